@@ -1,0 +1,2 @@
+#include "main/job.h"
+job* current_job = nullptr;
