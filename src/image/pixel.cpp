@@ -31,7 +31,7 @@ void build_tree() {
 }
 
 bool inside(const pix* p, int x, int y) {
-    return x >= 0 && y >= 0 && x < p->width && y < p->height;
+    return p && x >= 0 && y >= 0 && x < p->width && y < p->height;
 }
 
 }  // namespace

@@ -1,7 +1,149 @@
+// The recognition pipeline driver: the fixed order of the passes over the
+// page image and the box list, the switches that turn some of them on or
+// off, the progress steps, the debug pictures and the summary lines.
+//
+// Passes that are not built yet (pattern database, barcodes, the rule
+// recogniser, comparing and dividing, context correction) have no call
+// here; each joins its place in the sequence when it lands.  Until then
+// every character box keeps the code UNKNOWN and prints as the unknown
+// string.
 #include "pgm2asc/pgm2asc.h"
 
-// Placeholder until the passes land: the page is read, nothing is recognised.
+#include <cstdio>
+
+#include "core/box.h"
+#include "core/box_listing.h"
+#include "core/error.h"
+#include "core/list.h"
+#include "image/debug_image.h"
+#include "layout/averages.h"
+#include "layout/layout_output.h"
+#include "layout/pictures.h"
+#include "layout/rotation.h"
+#include "layout/text_line_detect.h"
+#include "layout/word_spacing.h"
+#include "main/progress.h"
+#include "segment/remove_dust.h"
+#include "segment/repair.h"
+#include "segment/scan_boxes.h"
+#include "segment/smooth.h"
+#include "segment/threshold.h"
+#include "segment/broken_chars.h"
+#include "segment/split_glued.h"
+#include "segment/melted_serifs.h"
+
+namespace {
+
+struct box_counts {
+    int unknown = 0;
+    int pictures = 0;
+    int boxes = 0;
+    int chars = 0;  // codes from '!' to 'z'
+};
+
+box_counts count_boxes(job* j) {
+    box_counts n;
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        ++n.boxes;
+        if (b->c == UNKNOWN) ++n.unknown;
+        if (b->c == PICTURE) ++n.pictures;
+        if (b->c >= 33 && b->c <= 122) ++n.chars;
+    }
+    return n;
+}
+
+int count_code(job* j, int code) {
+    int n = 0;
+    for (list_walk w(&j->box_list); w.more(); w.next())
+        if (static_cast<const box*>(w.data())->c == code) ++n;
+    return n;
+}
+
+// The progress counter of the whole run, released on every way out.
+struct run_progress {
+    progress_counter* c = progress_start(100, "pgm2asc_main");
+    ~run_progress() { progress_end(c); }
+    void step(int v) const { progress_report(v, c); }
+};
+
+}  // namespace
+
 int pgm2asc_main(job* j) {
-    (void)j;
+    check_internal(j != nullptr, "job", "pgm2asc");
+    pix* page = &j->page;
+
+    if (j->verbose) fprintf(stderr, "# db_path= %s\n", j->db_path ? j->db_path : "./db/");
+
+    run_progress progress;
+    progress.step(0);
+
+    const int stride = page->width;
+    if (j->thresholdValue == 0)
+        j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
+    j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue);
+    if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
+
+    progress.step(5);
+    j->work_image = *page;  // shares the page's pixels
+
+    progress.step(8);
+    scan_boxes(page);
+    if (j->nC == 0) {
+        fprintf(stderr, "# no boxes found - stopped\n");
+        if (j->verbose & 32) write_debug_image("out01", j, 8);
+        return 1;
+    }
+
+    progress.step(10);
+    remove_dust(j);
+    smooth_big_chars(j);
+
+    progress.step(12);
+    mark_pictures(j);
+    prune_pictures(j);
+    glue_holes_inside_chars(page);
+    detect_rotation(j);
+    detect_text_lines(page, j->mode);
+
+    progress.step(20);
+    assign_lines_to_boxes();
+    if (j->verbose & 32) write_debug_image("out10", j, 12);
+
+    split_vertically_glued();
+    remove_melted_serifs(page);
+    glue_broken_chars(page);
+    remove_dust2();
+    list_sort(&j->box_list, box_order);
+    find_word_pitch(j);
+
+    progress.step(30);
+    progress.step(60);
+    if (adjust_text_lines() != 0) list_sort(&j->box_list, box_order);
+
+    box_counts n = count_boxes(j);
+    if (j->verbose) fprintf(stderr, "# debug: unknown= %d picts= %d boxes= %d\n", n.unknown, n.pictures, n.boxes);
+    if (j->verbose & 32) write_debug_image("out20", j, 13);
+
+    progress.step(70);
+    progress.step(80);
+    if (j->verbose & 6) list_shapes(j);
+    insert_spaces(page, j);
+
+    if (j->verbose) fprintf(stderr, "# context correction if !(mode&32)\n");
+
+    store_boxtree(j, j->mode);
+    progress.step(90);
+
+    n = count_boxes(j);
+    if (j->verbose) fprintf(stderr, "# debug: (_)= %d picts= %d chars= %d", n.unknown, n.pictures, n.chars);
+    for (const char* p = "0123456789ABCDEFGHIJ"; *p; ++p) {
+        int k = count_code(j, *p);
+        if (j->verbose && k) fprintf(stderr, " (%c)=%d", *p, k);
+    }
+    if (j->verbose) fprintf(stderr, "\n");
+    if (j->verbose & 32) write_debug_image("out30", j, 6);
+
+    progress.step(100);
     return 0;
 }

@@ -1,0 +1,307 @@
+// Layout output: the growable line buffer, the median line gap, the least
+// line indentation and store_boxtree, which walks the box list once and
+// builds the output lines of the page in the job's output form.
+#include "layout/layout_output.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codes/code_to_text.h"
+#include "core/box.h"
+#include "core/error.h"
+
+namespace {
+
+constexpr int initial_line_capacity = 1024;
+constexpr int line_capacity_step = 512;
+
+// Appends text (tl bytes) behind the len bytes already in buffer; false
+// (with the message) when the buffer could not grow.
+bool append_known_length(char*& buffer, size_t len, const char* text, size_t tl, int* capacity) {
+    if (*capacity <= 0 || static_cast<size_t>(*capacity) <= len + tl + 1) {
+        const int old = *capacity;
+        long long grown = *capacity;
+        while (grown <= 0 || static_cast<size_t>(grown) <= len + tl + 1) grown += line_capacity_step;
+        char* moved = grown > INT_MAX ? nullptr : static_cast<char*>(std::realloc(buffer, static_cast<size_t>(grown)));
+        if (!moved) {
+            std::fprintf(stderr, "realloc failed!\n");
+            *capacity = old;
+            return false;
+        }
+        buffer = moved;
+        *capacity = static_cast<int>(grown);
+    }
+    std::memcpy(buffer + len, text, tl + 1);
+    return true;
+}
+
+// The line buffer of one store_boxtree call; it keeps its length so that
+// a long XML line is not measured again for every piece appended.
+struct line_buffer {
+    char* text = nullptr;
+    int capacity = 0;
+    size_t length = 0;
+
+    line_buffer() = default;
+    line_buffer(const line_buffer&) = delete;
+    line_buffer& operator=(const line_buffer&) = delete;
+    ~line_buffer() { std::free(text); }
+
+    void add(const char* s) {
+        if (!s || !*s) return;
+        const size_t n = std::strlen(s);
+        if (append_known_length(text, length, s, n, &capacity)) length += n;
+    }
+    void add(const std::string& s) { add(s.c_str()); }
+
+    // Appends a copy of the line to the results and empties the buffer.
+    void store(list* results) {
+        char* copy = strdup(text);
+        if (!copy) {
+            std::fprintf(stderr, "malloc failed!\n");
+        } else if (list_append(results, copy) != 0) {
+            std::fprintf(stderr, "malloc failed!\n");
+            std::free(copy);
+        }
+        std::memset(text, 0, static_cast<size_t>(capacity));
+        length = 0;
+    }
+};
+
+int least_line_indent(list* boxlist, int dx, int dy, int verbose) {
+    if (verbose) std::fprintf(stderr, "get_least_line_indent: rot.vector dxdy %d %d\n", dx, dy);
+    int min_indent = INT_MAX;
+    for (list_walk w(boxlist); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        if (b->num == -1) continue;
+        const int adjusted = b->x0 + (dx != 0 ? dy * b->y0 / dx : 0);
+        if (adjusted < min_indent) {
+            min_indent = adjusted;
+            if (dy != 0 && verbose)
+                std::fprintf(stderr, "# Line %2d, unadjusted xy %3d %3d, adjusted x %2d\n", b->line, b->x0, b->y0,
+                             adjusted);
+        }
+    }
+    if (verbose) std::fprintf(stderr, "# Minimum adjusted x: %d (min_indent)\n", min_indent);
+    return min_indent;
+}
+
+// Attribute values taken from strings (string alternatives, the unknown
+// string) must not break the element they stand in.
+std::string xml_escaped(const char* s) {
+    std::string out;
+    for (; *s; s++) {
+        switch (*s) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += *s;
+        }
+    }
+    return out;
+}
+
+std::string attr(const char* name, int value) {
+    return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
+}
+
+std::string geometry(const box& b) {
+    return attr("x", b.x0) + attr("y", b.y0) + attr("dx", b.x1 + 1 - b.x0) + attr("dy", b.y1 + 1 - b.y0);
+}
+
+std::string line_tag(const text_line_record& t, int L) {
+    const bool stored = L >= 0 && L < MAXlines;
+    const int x0 = stored ? t.x0[L] : 0, x1 = stored ? t.x1[L] : -1;
+    const int m1 = stored ? t.m1[L] : 0, m4 = stored ? t.m4[L] : 0;
+    return "<line" + attr("x", x0) + attr("y", m1) + attr("dx", x1 + 1 - x0) + attr("dy", m4 - m1) +
+           attr("value", L) + ">\n";
+}
+
+bool is_markup(const char* s) { return s && s[0] == '<'; }
+bool counts_as_char(std::uint16_t c) { return c >= 33 && c <= 122; }
+
+// The numac, weights and achars attributes of a box with alternatives.
+std::string alternative_attrs(const box& b, int format) {
+    const int n = std::clamp(b.numac, 0, MAX_ALTERNATIVES);
+    std::string out = attr("numac", b.numac) + " weights=\"";
+    for (int i = 0; i < n; i++) out += (i ? "," : "") + std::to_string(b.weights[i]);
+    out += "\"";
+    if (n > 1) {
+        out += " achars=\"";
+        for (int i = 1; i < n; i++) {
+            if (i > 1) out += ",";
+            const char* s = b.alt_string[i];
+            out += (s && !is_markup(s)) ? xml_escaped(s) : std::string(code_to_text(b.alt_code[i], format));
+        }
+        out += "\"";
+    }
+    return out;
+}
+
+}  // namespace
+
+char* append_to_line(char* buffer, const char* text, int* capacity) {
+    check_internal(capacity != nullptr, "capacity", "layout_output");
+    if (!text || !*text) {
+        std::fprintf(stderr, "\n#BUG: appending 0 to a line makes no sense!");
+        return buffer;
+    }
+    const size_t len = (*capacity > 0 && buffer) ? std::strlen(buffer) : 0;
+    append_known_length(buffer, len, text, std::strlen(text), capacity);
+    return buffer;
+}
+
+int median_line_gap(const text_line_record* t) {
+    if (!t || t->num < 2) return 0;
+    const int num = std::min(t->num, MAXlines);
+    std::vector<int> gaps;
+    gaps.reserve(static_cast<size_t>(num - 1));
+    for (int i = 1; i < num; i++) gaps.push_back(t->m2[i] - t->m3[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    return gaps[static_cast<size_t>((num - 1) / 2)];
+}
+
+int get_least_line_indent(list* boxlist, int dx, int dy) {
+    return least_line_indent(boxlist, dx, dy, current_job ? current_job->verbose : 0);
+}
+
+int store_boxtree(job* j, int mode) {
+    (void)mode;
+    check_internal(j != nullptr, "job", "layout_output");
+    line_buffer buf;
+    buf.text = static_cast<char*>(std::malloc(initial_line_capacity));
+    if (!buf.text) {
+        std::fprintf(stderr, "malloc failed!\n");
+        return 1;
+    }
+    buf.capacity = initial_line_capacity;
+    buf.text[0] = '\0';
+    if (j->verbose & 1) std::fprintf(stderr, "# store boxtree to lines ...");
+
+    const text_line_record& t = j->text_lines;
+    int gap = median_line_gap(&t);
+    int lim;
+    if (gap <= 0) {
+        std::fprintf(stderr, "# Warning: non-positive median line gap of %d\n", gap);
+        gap = 8;
+        lim = 12;
+    } else {
+        lim = 7 * gap / 4;
+    }
+    // Lines are written flush left, as the ground truth of a page and the
+    // other engines have them; the least indentation is still measured for
+    // its traces.
+    (void)least_line_indent(&j->box_list, t.dx, t.dy, j->verbose);
+
+    const int format = j->output_format;
+    const bool xml = format == XML;
+    if (xml) {
+        buf.add("<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n");
+        buf.add("<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n");
+    }
+
+    int col = 0;
+    int last_line = -1;
+    int walked = 0;   // boxes walked since the last run of spaces
+    int coded = 0;    // boxes whose code is a printable character
+    int written = 0;  // printable characters written
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        box* b = static_cast<box*>(w.data());
+        walked++;
+        if (counts_as_char(b->c)) coded++;
+        if (b->numac != 0 && b->weights[0] < j->certainty) b->c = UNKNOWN;
+
+        if (b->line != last_line) {
+            if (xml) {
+                if (last_line >= 0) {
+                    buf.add("</line>\n");
+                    buf.store(&j->result_lines);
+                }
+                buf.add(line_tag(t, b->line));
+            }
+            col = 0;
+            last_line = b->line;
+        }
+
+        if (b->c == '\n') {
+            if (xml) continue;
+            // One empty line per started median gap beyond 7/4 of it.  The
+            // placeholder line 0 is the top of the page, not a line, so the
+            // first real line gets no empty lines above it.
+            const int L = b->line;
+            if (L >= 2 && L < MAXlines)
+                for (int extra = t.m2[L] - t.m3[L - 1] - lim; extra > 0; extra -= gap) buf.add("\n");
+            buf.store(&j->result_lines);
+            col = 0;
+            continue;
+        }
+
+        if (b->c == ' ') {
+            if (j->avX == 0) continue;
+            if (xml) {
+                buf.add(" <space" + geometry(*b) + " />\n");
+            } else {
+                const int n = (b->x1 - b->x0) / (2 * j->avX) + 1;
+                if (n > 0) {
+                    buf.add(std::string(static_cast<size_t>(n), ' '));
+                    col += n;
+                }
+                walked = 0;
+            }
+            continue;
+        }
+
+        if (col == 0 && j->avX != 0) {
+            if (xml)
+                buf.add(" <space" + geometry(*b) + " />\n");
+            else
+                walked = 0;  // the indentation run, which is empty (see above)
+        }
+        if (xml) buf.add(" <box" + geometry(*b) + " value=\"");
+
+        const bool has_alts = b->numac != 0;
+        const char* first_string = has_alts ? b->alt_string[0] : nullptr;
+        if (b->c == UNKNOWN || b->c == 0) {
+            // A markup result (a barcode element) is written after the box
+            // element in XML; in the text forms it is the value itself.
+            if (first_string && (!xml || !is_markup(first_string)))
+                buf.add(xml ? xml_escaped(first_string) : std::string(first_string));
+            else if (j->unknown_string && *j->unknown_string)
+                buf.add(xml ? xml_escaped(j->unknown_string) : std::string(j->unknown_string));
+        } else {
+            buf.add(code_to_text(b->c, format));
+            if (counts_as_char(b->c)) written++;
+        }
+
+        if (xml) {
+            buf.add("\"");
+            if (has_alts) buf.add(alternative_attrs(*b, format));
+            buf.add(" />\n");
+            if (is_markup(first_string)) {
+                buf.add(first_string);
+                buf.add("\n");
+                col += static_cast<int>(std::strlen(first_string)) - 1;
+            }
+        }
+        col++;
+    }
+    if (xml) {
+        if (last_line >= 0) buf.add("</line>\n");
+        buf.add("</block>\n</page>\n");
+    }
+    buf.store(&j->result_lines);
+    if (j->verbose & 1) std::fprintf(stderr, "... %d lines, boxes= %d, chars= %d\n", walked, coded, written);
+    return 0;
+}
+
+int store_boxtree(int mode) {
+    check_internal(current_job != nullptr, "current_job", "layout_output");
+    return store_boxtree(current_job, mode);
+}

@@ -1,0 +1,143 @@
+// Second estimate of the guide lines, after the first recognition pass.
+//
+// Characters recognised with high confidence whose shape fixes their top
+// and bottom (x-height letters, ascender letters and digits, descender
+// letters) give samples of the four heights of their line; each height
+// with samples becomes their mean.  Boxes that then lie far outside their
+// line are taken off it, and every box gets its line's heights again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "layout/text_line_detect.h"
+#include "main/job.h"
+
+namespace {
+
+// Per line: sum and count of the samples of m1 .. m4, and the lowest
+// bottom of the x-height and ascender letters.
+struct line_samples {
+    std::int32_t sum[4];
+    std::int32_t n[4];
+    std::int32_t max_base;
+};
+
+// Which guide lines a character's top and bottom sample: 0 .. 3 for m1 ..
+// m4, -1 for a character outside the classes.
+struct shape_class {
+    const char* letters;
+    int top, bottom;
+};
+constexpr shape_class kClasses[] = {
+    {"aemnr", 1, 2},
+    {"bdhklABDEFGHIKLMNRT123456789", 0, 2},
+    {"gq", 1, 3},
+};
+
+const shape_class* class_of(std::uint16_t code) {
+    if (code == 0 || code > 127) return nullptr;
+    for (const shape_class& c : kClasses)
+        if (std::strchr(c.letters, static_cast<char>(code))) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+int adjust_text_lines() {
+    job* j = current_job;
+    text_line_record& t = j->text_lines;
+    const int v = j->verbose;
+    if (t.num <= 1) return 0;
+    if (v) fprintf(stderr, "# adjust text lines ");
+    std::vector<line_samples> st;
+    try {
+        st.assign(t.num, line_samples{});
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, " malloc failed\n");
+        return 0;
+    }
+    const std::vector<box*> boxes = box_list_snapshot();
+
+    if (t.dx != 0) {
+        for (const box* b : boxes) {
+            if (b->line <= 0 || b->line >= t.num || b->numac <= 0 || b->weights[0] <= 94) continue;
+            if (b->m2 == 0 || b->m2 > b->y1 || b->y0 > b->m3) continue;
+            const shape_class* c = class_of(b->alt_code[0]);
+            if (!c) continue;
+            const int s = slope_offset(t, b->x1);
+            line_samples& ls = st[b->line];
+            ls.sum[c->top] += b->y0 - s;
+            ls.n[c->top]++;
+            const int bottom = b->y1 - s;
+            ls.sum[c->bottom] += bottom;
+            ls.n[c->bottom]++;
+            if (c->bottom == 2 && bottom > ls.max_base) ls.max_base = bottom;
+        }
+    }
+
+    for (int L = 1; L < t.num; L++) {
+        line_samples& ls = st[L];
+        int* m[4] = {&t.m1[L], &t.m2[L], &t.m3[L], &t.m4[L]};
+        int diff = 0;
+        bool all = true;
+        for (int i = 0; i < 4; i++) {
+            if (ls.n[i])
+                diff += std::abs(*m[i] - ls.sum[i] / ls.n[i]);
+            else
+                all = false;
+        }
+        t.wt[L] = all ? (t.wt[L] + 100) / 2 : t.wt[L] * 90 / 100;
+        for (int i = 0; i < 4; i++)
+            if (ls.n[i]) *m[i] = (ls.n[i] / 2 + ls.sum[i]) / ls.n[i];
+        int& m1 = t.m1[L];
+        int& m2 = t.m2[L];
+        int& m3 = t.m3[L];
+        int& m4 = t.m4[L];
+        if (m2 - m1 < 2) {
+            if (ls.n[0] && !ls.n[1]) m2 = m1 + 2;
+            if (ls.n[1] && !ls.n[0]) m1 = m2 - 2;
+        }
+        if (m4 - m3 < 2) {
+            if (ls.n[2] && !ls.n[3]) m4 = m3 + 2;
+            if (ls.n[3] && !ls.n[2]) m3 = m4 - 2;
+        }
+        if (!ls.n[3]) {
+            // No descender seen: keep the descender zone at least a quarter
+            // of the x-height, and below the lowest base-line sample.
+            if (m4 < m3 + (m3 - m2) / 4) m4 = m3 + (m3 - m2) / 4;
+            const int B3 = ls.max_base;
+            if (B3 > 0 && m4 <= 2 * B3 - m3 + 1) m4 = 2 * B3 - m3 + 2;
+        }
+        if (m4 <= m3) m4 = m3 + 1;
+        if (v & (1 | 16))
+            fprintf(stderr, "\n#  line= %3d m= %4d %+3d %+3d %+3d  n= %2d %2d %2d %2d  w= %3d diff= %d", L, m1,
+                    m2 - m1, m3 - m1, m4 - m1, ls.n[0], ls.n[1], ls.n[2], ls.n[3], t.wt[L], diff);
+    }
+
+    if (t.dx != 0) {
+        for (box* b : boxes) {
+            const int L = b->line;
+            if (L <= 0 || L >= t.num) continue;
+            // Far outside: the top more than half a line height above the
+            // top line, or the bottom that far below the bottom line, at the
+            // box's column.
+            const int s = slope_offset(t, b->x1);
+            const int top = b->y0 - s, bottom = b->y1 - s;
+            if (2 * top < 3 * t.m1[L] - t.m4[L] || 2 * bottom > 3 * t.m4[L] - t.m1[L]) b->line = 0;
+            const int n = b->line;
+            b->m1 = t.m1[n] + s;
+            b->m2 = t.m2[n] + s;
+            b->m3 = t.m3[n] + s;
+            b->m4 = t.m4[n] + s;
+        }
+    }
+
+    // The case of letters such as o/O is left to the recognisers, which
+    // judge it against these guide lines: no character is changed here.
+    const int changed = 0;
+    if (v) fprintf(stderr, "\n#  changed_chars= %d\n", changed);
+    return changed;
+}

@@ -1,0 +1,327 @@
+// The line finder of one zone and the entry of the text line detection.
+//
+// A line starts at the highest character-sized box not yet above the
+// search row.  Its four guide lines are first estimated from the boxes near
+// that top (step 1), then averaged over the boxes whose top and bottom fall
+// near them (step 2); the x range is widened over every box in the band
+// (step 3).  Lines whose top or bottom guide lines could not be told apart
+// get a lower quality and guessed heights.  The search row then moves to
+// the middle between base and bottom line, which separates lines whose
+// boxes overlap.
+//
+// Heights are kept slope-corrected: a box at column x is compared through
+// its key y0 - off(x0).  The boxes of the zone are sorted by that key once,
+// so each line only visits the boxes near it instead of the whole zone.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "layout/text_line_detect.h"
+#include "main/job.h"
+#include "rules/probes.h"
+
+namespace {
+
+struct zone_box {
+    box* b;
+    int s;    // slope offset at the box's left edge
+    int k;    // slope-corrected top, y0 - s
+    int idx;  // position in the box list
+};
+
+bool by_key(const zone_box& a, const zone_box& b) { return a.k != b.k ? a.k < b.k : a.idx < b.idx; }
+bool by_top(const zone_box& a, const zone_box& b) { return a.b->y0 != b.b->y0 ? a.b->y0 < b.b->y0 : a.idx < b.idx; }
+
+// The boxes of a sorted range [lo, hi] of keys.
+template <class Key>
+std::pair<std::vector<zone_box>::const_iterator, std::vector<zone_box>::const_iterator> key_range(
+    const std::vector<zone_box>& v, int lo, int hi, Key key) {
+    auto first = std::partition_point(v.begin(), v.end(), [&](const zone_box& z) { return key(z) < lo; });
+    auto last = std::partition_point(first, v.end(), [&](const zone_box& z) { return key(z) <= hi; });
+    return {first, last};
+}
+
+// Is the bottom of b a base line?  Yes when nothing dark lies in the half
+// line height below it, when the row at half a line height below is dark
+// again (the next line begins), or when the box's middle row crosses more
+// than two strokes.
+bool bottom_is_base(const box& b, pix* page, int my, int threshold) {
+    pix* img = b.image ? b.image : page;
+    if (rect_colours(b.x0, b.x1, b.y1 + 1, b.y1 + my / 2, img, threshold, 1) == 0) return true;
+    if (rect_colours(b.x0, b.x1, b.y1 + my / 2, b.y1 + my / 2, img, threshold, 1) != 0) return true;
+    const int mid = (b.y0 + b.y1) / 2;
+    return line_crossings(b.x0, b.x1, mid, mid, img, threshold) > 2;
+}
+
+void widen(text_line_record& t, int L, const box& b) {
+    if (b.x1 > t.x1[L]) t.x1[L] = b.x1;
+    if (b.x0 < t.x0[L]) t.x0[L] = b.x0;
+}
+
+// Mean character height of the zone: over the boxes with one hole when
+// there are any (their height is not stretched by accents or dots), else
+// over all boxes higher than 3 pixels.  0 when the zone has neither.
+int mean_height(const std::vector<box*>& boxes, int x0, int y0, int e, int f, int& count) {
+    long long holed = 0, plain = 0;
+    int nholed = 0, nplain = 0;
+    for (const box* b : boxes) {
+        if (b->c == PICTURE) continue;
+        if (b->y0 < y0 || b->y1 > e || b->x0 < x0 || b->x1 > f) continue;
+        const int h = b->y1 - b->y0 + 1;
+        if (b->num_frames == 2 && b->frame_area[0] > 0 && b->frame_area[1] < 0) {
+            holed += h;
+            nholed++;
+        }
+        if (b->y1 - b->y0 > 2) {
+            plain += h;
+            nplain++;
+        }
+    }
+    if (nholed > 0) {
+        count = nholed;
+        return static_cast<int>(holed / nholed);
+    }
+    count = nplain;
+    return nplain > 0 ? static_cast<int>(plain / nplain) : 0;
+}
+
+}  // namespace
+
+std::vector<box*> box_list_snapshot() {
+    std::vector<box*> boxes;
+    for (list_walk w(&current_job->box_list); w.more(); w.next()) boxes.push_back(static_cast<box*>(w.data()));
+    return boxes;
+}
+
+int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0, int dx, int dy) {
+    job* j = current_job;
+    text_line_record& t = j->text_lines;
+    const int v = j->verbose;
+    const int e = y0 + dy;
+    const int f = x0 + dx;
+
+    if (t.num == 0) {
+        t.m1[0] = t.m2[0] = t.m3[0] = t.m4[0] = 0;
+        t.x0[0] = p->width;
+        t.x1[0] = 0;
+        t.pitch[0] = j->spacewidth;
+        t.mono[0] = 0;
+        t.num = 1;
+    }
+    int L = t.num;
+    if (dy < 4) return 0;
+
+    int count = 0;
+    const int my = mean_height(boxes, x0, y0, e, f, count);
+    if (count == 0) return 0;
+    if (v & 16)
+        fprintf(stderr, "\n# detect_lines1(%d %d %d %d) vvv&16 chars=%d my=%d\n#  ", x0, y0, dx, dy, count, my);
+    if (my <= 3) return 0;
+    // The record is full (an earlier zone filled it): there is no entry to
+    // build a line in.
+    if (L >= MAXlines) {
+        fprintf(stderr, "Warning: lines>MAXlines\n");
+        return 0;
+    }
+
+    // The candidates: inside the zone, not a picture, not yet on a line.
+    std::vector<zone_box> by_k;
+    for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
+        box* b = boxes[i];
+        if (b->line > 0 || b->c == PICTURE) continue;
+        if (b->y0 < y0 || b->y1 >= e || b->x0 < x0 || b->x1 >= f) continue;
+        const int s = slope_offset(t, b->x0);
+        by_k.push_back({b, s, b->y0 - s, i});
+    }
+    std::vector<zone_box> by_y0 = by_k;
+    std::sort(by_k.begin(), by_k.end(), by_key);
+    std::sort(by_y0.begin(), by_y0.end(), by_top);
+    // Boxes that may start a line: single components of about one
+    // character height.
+    std::vector<zone_box> tops;
+    for (const zone_box& z : by_k) {
+        const int h = z.b->y1 - z.b->y0;
+        if (z.b->boxes <= 1 && 3 * h > 2 * my && h < 3 * my && h > 4) tops.push_back(z);
+    }
+
+    int yy = y0;
+    int prevBase = y0, prevBottom = y0;
+    std::vector<zone_box> near;
+    for (;;) {
+        if (v & 16) fprintf(stderr, "searching new line %d\n#  ", L);
+        auto top_it = std::partition_point(tops.begin(), tops.end(), [&](const zone_box& z) { return z.k < yy; });
+        if (top_it == tops.end() || top_it->k >= e) break;
+        const box& top = *top_it->b;
+        if (v & 16)
+            fprintf(stderr, " most upper box at new line xy= %4d %4d %+4d %+4d\n#  ", top.x0, top.y0, top.x1 - top.x0,
+                    top.y1 - top.y0);
+
+        t.x0[L] = f - 1;
+        t.x1[L] = x0;
+        int m1 = top_it->k;
+        int m2 = m1, m3 = m1 + 2 * my, m4 = m1;
+        int hiTop = m1 + my;  // top of a small mark above the line (dot, accent)
+        int chars = 0;
+
+        // Step 1, in list order: the estimate depends on the order the
+        // boxes come in.  Only boxes with keys up to m1 + 9 my / 8 can act.
+        {
+            auto [first, last] = key_range(by_k, yy, m1 + 9 * my / 8, [](const zone_box& z) { return z.k; });
+            near.assign(first, last);
+            std::sort(near.begin(), near.end(), [](const zone_box& a, const zone_box& b) { return a.idx < b.idx; });
+        }
+        for (const zone_box& z : near) {
+            const box& B = *z.b;
+            const int s = z.s;
+            const int h = B.y1 - B.y0;
+            if (B.y0 >= yy && h < my && B.y1 < s + m1 + my / 4 && B.y0 < s + hiTop) hiTop = B.y0 - s;
+            const bool character = 3 * (h + 1) > 2 * my && h + 1 < 3 * my && h > 2 && B.y0 >= m1 &&
+                                   B.y0 <= s + m1 + 9 * my / 8 && B.y1 <= s + m1 + 3 * my &&
+                                   B.y1 >= s + m1 + my / 2 && B.y0 + B.y1 <= 2 * top.y1;
+            if (!character) continue;
+            chars++;
+            if (B.y0 > s + m2) {
+                m2 = B.y0 - s;
+                if (v & 16) fprintf(stderr, " set m2= %d yy= %d\n#  ", m2, s);
+            }
+            if (B.y1 > s + m4 && (my > 6 || B.y1 < m3 + my)) m4 = B.y1 - s;
+            if (B.y1 < s + m3 && ((2 * B.y1 > s + m2 + m4 && m2 > m1) || 4 * B.y1 > s + m1 + 3 * m4) &&
+                bottom_is_base(B, p, my, j->thresholdValue))
+                m3 = B.y1 - s;
+            if (B.y0 + B.y1 > 2 * (s + m3) && B.y1 < s + m4 - my / 4 - 1 && B.y1 >= (m2 + m4) / 2 && m2 > m1)
+                m3 = B.y1 - s;
+            widen(t, L, B);
+        }
+        if (v & 16)
+            fprintf(stderr, " step 1 y=%4d m= %4d %+3d %+3d %+3d my=%2d chars=%3d\n#  ", yy, m1, m2 - m1, m3 - m1,
+                    m4 - m1, my, chars);
+        if (m1 == m3) break;
+
+        // Step 2: each top and bottom near the estimate is a sample of the
+        // nearer of its two guide lines.
+        long long sum[4] = {0, 0, 0, 0};
+        int n[4] = {0, 0, 0, 0};
+        {
+            auto [first, last] =
+                key_range(by_k, std::max(yy, m1 - my / 4), m2 + my / 4, [](const zone_box& z) { return z.k; });
+            for (auto it = first; it != last; ++it) {
+                const box& B = *it->b;
+                const int h = B.y1 - B.y0;
+                if (!(2 * h > my && h < 4 * my)) continue;
+                const int tt = it->k;
+                const int bb = B.y1 - it->s;
+                if (bb < m3 - my / 4 || bb > m4 + my / 4) continue;
+                const int ti = std::abs(tt - m2) < std::abs(tt - m1) ? 1 : 0;
+                const int bi = std::abs(bb - m3) < std::abs(bb - m4) ? 2 : 3;
+                sum[ti] += tt;
+                n[ti]++;
+                sum[bi] += bb;
+                n[bi]++;
+                widen(t, L, B);
+            }
+        }
+        if (n[0]) m1 = static_cast<int>((n[0] / 2 + sum[0]) / n[0]);
+        if (n[1]) m2 = static_cast<int>((n[1] / 2 + sum[1]) / n[1]);
+        if (n[2]) m3 = static_cast<int>((sum[2] + n[2] - 1) / n[2]);
+        if (n[3]) m4 = static_cast<int>((sum[3] + n[3] - 1) / n[3]);
+
+        // Step 3: the x range covers every box in the band.
+        {
+            auto [first, last] = key_range(by_y0, m1 - 1, m4, [](const zone_box& z) { return z.b->y0; });
+            for (auto it = first; it != last; ++it)
+                if (it->b->y1 >= m1 && it->b->y1 <= m4 + 1) widen(t, L, *it->b);
+        }
+        if (v & 16)
+            fprintf(stderr, " step 2 y=%4d m= %4d %+3d %+3d %+3d\n#  ", yy, m1, m2 - m1, m3 - m1, m4 - m1);
+
+        if (m4 == m1) {
+            yy = std::max(yy, (m3 + m4) / 2);
+        } else {
+            // Quality: are capitals and small letters, base and descender
+            // lines told apart?
+            t.wt[L] = 100;
+            const int d12 = m2 - m1, d23 = m3 - m2, d34 = m4 - m3;
+            const bool flat_top = 5 * d12 + 5 < d23 || d12 < 2;
+            const bool flat_bottom = 5 * d34 + 5 < d23 || d34 < 1;
+            if (flat_top) t.wt[L] = 75;
+            if (flat_bottom) t.wt[L] = t.wt[L] * 75 / 100;
+            if ((flat_top || flat_bottom) && v) {
+                fprintf(stderr, " trouble on line %d, wt*100= %d\n", L, t.wt[L]);
+                fprintf(stderr, "#   m= %4d %+3d %+3d %+3d\n", m1, d12, d23, d34);
+                fprintf(stderr, "#   i=  %3d %3d %3d %3d (counts)\n", n[0], n[1], n[2], n[3]);
+                if (flat_top && flat_bottom)
+                    fprintf(stderr, "#   all boxes of same high!\n#  ");
+                else if (flat_top)
+                    fprintf(stderr, "#   all boxes of same upper bound!\n#  ");
+                else
+                    fprintf(stderr, "#   all boxes of same lower bound!\n#  ");
+            }
+            if (flat_top && flat_bottom) {
+                if (my < m4 - m1) {
+                    m2 = m1 + my / 8 + 1;
+                    m4 = m3 + my / 8 + 1;
+                } else if (hiTop > 0 && hiTop < m1 && hiTop > prevBottom) {
+                    // A dot or accent above the line marks its top.
+                    m1 = hiTop;
+                    m4 = m3 + 1 + (m4 - m1) / 4;
+                } else {
+                    m2 = m1 + 1 + (m3 - m1) / 4;
+                    m4 = m3 + 1 + (m4 - m1) / 4;
+                }
+            } else if (flat_top) {
+                int c = m2 - d23 / 4;
+                if (c > prevBase) {
+                    if (m1 - prevBottom < m4 - m1) c = (m2 + prevBottom) / 2;
+                    m1 = c;
+                }
+            } else if (flat_bottom) {
+                m4 = m3 + 1 + (m4 - m1) / 4;
+            }
+            if (m2 - m1 < 2) m2 = m1 + 2;
+            if ((flat_top || flat_bottom) && (v & 16))
+                fprintf(stderr, " m= %4d %+2d %+2d %+2d  my= %4d\n#  ", m1, m2 - m1, m3 - m2, m4 - m3, my);
+        }
+
+        t.m1[L] = m1;
+        t.m2[L] = m2;
+        t.m3[L] = m3;
+        t.m4[L] = m4;
+        t.pitch[L] = j->spacewidth;
+        t.mono[L] = 0;
+        if (v & 16)
+            fprintf(stderr, " m= %4d %+3d %+3d %+3d w= %d (line=%d)\n#  ", m1, m2 - m1, m3 - m1, m4 - m1, t.wt[L], L);
+        if (m4 - m1 > 4) {
+            L++;
+            if (L >= MAXlines) {
+                fprintf(stderr, "Warning: lines>MAXlines\n");
+                break;
+            }
+        }
+        yy = std::max(yy, (m3 + m4) / 2);
+        prevBase = std::max(prevBase, m3);
+        prevBottom = std::max(prevBottom, m4);
+
+        yy++;
+        if (yy >= e) break;
+    }
+    t.num = L;
+    if (v) fprintf(stderr, " num_lines= %d", L - 1);
+    return 0;
+}
+
+int detect_lines1(pix* p, int x0, int y0, int dx, int dy) {
+    return detect_lines_in_zone(p, box_list_snapshot(), x0, y0, dx, dy);
+}
+
+int detect_text_lines(pix* p, int mode) {
+    const int v = current_job->verbose;
+    if (v) fprintf(stderr, "# detect detect_text_lines (vvv=16 for more info) ");
+    if (mode & 4) {
+        if (v) fprintf(stderr, "# zoning\n# ... ");
+        detect_zones(p, 0, 0, p->width, p->height, 0);
+    } else {
+        detect_lines1(p, 0, 0, p->width, p->height);
+    }
+    if (v) fprintf(stderr, "\n");
+    return 0;
+}

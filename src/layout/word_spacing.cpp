@@ -1,0 +1,318 @@
+// Word spacing: the word-gap threshold of every text line (find_word_pitch)
+// and the space and line-end boxes put between words and lines
+// (insert_spaces).
+//
+// The threshold comes from the sorted gaps of a line: a monospaced page has
+// nearly constant centre distances, and a space there is a centre distance
+// of 4/3 of the typical one; on a proportional page the first big jump in
+// the sorted white gaps separates letter gaps from word gaps.
+#include "layout/word_spacing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/error.h"
+
+namespace {
+
+// Both thresholds before any line had samples.
+constexpr int default_tm = 6;
+constexpr int default_tp = 2;
+
+bool detailed_traces(int verbose) { return (verbose & 16) && (verbose & 32); }
+
+void print_samples(const int* values, int n, const char* name, int line) {
+    std::fprintf(stderr, "\n# ...");
+    for (int i = 0; i < n; i++) std::fprintf(stderr, " %2d", values[i]);
+    std::fprintf(stderr, " <- %s[%d]\n# ...", name, line);
+}
+
+// Samples the gaps between the boxes of one visit.  prev carries over from
+// the previous visit, so the first box of a line is measured against the
+// last box seen before it (which is normally far to its right and so gives
+// no sample).
+int sample_gaps(const std::vector<box*>& boxes, box*& prev, int* mdist, int* pdist) {
+    int n = 0;
+    for (box* b : boxes) {
+        if (b->y1 - b->y0 > 2 && b->c != PICTURE && prev) {
+            const int d = centre_distance(*b, *prev);
+            if (d >= 4 && d <= 149 && n < MAX_PITCH_SAMPLES) {
+                mdist[n] = d;
+                pdist[n] = gap_distance(*b, *prev);
+                n++;
+            }
+        }
+        prev = b;
+    }
+    return n;
+}
+
+// Index of the typical centre distance: the 20th percentile, moved up over
+// a run of values that stay below 1.5 times it when a larger one follows.
+int typical_distance_index(const int* mdist, int n) {
+    const int m20 = mdist[n / 5];
+    int k = n / 5;
+    if (k + 1 < n && 2 * mdist[k + 1] < 3 * m20) {
+        int i = k + 1;
+        while (i < n && 2 * mdist[i] < 3 * m20) i++;
+        if (i < n) k = i - 1;
+    }
+    return k;
+}
+
+// Index of the last letter gap in the sorted gaps: the first large jump in
+// the upper half, or the end of the shortest run of equal gaps.
+int word_gap_index(const int* pdist, int n, bool trace) {
+    int best = 4 * n / 5;
+    int maxdiff = 0;
+    int min_run = 1024;
+    int run = 1024;
+    auto run_check = [&](int i, int candidate) {
+        if (min_run > run) {
+            min_run = run;
+            best = (maxdiff <= 1 && n > 16) ? i - 1 : candidate;
+            if (trace) std::fprintf(stderr, " best_p=%d ni_min=%d\n# ...", best, min_run);
+        } else {
+            best = candidate;
+        }
+        run = 1;
+    };
+    for (int i = n / 2 + 1; i < n - n / 16; i++) {
+        const int step = pdist[i] - pdist[i - 1];
+        if (step > maxdiff) {
+            maxdiff = step;
+            best = i - 1;
+            if (trace) std::fprintf(stderr, " best_p=%d maxdiff=%d\n# ...", best, maxdiff);
+            if (step > 3 && 3 * pdist[i] >= 4 * pdist[i - 1]) break;
+            run_check(i, i - 1);
+        } else if (step == 0) {
+            run++;
+        } else {
+            run_check(i, best);
+        }
+    }
+    if (trace) std::fprintf(stderr, " maxdiff=%d min_samediffs=%d\n# ...", maxdiff, min_run);
+    if (n < 16 && maxdiff <= 1 && min_run > 1) best = n - 1;
+    return best;
+}
+
+// The boxes of every visit: index 0 holds all boxes (the whole page), index
+// L >= 1 the boxes of line L, each in list order.
+std::vector<std::vector<box*>> boxes_by_line(list* boxes, int num) {
+    std::vector<std::vector<box*>> visits(static_cast<size_t>(num));
+    for (list_walk w(boxes); w.more(); w.next()) {
+        box* b = static_cast<box*>(w.data());
+        visits[0].push_back(b);
+        if (b->line >= 1 && b->line < num) visits[static_cast<size_t>(b->line)].push_back(b);
+    }
+    return visits;
+}
+
+}  // namespace
+
+pitch_estimate estimate_pitch(int* mdist, int* pdist, int n, int line, int verbose) {
+    pitch_estimate e;
+    if (n < 1) return e;
+    const bool trace = detailed_traces(verbose);
+    std::sort(mdist, mdist + n);
+    std::sort(pdist, pdist + n);
+    if (trace) {
+        print_samples(mdist, n, "mdist", line);
+        print_samples(pdist, n, "pdist", line);
+    }
+    const int m20 = mdist[n / 5];
+    e.v = m20 != 0 ? (mdist[7 * n / 10] - m20) / static_cast<double>(m20) : 0.0;
+    e.k = typical_distance_index(mdist, n);
+    e.tm = 4 * mdist[e.k] / 3;
+    e.best = word_gap_index(pdist, n, trace);
+    e.tp = e.best < n - 1 ? (pdist[e.best] + pdist[e.best + 1]) / 2 + 1 : pdist[e.best] + 1;
+    // All gaps alike: there is no word gap among them.
+    if (2 * pdist[n - 1] <= 3 * pdist[0] || pdist[n - 1] <= pdist[0] + 3) e.tp = pdist[n - 1] + 10;
+    return e;
+}
+
+void find_word_pitch(job* j) {
+    check_internal(j != nullptr, "job", "word_spacing");
+    text_line_record& t = j->text_lines;
+    const int verbose = j->verbose;
+    if (t.num < 1) return;  // no lines detected: the page value stays 0
+    if (verbose) std::fprintf(stderr, "# check for word pitch");
+    const int num = std::min(t.num, MAXlines);
+    const auto visits = boxes_by_line(&j->box_list, num);
+
+    int mdist[MAX_PITCH_SAMPLES];
+    int pdist[MAX_PITCH_SAMPLES];
+    int tm = default_tm;
+    int tp = default_tp;
+    bool mono = false;  // the page flag; lines reuse it
+    int page_value = 0;
+    box* prev = nullptr;
+
+    for (int L = 0; L < num; L++) {
+        const int n = sample_gaps(visits[static_cast<size_t>(L)], prev, mdist, pdist);
+        if (verbose) {
+            std::fprintf(stderr, "\n#  line %2d", L);
+            std::fprintf(stderr, " num_gaps= %2d", n);
+            if (L == 0 && n < 8) std::fprintf(stderr, " (WARNING num_gaps<8)");
+        }
+        pitch_estimate e;
+        if (n > 0) {
+            e = estimate_pitch(mdist, pdist, n, L, verbose);
+            if (L == 0) mono = e.v < 0.22;
+            tm = e.tm;
+            tp = e.tp;
+            if (L >= 1 && j->spacewidth == 0) {
+                t.pitch[L] = mono ? tm : tp;
+                t.mono[L] = mono ? 1 : 0;
+            }
+        }
+        if (L == 0) {
+            page_value = j->spacewidth != 0 ? j->spacewidth : (mono ? tm : tp);
+            for (int i = 0; i < num; i++) t.pitch[i] = page_value;
+        }
+        if (verbose && n > 0) {
+            std::fprintf(stderr, "\n# ... mono: v=%f (v<0.22) line=%d numdists=%d\n# ...", e.v, L, n);
+            std::fprintf(stderr, " mono: min=%3d max=%3d pitch=%3d @ %2d%%\n# ...", mdist[0], mdist[n - 1], tm,
+                         100 * e.k / n);
+            std::fprintf(stderr, " prop: min=%3d max=%3d pitch=%3d @ %2d%%\n# ...", pdist[0], pdist[n - 1], tp,
+                         100 * e.best / n);
+            std::fprintf(stderr, " result: distance >= %d considered space\n# ...", t.pitch[L]);
+        }
+    }
+    if (j->spacewidth == 0) j->spacewidth = page_value;
+    if (verbose) std::fprintf(stderr, " overall space width is %d %s\n", page_value, mono ? "monospaced" : "proportional");
+}
+
+int typical_line_height(const text_line_record& t) {
+    const int num = std::min(t.num, MAXlines);
+    if (num < 2) return 0;
+    long long sum = 0;
+    for (int i = 1; i < num; i++) sum += t.m4[i] - t.m1[i] + 1;
+    const int a = static_cast<int>(sum / (num - 1));
+    long long near_sum = 0;
+    int near_count = 0;
+    for (int i = 1; i < num; i++) {
+        const int h = t.m4[i] - t.m1[i] + 1;
+        if (h <= 120 * a / 100 && h >= 80 * a / 100) {
+            near_sum += h;
+            near_count++;
+        }
+    }
+    if (near_count == 0) return a;
+    const int mean = static_cast<int>(near_sum / near_count);
+    return mean < 8 ? a : mean;
+}
+
+namespace {
+
+// Does the gap between p and the box b that follows it start a word?
+bool starts_word(const box& b, const box& p, const text_line_record& t) {
+    const int l = b.line;
+    if (l < 0 || l >= MAXlines) return false;
+    const int pitch = t.pitch[l];
+    if (t.mono[l] == 1) return centre_distance(b, p) >= pitch;
+    int g = gap_distance(b, p);
+    // Narrow letters (i, l, punctuation) leave wider gaps around them.
+    if (b.x1 - b.x0 < pitch) g = g * 4 / 3;
+    return g >= pitch;
+}
+
+// A space (code 32) between p and b, or a line end (code 10) before b, the
+// first box of a further line.  nullptr when no box can be allocated.
+box* new_spacing_box(std::uint16_t code, const box& b, const box& p, pix* page, const text_line_record& t) {
+    box* s = box_new(nullptr);
+    if (!s) return nullptr;
+    if (code == ' ') {
+        s->x0 = p.x1 + 2;
+        s->y0 = b.y0;
+        s->y1 = b.y1;
+    } else {
+        s->x0 = (b.line >= 0 && b.line < MAXlines) ? t.x0[b.line] : b.x0;
+        s->y0 = p.y1;
+        s->y1 = b.y0;
+    }
+    s->x1 = b.x0 - 2;
+    s->ref_x = b.x0 - 1;
+    s->ref_y = b.y0;
+    s->dots = 0;
+    s->boxes = 0;
+    s->subboxes = 0;
+    s->c = code;
+    s->mod = 0;
+    s->num = -1;
+    s->line = b.line;
+    s->m1 = b.m1;
+    s->m2 = b.m2;
+    s->m3 = b.m3;
+    s->m4 = b.m4;
+    s->image = page;
+    s->num_frames = 0;
+    // Set directly rather than through setac: the character filter (-C)
+    // must not take the space or line end away.
+    s->numac = 1;
+    s->alt_code[0] = code;
+    s->weights[0] = 100;
+    s->alt_string[0] = nullptr;
+    return s;
+}
+
+}  // namespace
+
+int insert_spaces(pix* p, job* j) {
+    check_internal(j != nullptr, "job", "word_spacing");
+    const text_line_record& t = j->text_lines;
+    const bool trace = j->verbose & 1;
+    if (trace) std::fprintf(stderr, "# insert space between words (dy=%d) ...", typical_line_height(t));
+
+    // The new order is collected first and the list rebuilt once: inserting
+    // before a box by its data pointer would search the list every time.
+    std::vector<box*> order;
+    order.reserve(static_cast<size_t>(j->box_list.count) + static_cast<size_t>(j->box_list.count) / 4);
+    int found = 0;
+    bool out_of_memory = false;
+    {
+        int last_line = -1;
+        box* prev = nullptr;
+        for (list_walk w(&j->box_list); w.more(); w.next()) {
+            box* b = static_cast<box*>(w.data());
+            std::uint16_t code = 0;
+            if (b->line > last_line) {
+                if (last_line >= 0) code = '\n';
+                last_line = b->line;
+            }
+            if (prev && !out_of_memory) {
+                // A box on no line between boxes of lines stands apart.
+                if (last_line != 0 && b->line == 0 && code == 0) code = ' ';
+                if (code == 0 && starts_word(*b, *prev, t)) code = ' ';
+                if (code != 0) {
+                    box* s = new_spacing_box(code, *b, *prev, p, t);
+                    if (s) {
+                        order.push_back(s);
+                        found++;
+                        if (trace)
+                            std::fprintf(stderr, "\n# insert space &%d; at x= %4d %4d box= %p", code, s->x0, s->y0,
+                                         static_cast<void*>(s));
+                    } else {
+                        // Give up the pass: the words found so far keep their spaces.
+                        std::fprintf(stderr, "\nERROR insert_spaces: malloc failed, no more spaces inserted\n");
+                        out_of_memory = true;
+                    }
+                }
+            }
+            order.push_back(b);
+            prev = b;
+        }
+    }
+    if (found > 0) {
+        list_clear(&j->box_list);
+        for (box* b : order) {
+            if (list_append(&j->box_list, b) != 0) {
+                std::fprintf(stderr, "\nERROR insert_spaces: malloc failed, box %p dropped\n", static_cast<void*>(b));
+                box_free(b);
+            }
+        }
+    }
+    if (trace) std::fprintf(stderr, " found %d\n", found);
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Word spacing: how wide a gap between two neighbouring boxes must be to
+// count as a word space (per text line, with a test for monospaced pages),
+// and the pass that inserts the space and line-end boxes into the box list
+// so that the layout output (layout_output.h) prints the boxes in order.
+#pragma once
+
+#include "core/box.h"
+#include "main/job.h"
+
+// Most gap samples kept per line.
+constexpr int MAX_PITCH_SAMPLES = 1024;
+
+// Distance between the centres of b and the box p before it ("mdist").
+inline int centre_distance(const box& b, const box& p) { return (b.x0 + b.x1 + 1 - p.x0 - p.x1) / 2; }
+// White columns between p and b, plus 2: touching boxes give 2 ("pdist").
+inline int gap_distance(const box& b, const box& p) { return b.x0 + 1 - p.x1; }
+
+// What the threshold search makes of one set of gap samples.
+struct pitch_estimate {
+    double v = 0;   // spread of the centre distances (20th to 70th percentile)
+    int k = 0;      // index of the typical centre distance
+    int tm = 0;     // threshold for a monospaced line: 4/3 of that distance
+    int best = 0;   // index of the last gap below the word gaps
+    int tp = 0;     // threshold for a proportional line
+};
+
+// Sorts both sample arrays (n values each, n >= 1) and derives the two
+// thresholds.  line and verbose only feed the detailed traces.
+pitch_estimate estimate_pitch(int* mdist, int* pdist, int n, int line, int verbose);
+
+// Fills pitch and mono of every text line and, when spacewidth is 0
+// (automatic), sets the job's spacewidth to the page-wide value.
+void find_word_pitch(job* j);
+
+// Mean height of the lines whose height is near the typical one; only
+// reported in the trace of insert_spaces.  0 without real lines.
+int typical_line_height(const text_line_record& t);
+
+// Inserts a space box before every box that starts a word and a line-end
+// box before the first box of every further line.  Returns 0.
+int insert_spaces(pix* p, job* j);

@@ -1,0 +1,134 @@
+// Constant-time deletion and insertion in the box list and a position grid
+// for the neighbour searches of the cleanup and repair passes.
+#include "segment/box_index.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+box_table collect_boxes(list* l) {
+    box_table t;
+    t.l = l;
+    for (element* e = l->head.next; e && e != &l->tail; e = e->next) {
+        t.boxes.push_back(static_cast<box*>(e->data));
+        t.elems.push_back(e);
+        t.alive.push_back(1);
+    }
+    return t;
+}
+
+void delete_box(box_table& t, int id) {
+    if (!t.alive[id]) return;
+    list* l = t.l;
+    element* e = t.elems[id];
+    // The same cursor rule as list_remove: a walk standing on the element
+    // steps back so that its next step lands on the following element.
+    for (int level = l->depth; level >= 0; level--)
+        if (l->cursors[level] == e) l->cursors[level] = e->prev;
+    e->prev->next = e->next;
+    e->next->prev = e->prev;
+    std::free(e);  // list elements are malloc'd by the list
+    l->count--;
+    t.alive[id] = 0;
+    t.elems[id] = nullptr;
+    box_free(t.boxes[id]);
+    t.boxes[id] = nullptr;
+}
+
+int insert_before_box(box_table& t, int id, box* data) {
+    element* at = t.elems[id];
+    element* e = static_cast<element*>(std::malloc(sizeof(element)));
+    if (!e) return 1;
+    e->data = data;
+    e->next = at;
+    e->prev = at->prev;
+    at->prev->next = e;
+    at->prev = e;
+    t.l->count++;
+    return 0;
+}
+
+box_grid make_grid(int x_min, int y_min, int x_max, int y_max, int n, int typical_size) {
+    box_grid g;
+    g.x_min = x_min;
+    g.y_min = y_min;
+    const long w = std::max(1L, static_cast<long>(x_max) - x_min + 1);
+    const long h = std::max(1L, static_cast<long>(y_max) - y_min + 1);
+    long cell = std::max(4, 2 * typical_size);
+    // Keep the number of cells in proportion to the number of items.
+    const long max_cells = 4L * std::max(n, 1) + 64;
+    while (((w + cell - 1) / cell) * ((h + cell - 1) / cell) > max_cells) cell *= 2;
+    g.cell = static_cast<int>(cell);
+    g.cols = static_cast<int>((w + cell - 1) / cell);
+    g.rows = static_cast<int>((h + cell - 1) / cell);
+    g.cells.assign(static_cast<std::size_t>(g.cols) * g.rows, {});
+    return g;
+}
+
+box_grid make_grid_for(const box_table& t) {
+    int x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    bool first = true;
+    std::vector<int> sizes;
+    for (int i = 0; i < t.size(); i++) {
+        if (!t.alive[i]) continue;
+        const box* b = t.boxes[i];
+        if (first) {
+            x_min = b->x0, y_min = b->y0, x_max = b->x1, y_max = b->y1;
+            first = false;
+        }
+        x_min = std::min(x_min, b->x0);
+        y_min = std::min(y_min, b->y0);
+        x_max = std::max(x_max, b->x1);
+        y_max = std::max(y_max, b->y1);
+        sizes.push_back(std::max(b->x1 - b->x0, b->y1 - b->y0) + 1);
+    }
+    int typical = 8;
+    if (!sizes.empty()) {
+        auto mid = sizes.begin() + static_cast<long>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), mid, sizes.end());
+        typical = *mid;
+    }
+    return make_grid(x_min, y_min, x_max, y_max, static_cast<int>(sizes.size()), typical);
+}
+
+grid_span grid_span_of(const box_grid& g, int x0, int y0, int x1, int y1) {
+    auto clamp = [](long v, int n) { return static_cast<int>(v < 0 ? 0 : (v >= n ? n - 1 : v)); };
+    auto col = [&](int x) { return x < g.x_min ? 0 : clamp((static_cast<long>(x) - g.x_min) / g.cell, g.cols); };
+    auto row = [&](int y) { return y < g.y_min ? 0 : clamp((static_cast<long>(y) - g.y_min) / g.cell, g.rows); };
+    return {col(x0), col(x1), row(y0), row(y1)};
+}
+
+namespace {
+
+template <class F>
+void for_cells(box_grid& g, int x0, int y0, int x1, int y1, F f) {
+    const grid_span s = grid_span_of(g, x0, y0, x1, y1);
+    for (int r = s.r0; r <= s.r1; r++)
+        for (int c = s.c0; c <= s.c1; c++) f(g.cells[static_cast<std::size_t>(r) * g.cols + c]);
+}
+
+}  // namespace
+
+void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
+    for_cells(g, x0, y0, x1, y1, [id](std::vector<int>& cell) { cell.push_back(id); });
+}
+
+void grid_remove(box_grid& g, int x0, int y0, int x1, int y1, int id) {
+    for_cells(g, x0, y0, x1, y1, [id](std::vector<int>& cell) {
+        auto it = std::find(cell.begin(), cell.end(), id);
+        if (it != cell.end()) {
+            *it = cell.back();
+            cell.pop_back();
+        }
+    });
+}
+
+std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
+    std::vector<int> ids;
+    grid_visit(g, x0, y0, x1, y1, [&ids](int id) {
+        ids.push_back(id);
+        return true;
+    });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}

@@ -1,0 +1,114 @@
+// Outline tracing with a Moore-neighbour walk.
+//
+// From each pixel the walk probes its neighbours counter-clockwise, starting
+// just past the last pixel of the other class, and moves to the first one
+// of the start pixel's class; it ends back at the start pixel after a full
+// turn.  While walking it sums the enclosed area
+// (positive around ink, negative around a hole), counts the moves and keeps
+// the corners: a point that continues the straight line through the two
+// before it replaces the middle one, and when the box's point store is
+// full the least significant point is dropped and only every h-th move is
+// considered from then on.
+#include "segment/outline.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/box_geometry.h"
+#include "segment/page_view.h"
+
+namespace {
+
+// True when p[i-1] lies on the straight segment from p[i-2] to p[i] and
+// both steps point the same way, so that p[i-1] is no corner.
+bool continues_straight(const int (*p)[2], int i) {
+    const int ax = p[i - 1][0] - p[i - 2][0], ay = p[i - 1][1] - p[i - 2][1];
+    const int bx = p[i][0] - p[i - 1][0], by = p[i][1] - p[i - 1][1];
+    return ax * by - ay * bx == 0 && ax * bx >= 0 && ay * by >= 0;
+}
+
+}  // namespace
+
+int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
+    page_view img(b->image, threshold);
+    if (!img.inside(x, y)) return 0;
+    const bool cls = img.dark(x, y);
+    const direction_step first = outline_directions[start_direction & 7];
+    if (img.dark(x + first.dx, y + first.dy) == cls) {
+        std::fprintf(stderr, "ERROR frame_vector: no border\n");
+        return -7;
+    }
+    if (b->num_frames >= MaxNumFrames) return -2;
+
+    const int k = b->num_frames++;
+    const int s = k > 0 ? b->frame_end[k - 1] : 0;
+    b->frame_end[k] = s;
+    b->frame_area[k] = 0;
+    b->frame_steps[k] = 0;
+
+    const int rotation = 2 - diagonal;
+    int cx = x, cy = y, dir = start_direction & 7;
+    int i = s, h = 1, m = 1, turn = 0, area = 0;
+    // A walk around a finite outline comes back to its start with a full
+    // turn within 8 probes per pixel of the image; the bound only guards
+    // against looping forever on a broken image record.
+    long long probes_left = 8LL * b->image->width * b->image->height + 64;
+
+    for (;;) {
+        // Visit the current pixel.
+        img.set_mark(cx, cy, mark);
+        if (m % h == 0) {
+            if (i >= MAX_FRAME_VECTORS) {
+                b->frame_end[k] = i;
+                thin_outline(b, 1);
+                i = b->frame_end[k];
+                h = (b->x1 - b->x0 + b->y1 - b->y0) / 32 + 1;
+            }
+            if (i < MAX_FRAME_VECTORS) {
+                b->frame_points[i][0] = cx;
+                b->frame_points[i][1] = cy;
+                // Only points of this frame may be merged: the two before
+                // its first point belong to the previous outline.
+                if (i - s > 1 && continues_straight(b->frame_points, i))
+                    b->frame_points[i - 1][0] = cx, b->frame_points[i - 1][1] = cy;
+                else
+                    i++;
+                b->frame_end[k] = i;
+            }
+        }
+        // Probe counter-clockwise for the next pixel of the class.
+        int nx = 0, ny = 0;
+        for (;;) {
+            if ((cx == x && cy == y && std::abs(turn) > 7) || --probes_left < 0) {
+                b->frame_area[k] = area;
+                b->frame_steps[k] = m - 1;
+                if (i - s > 1) {  // the last point repeats the start
+                    b->frame_end[k] = i - 1;
+                    return m - 1;
+                }
+                return m;
+            }
+            const direction_step step = outline_directions[dir];
+            nx = cx + step.dx;
+            ny = cy + step.dy;
+            if (img.inside(nx, ny) && img.dark(nx, ny) == cls) break;
+            // The white pixel beside a vertical stretch of the border gets
+            // the mark too, so the scan sees that this edge is traced.
+            if (step.dy == 0 && nx >= 0 && nx < b->image->width) img.set_mark(nx, ny, mark);
+            dir = (dir + rotation) & 7;
+            turn += rotation;
+            if (dir + diagonal == 4) area += 1 - cx;
+            if (((dir + diagonal) & 7) == 0) area += cx;
+        }
+        // Move, and turn back so that the next probe starts outside.
+        dir = (dir - diagonal + 6) & 7;
+        turn -= 2 + diagonal;
+        m++;
+        if (nx < b->x0) b->x0 = nx;
+        if (nx > b->x1) b->x1 = nx;
+        if (ny < b->y0) b->y0 = ny;
+        if (ny > b->y1) b->y1 = ny;
+        cx = nx;
+        cy = ny;
+    }
+}

@@ -1,0 +1,93 @@
+// The component scan: walks the page row by row and starts an outline
+// trace at every dark pixel whose left or right neighbour is light, unless
+// both already carry the trace mark.  Each trace becomes one new box at the
+// end of the job's box list.
+#include "segment/scan_boxes.h"
+
+#include <cstdio>
+
+#include "core/box.h"
+#include "core/error.h"
+#include "core/list.h"
+#include "main/job.h"
+#include "segment/page_view.h"
+
+namespace {
+
+constexpr int kTraceMark = 1;
+
+// A fresh box for a trace starting at (x, y); nullptr when out of memory.
+box* start_box(pix* page, int x, int y, int serial) {
+    box* b = box_new(nullptr);
+    if (!b) return nullptr;
+    *b = box{};
+    b->x0 = b->x1 = b->ref_x = x;
+    b->y0 = b->y1 = b->ref_y = y;
+    b->boxes = 1;
+    b->c = UNKNOWN;
+    b->num = serial;
+    b->image = page;
+    return b;
+}
+
+}  // namespace
+
+int scan_boxes(pix* page) {
+    job* j = current_job;
+    check_internal(j != nullptr, "current_job", "scan_boxes");
+    if (j->verbose) std::fprintf(stderr, "# scanning boxes");
+    j->nC = 0;
+    j->sumX = 0;
+    j->sumY = 0;
+
+    const long n = static_cast<long>(page->width) * page->height;
+    for (long i = 0; i < n; i++) page->pixels[i] &= static_cast<unsigned char>(~7);
+
+    const page_view img(page, j->thresholdValue);
+    constexpr struct {
+        int dx, direction;
+    } sides[2] = {{-1, 2}, {1, 6}};  // left neighbour first, then the right one
+
+    bool out_of_memory = false;
+    for (int y = 0; y < page->height && !out_of_memory; y++) {
+        for (int x = 0; x < page->width && !out_of_memory; x++) {
+            if (!img.dark(x, y)) continue;
+            for (const auto& side : sides) {
+                const int nx = x + side.dx;
+                if (nx < 0 || nx >= page->width || img.dark(nx, y)) continue;
+                // An edge passed by a trace carries the mark on both sides.
+                if (img.has_mark(x, y, kTraceMark) && img.has_mark(nx, y, kTraceMark)) continue;
+
+                box* b = start_box(page, x, y, j->nC);
+                if (!b) {
+                    out_of_memory = true;
+                    break;
+                }
+                if (frame_vector(b, x, y, j->thresholdValue, kTraceMark, 1, side.direction) < 0) {
+                    box_free(b);
+                    continue;
+                }
+                if (b->num_frames > 0 && b->frame_end[0] == 0)
+                    std::fprintf(stderr, "\nERROR scan_boxes: no vector in frame (%d,%d)", x, y);
+                const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+                b->c = static_cast<long>(w) * h >= kPictureArea ? PICTURE : UNKNOWN;
+                // Count the box only once it is in the list, so that nC,
+                // sumX and sumY always describe the list.
+                if (list_append(&j->box_list, b) != 0) {
+                    box_free(b);
+                    out_of_memory = true;
+                    break;
+                }
+                j->nC++;
+                j->sumX += w;
+                j->sumY += h;
+            }
+        }
+    }
+    if (out_of_memory) std::fprintf(stderr, "\nmalloc failed (scan_boxes), scan stopped at %d boxes\n", j->nC);
+
+    if (j->nC > 0 && j->verbose)
+        std::fprintf(stderr, " nC= %3d avD= %2d %2d\n", j->nC, (j->nC / 2 + j->sumX) / j->nC,
+                     (j->nC / 2 + j->sumY) / j->nC);
+    return j->nC;
+}

@@ -1,0 +1,78 @@
+// smooth_big_chars: flips pixels that stick out of (or into) the outline of
+// a big character, judged by two rings of neighbours around the pixel.
+#include "segment/smooth.h"
+
+#include <cstdio>
+
+#include "rules/probes.h"
+
+namespace {
+
+// The ring order: left, upper left, up, upper right, right, lower right,
+// down, lower left.
+constexpr int kRingX[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int kRingY[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+
+struct ring_runs {
+    int same;   // run of the pixel's own class
+    int other;  // run of the other class that follows it
+};
+
+// Where a run of the pixel's class starts on the ring (after a pixel of
+// the other class), how long it is and how long the other class follows.
+ring_runs ring_shape(pix* p, int x, int y, int distance, int cs, bool dark) {
+    bool same[8];
+    for (int i = 0; i < 8; i++)
+        same[i] = (read_pixel(p, x + distance * kRingX[i], y + distance * kRingY[i]) < cs) == dark;
+    int k = 0;
+    while (k < 8 && !(same[k] && !same[(k + 7) % 8])) k++;
+    ring_runs r{0, 0};
+    while (r.same < 8 && same[(k + r.same) % 8]) r.same++;
+    while (r.other < 8 && !same[(k + r.same + r.other) % 8]) r.other++;
+    return r;
+}
+
+}  // namespace
+
+int mean_stroke_width(const job* j, const box* b) {
+    pix* p = b->image ? b->image : const_cast<pix*>(&j->page);
+    const int cs = j->thresholdValue;
+    const int w = b->x1 - b->x0 + 1;
+    int sum = 0;
+    for (int y = b->y0 + 1; y < b->y1; y++) {
+        const int white = run_length(p, b->x0, y, w, cs, 0, 3);
+        sum += run_length(p, b->x0 + white, y, w, cs, 1, 3);
+    }
+    const int n = b->y1 - b->y0 - 1;
+    return n > 0 ? (sum + n / 2) / n : sum;
+}
+
+int smooth_big_chars(job* j) {
+    pix* p = &j->page;
+    const int cs = j->thresholdValue;
+    if (j->verbose) std::fprintf(stderr, "# smooth big chars 7x16 cs=%d", cs);
+    const int dark_value = (cs & 0xD8) | 0x20;
+    const int light_value = (cs / 2) & ~7;
+    int changes = 0, treated = 0, visited = 0;
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        const box* b = static_cast<box*>(w.data());
+        visited++;
+        if (b->c == PICTURE || b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 14) continue;
+        if (mean_stroke_width(j, b) <= 2) continue;
+        treated++;
+        for (int x = b->x0; x <= b->x1; x++)
+            for (int y = b->y0; y <= b->y1; y++) {
+                const bool dark = read_pixel(p, x, y) < cs;
+                const ring_runs r1 = ring_shape(p, x, y, 1, cs, dark);
+                if (r1.same > 3 || r1.other <= 4) continue;
+                const ring_runs r2 = ring_shape(p, x, y, 2, cs, dark);
+                if (r2.same <= 2 || r2.other <= 2) continue;
+                // A spike or notch of the outline: the pixel changes class,
+                // its marks stay.
+                change_pixel(p, x, y, 7, dark ? dark_value : light_value);
+                changes++;
+            }
+    }
+    if (j->verbose) std::fprintf(stderr, " ... %3d changes in %d of %d\n", changes, treated, visited);
+    return 0;
+}

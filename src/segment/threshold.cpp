@@ -1,0 +1,166 @@
+// Threshold selection and grey rescaling.
+//
+// detect_threshold builds two histograms from at most 512 sampled rows: one
+// of all pixels and one of the pixels that lie on a strong local contrast
+// (stroke edges).  Only the edge histogram takes part in the choice, so a
+// large area of paper or of a picture does not pull the threshold towards
+// itself.  The split maximises k_dark * k_light * (mean_light - mean_dark).
+#include "segment/threshold.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMaxSampledRows = 512;
+
+unsigned char* row_start(unsigned char* image, int stride, int x0, int y0, int y) {
+    return image + (static_cast<std::ptrdiff_t>(y0) + y) * stride + x0;
+}
+
+int larger_step(int v, int p1, int p2) {
+    const int a = std::abs(v - p1);
+    const int b = std::abs(v - p2);
+    return a > b ? a : b;
+}
+
+void invert_region(unsigned char* image, int stride, int x0, int y0, int dx, int dy) {
+    for (int y = 0; y < dy; y++) {
+        unsigned char* row = row_start(image, stride, x0, y0, y);
+        for (int x = 0; x < dx; x++) row[x] = static_cast<unsigned char>(255 - row[x]);
+    }
+}
+
+}  // namespace
+
+int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int verbose) {
+    unsigned ihist[256] = {};  // every sampled pixel
+    unsigned chist[256] = {};  // sampled pixels on a contrast edge
+    int gmin = 255, gmax = 0, cmax = 0;
+    const int row_step = dy / kMaxSampledRows + 1;
+
+    // Both passes see the sampled pixels as one stream: the two previous
+    // values carry over from row to row and from the first pass into the
+    // second.
+    int p1 = 0, p2 = 0;
+    for (int y = 0; y < dy; y += row_step) {
+        const unsigned char* row = row_start(image, stride, x0, y0, y);
+        for (int x = 0; x < dx; x++) {
+            const int v = row[x];
+            ihist[v]++;
+            if (v < gmin) gmin = v;
+            if (v > gmax) gmax = v;
+            const int c = larger_step(v, p1, p2);
+            if (c > cmax) cmax = c;
+            p2 = p1;
+            p1 = v;
+        }
+    }
+    const int limit = cmax / 4;
+    for (int y = 0; y < dy; y += row_step) {
+        const unsigned char* row = row_start(image, stride, x0, y0, y);
+        for (int x = 0; x < dx; x++) {
+            const int v = row[x];
+            if (std::abs(v - p1) > limit || std::abs(v - p2) > limit) chist[v]++;
+            p2 = p1;
+            p1 = v;
+        }
+    }
+
+    double n_edge = 0, moment = 0, n_all = 0;
+    for (int i = 0; i < 256; i++) {
+        n_edge += chist[i];
+        moment += static_cast<double>(i) * chist[i];
+        n_all += ihist[i];
+    }
+    if (n_edge == 0) {
+        std::fprintf(stderr, "NOT NORMAL, thresholdValue = 160\n");
+        return 160;
+    }
+
+    if (verbose) std::fprintf(stderr, "# threshold: value ihist chist mass_dipol_moment\n");
+    const double area = static_cast<double>(dx) * dy;
+    int t = 1;
+    double best = -1, k_dark = 0, s_dark = 0;
+    for (int i = 1; i < 256; i++) {
+        k_dark += chist[i - 1];
+        s_dark += static_cast<double>(i - 1) * chist[i - 1];
+        if (k_dark == 0) continue;
+        const double k_light = n_edge - k_dark;
+        if (k_light == 0) break;
+        const double mu_dark = s_dark / k_dark;
+        const double mu_light = (moment - s_dark) / k_light;
+        const double criterion = k_dark * k_light * (mu_light - mu_dark);
+        if (criterion > best) {  // a tie keeps the darker split
+            best = criterion;
+            t = i;
+        }
+        if (verbose && ihist[i - 1])
+            std::fprintf(stderr, "# threshold: %3d %6d %6d %8.2f\n", i - 1, static_cast<int>(ihist[i - 1]),
+                         static_cast<int>(chist[i - 1]), criterion / area);
+    }
+
+    double black = 0;
+    for (int i = 0; i < t; i++) black += ihist[i];
+    const double white = n_all - black;
+
+    if (t > gmax) {
+        std::fprintf(stderr, "# threshold: Value >gmax\n");
+        t = gmax;
+    }
+    if (t <= gmin) {
+        std::fprintf(stderr, "# threshold: Value<=gmin\n");
+        t = gmin + 1;
+    }
+    if (verbose)
+        std::fprintf(stderr, "# threshold: Value = %d gmin=%d gmax=%d cmax=%d b/w= %d %d\n", t, gmin, gmax, cmax,
+                     static_cast<int>(black), static_cast<int>(white));
+
+    if (2 * black > 7 * white) {  // mostly dark: light print on a dark page
+        if (verbose) std::fprintf(stderr, "# threshold: invert the image\n");
+        invert_region(image, stride, x0, y0, dx, dy);
+        t = 256 - t;
+    }
+    return t;
+}
+
+int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold) {
+    // The range is taken without the outermost rows and columns, where
+    // scanners often leave a dark or light seam.
+    int gmin = 255, gmax = 0;
+    for (int y = 1; y < dy - 1; y++) {
+        const unsigned char* row = row_start(image, stride, x0, y0, y);
+        for (int x = 1; x < dx - 1; x++) {
+            if (row[x] < gmin) gmin = row[x];
+            if (row[x] > gmax) gmax = row[x];
+        }
+    }
+    int t = threshold;
+    if (t <= gmin || t > gmax) {
+        t = (gmin + gmax + 1) / 2;
+        std::fprintf(stderr, "# thresholdValue out of range %d..%d, reset to %d\n", gmin, gmax, t);
+    }
+
+    // The remapping depends on the value alone, so it is computed once per
+    // grey value and then applied to every pixel.
+    unsigned char map[256];
+    for (int v = 0; v < 256; v++) {
+        if (gmin > gmax) {  // no interior: nothing to stretch, keep the two classes apart
+            map[v] = v < t ? 0 : 255;
+            continue;
+        }
+        // Seam pixels outside the interior's range take the value of the
+        // nearer end of the range, which keeps their class.
+        const int u = v < gmin ? gmin : v > gmax ? gmax : v;
+        if (u < t && t != gmin)
+            map[v] = static_cast<unsigned char>(150 * (u - gmin) / (t - gmin));
+        else
+            map[v] = static_cast<unsigned char>(255 - (80 * (gmax - u)) / (gmax - t + 1));
+    }
+    for (int y = 0; y < dy; y++) {
+        unsigned char* row = row_start(image, stride, x0, y0, y);
+        for (int x = 0; x < dx; x++) row[x] = map[row[x]];
+    }
+    return 160;
+}

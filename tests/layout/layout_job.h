@@ -1,0 +1,56 @@
+// A job for the layout tests: a white page, boxes given by their rectangles
+// (optionally drawn black into the page), and current_job pointing at it for
+// the length of the test.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/box.h"
+#include "fixtures/ascii_pix.h"
+#include "main/job.h"
+
+struct layout_job {
+    job j;
+    job* saved;
+
+    layout_job(int width, int height) : saved(current_job) {
+        job_init(&j);
+        current_job = &j;
+        j.page = make_blank_pix(width, height, 255);
+        j.thresholdValue = 160;
+    }
+    ~layout_job() {
+        job_free(&j);
+        current_job = saved;
+    }
+    layout_job(const layout_job&) = delete;
+    layout_job& operator=(const layout_job&) = delete;
+
+    // A box as the component scan leaves it; draw paints it black.
+    box* add(int x0, int y0, int x1, int y1, bool draw = false, std::uint16_t code = UNKNOWN) {
+        box* b = static_cast<box*>(std::calloc(1, sizeof(box)));
+        b->x0 = x0;
+        b->x1 = x1;
+        b->y0 = y0;
+        b->y1 = y1;
+        b->ref_x = x0;
+        b->ref_y = y0;
+        b->boxes = 1;
+        b->c = code;
+        b->image = &j.page;
+        list_append(&j.box_list, b);
+        if (draw)
+            for (int y = y0; y <= y1; y++)
+                for (int x = x0; x <= x1; x++)
+                    if (x >= 0 && y >= 0 && x < j.page.width && y < j.page.height) j.page.pixels[x + y * j.page.width] = 0;
+        return b;
+    }
+
+    std::vector<box*> boxes() {
+        std::vector<box*> v;
+        for (list_walk w(&j.box_list); w.more(); w.next()) v.push_back(static_cast<box*>(w.data()));
+        return v;
+    }
+};

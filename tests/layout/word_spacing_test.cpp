@@ -1,0 +1,400 @@
+// Word pitch detection and the insertion of space and line-end boxes, on
+// box lists laid out by hand.
+#include "layout/word_spacing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "layout/box_page.h"
+
+namespace {
+
+// Boxes of this size fail to allocate while set (see operator new below).
+bool fail_box_allocations = false;
+
+}  // namespace
+
+// Lets a test make box_new fail.  Weak, so that another test file with a
+// replacement of its own does not clash with this one (the out-of-memory
+// test then skips itself).
+__attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (fail_box_allocations && size == sizeof(box)) return nullptr;
+    try {
+        return ::operator new(size);  // what the library's own version does
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Runs both passes as the pipeline does and returns the codes in order.
+std::string spaced(box_page& page) {
+    find_word_pitch(&page.j);
+    insert_spaces(nullptr, &page.j);
+    return page.codes();
+}
+
+// Underscores for the letters of text, so that it reads like the codes.
+std::string as_codes(std::string text) {
+    for (char& c : text)
+        if (c != ' ' && c != '\n') c = '_';
+    return text;
+}
+
+struct prose_case {
+    const char* name;
+    std::vector<const char*> lines;
+    int scale_percent;
+    int letter_gap;
+    int word_gap;
+};
+
+class WordSpacingProse : public ::testing::TestWithParam<prose_case> {};
+
+TEST_P(WordSpacingProse, SpacesBetweenWordsAndLineEndsBetweenLines) {
+    const prose_case& pc = GetParam();
+    box_page page;
+    std::string expected;
+    int y = 100;
+    for (size_t i = 0; i < pc.lines.size(); i++) {
+        const int L = static_cast<int>(i) + 1;
+        const int right = lay_out_words(page, pc.lines[i], L, y, y + 29, 50, pc.scale_percent, pc.letter_gap, pc.word_gap);
+        page.set_line(L, y - 8, y, y + 29, y + 38, 50, right);
+        if (i) expected += '\n';
+        expected += pc.lines[i];
+        y += 60;
+    }
+    EXPECT_EQ(spaced(page), as_codes(expected));
+    for (size_t i = 1; i <= pc.lines.size(); i++) EXPECT_EQ(page.j.text_lines.mono[i], 0) << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WordSpacingProse,
+    ::testing::Values(
+        prose_case{"serif_body_text",
+                   {"the quick brown fox jumps over the lazy dog", "pack my box with five dozen liquor jugs"},
+                   100,
+                   2,
+                   12},
+        prose_case{"tight_letters_narrow_spaces",
+                   {"a small font set tight with narrow word gaps", "still the words come apart"},
+                   60,
+                   1,
+                   6},
+        prose_case{"wide_letters_loose_words", {"a wide face with loose spacing between words"}, 150, 4, 24},
+        prose_case{"three_lines",
+                   {"first line of text", "second line here", "and the third one ends it"},
+                   100,
+                   3,
+                   15}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A typewriter page: every glyph centred in a cell of 20 columns, spaces
+// are empty cells.  Narrow glyphs leave wide white gaps that must not count.
+TEST(WordSpacingMono, FixedPitchPageUsesFourThirdsOfTheCellAsPitch) {
+    box_page page;
+    const std::vector<const char*> lines = {"int main iii lil", "if ill il x", "return mill 10"};
+    const int narrow[] = {4, 6}, wide[] = {14, 16, 12, 10};
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const int L = static_cast<int>(i) + 1;
+        const int y = 100 + 50 * static_cast<int>(i);
+        const std::string text = lines[i];
+        for (size_t cell = 0; cell < text.size(); cell++) {
+            const char ch = text[cell];
+            if (ch == ' ') continue;
+            const int w = (ch == 'i' || ch == 'l' || ch == '1') ? narrow[cell % 2] : wide[cell % 4];
+            const int x0 = 40 + 20 * static_cast<int>(cell) + (20 - w) / 2;
+            page.add(x0, y, x0 + w - 1, y + 25, L);
+        }
+        page.set_line(L, y - 5, y, y + 25, y + 32, 40, 40 + 20 * static_cast<int>(text.size()));
+        if (i) expected += '\n';
+        expected += text;
+    }
+    EXPECT_EQ(spaced(page), as_codes(expected));
+    for (int L = 1; L <= 3; L++) {
+        EXPECT_EQ(page.j.text_lines.mono[L], 1) << "line " << L;
+        EXPECT_EQ(page.j.text_lines.pitch[L], 26) << "line " << L;
+    }
+    EXPECT_EQ(page.j.spacewidth, 26);
+}
+
+TEST(WordSpacingPitch, LineOfEqualGapsGetsNoWordGap) {
+    box_page page;
+    // Proportional letters and every gap 3 or 4 white columns.
+    const int right = lay_out_words(page, "abcdefghijklmnopq", 1, 100, 130, 10, 100, 3, 3);
+    page.set_line(1, 90, 100, 130, 140, 10, right);
+    EXPECT_EQ(spaced(page), std::string(17, '_'));
+    // The largest gap measures 4 + 2, so the threshold is 6 + 10.
+    EXPECT_EQ(page.j.text_lines.pitch[1], 16);
+}
+
+TEST(WordSpacingPitch, GivenSpaceWidthOverridesEveryLine) {
+    box_page page;
+    lay_out_words(page, "some words on a line", 1, 100, 130, 10, 100, 2, 12);
+    lay_out_words(page, "and more words", 2, 160, 190, 10, 100, 2, 12);
+    page.set_line(1, 90, 100, 130, 140, 10, 400);
+    page.set_line(2, 150, 160, 190, 200, 10, 300);
+    page.j.spacewidth = 30;
+    find_word_pitch(&page.j);
+    EXPECT_EQ(page.j.spacewidth, 30);
+    for (int L = 0; L <= 2; L++) {
+        EXPECT_EQ(page.j.text_lines.pitch[L], 30) << "line " << L;
+        EXPECT_EQ(page.j.text_lines.mono[L], 0) << "line " << L;
+    }
+}
+
+TEST(WordSpacingPitch, PageWithoutLinesIsLeftAlone) {
+    box_page page;
+    page.add(10, 10, 20, 30, 0);
+    page.add(30, 10, 40, 30, 0);
+    testing::internal::CaptureStderr();
+    page.j.verbose = 1;
+    find_word_pitch(&page.j);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(page.j.spacewidth, 0);
+}
+
+TEST(WordSpacingPitch, PageWithoutSamplesGetsTheDefaultThreshold) {
+    box_page page;
+    page.add(10, 10, 20, 30, 1);
+    page.set_line(1, 5, 10, 30, 35, 10, 20);
+    find_word_pitch(&page.j);
+    EXPECT_EQ(page.j.spacewidth, 2);
+    EXPECT_EQ(page.j.text_lines.pitch[1], 2);
+}
+
+// Which neighbours give a gap sample: read back from the trace of line 1.
+struct sample_case {
+    const char* name;
+    int second_x0, second_width, second_height;
+    std::uint16_t second_code;
+    int expected_gaps;
+};
+
+class WordSpacingSampling : public ::testing::TestWithParam<sample_case> {};
+
+TEST_P(WordSpacingSampling, OnlyPlausibleNeighboursAreSampled) {
+    const sample_case& sc = GetParam();
+    box_page page;
+    page.add(100, 50, 109, 79, 1);  // centre 104.5
+    page.add(sc.second_x0, 50, sc.second_x0 + sc.second_width - 1, 50 + sc.second_height - 1, 1, sc.second_code);
+    page.set_line(1, 45, 50, 79, 85, 100, 400);
+    page.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    find_word_pitch(&page.j);
+    const std::string err = testing::internal::GetCapturedStderr();
+    char want[64];
+    std::snprintf(want, sizeof want, "\n#  line  1 num_gaps= %2d", sc.expected_gaps);
+    EXPECT_NE(err.find(want), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("# check for word pitch", 0), 0u) << err;
+    EXPECT_NE(err.find(" (WARNING num_gaps<8)"), std::string::npos);
+    EXPECT_EQ(err.find(" (WARNING", err.find("line  1")), std::string::npos) << "warned for a line: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Neighbours, WordSpacingSampling,
+    ::testing::Values(sample_case{"centre_distance_3_too_close", 103, 10, 30, UNKNOWN, 0},
+                      sample_case{"centre_distance_4", 104, 10, 30, UNKNOWN, 1},
+                      sample_case{"centre_distance_149", 249, 10, 30, UNKNOWN, 1},
+                      sample_case{"centre_distance_150_too_far", 250, 10, 30, UNKNOWN, 0},
+                      sample_case{"four_rows_high", 120, 10, 4, UNKNOWN, 1},
+                      sample_case{"flat_box_of_three_rows", 120, 10, 3, UNKNOWN, 0},
+                      sample_case{"picture", 120, 10, 30, PICTURE, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordSpacingPitch, TracesTheResultOfEachLine) {
+    box_page page;
+    const int right = lay_out_words(page, "words of a line with gaps", 1, 100, 130, 10, 100, 2, 14);
+    page.set_line(1, 90, 100, 130, 140, 10, right);
+    page.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    find_word_pitch(&page.j);
+    const std::string err = testing::internal::GetCapturedStderr();
+    char result[80], overall[80];
+    std::snprintf(result, sizeof result, " result: distance >= %d considered space\n# ...", page.j.text_lines.pitch[1]);
+    std::snprintf(overall, sizeof overall, " overall space width is %d proportional\n", page.j.spacewidth);
+    EXPECT_NE(err.find("\n# ... mono: v="), std::string::npos) << err;
+    EXPECT_NE(err.find(" (v<0.22) line=1 numdists=19\n# ..."), std::string::npos) << err;
+    EXPECT_NE(err.find(" prop: min=  4 max= 16 pitch="), std::string::npos) << err;
+    EXPECT_NE(err.find(result), std::string::npos) << err;
+    EXPECT_EQ(err.substr(err.size() - std::string(overall).size()), overall) << err;
+}
+
+// The word-gap rule on one pair of boxes, with the line's pitch set by hand.
+struct gap_case {
+    const char* name;
+    int mono;
+    int pitch;
+    int gap_white;   // white columns between the boxes
+    int next_width;  // width of the second box
+    bool space;
+};
+
+class WordSpacingGapRule : public ::testing::TestWithParam<gap_case> {};
+
+TEST_P(WordSpacingGapRule, DecidesFromTheLinePitch) {
+    const gap_case& gc = GetParam();
+    box_page page;
+    page.add(100, 50, 119, 80, 1);  // 20 wide
+    const int x0 = 120 + gc.gap_white;
+    page.add(x0, 50, x0 + gc.next_width - 1, 80, 1);
+    page.set_line(1, 40, 50, 80, 90, 100, 300);
+    page.j.text_lines.pitch[1] = gc.pitch;
+    page.j.text_lines.mono[1] = gc.mono;
+    insert_spaces(nullptr, &page.j);
+    EXPECT_EQ(page.codes(), gc.space ? "_ _" : "__");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, WordSpacingGapRule,
+    ::testing::Values(
+        // Proportional: the gap g is the white columns plus 2.
+        gap_case{"gap_just_below_pitch", 0, 12, 9, 20, false}, gap_case{"gap_at_pitch", 0, 12, 10, 20, true},
+        // A box narrower than the pitch counts its gap a third larger: 9 * 4 / 3 = 12.
+        gap_case{"narrow_box_gap_enlarged", 0, 12, 7, 11, true},
+        gap_case{"narrow_box_gap_still_short", 0, 12, 6, 11, false},
+        gap_case{"box_as_wide_as_pitch_not_enlarged", 0, 12, 7, 13, false},
+        // Monospaced: the centre distance counts, white columns do not.
+        gap_case{"mono_centre_distance_at_pitch", 1, 26, 6, 20, true},
+        gap_case{"mono_centre_distance_below_pitch", 1, 26, 5, 20, false},
+        // Far apart, so that the narrow box's enlarged gap passes the
+        // pitch while the centre distance does not.
+        gap_case{"narrow_box_far_apart", 0, 47, 34, 4, true},
+        gap_case{"mono_narrow_box_far_apart", 1, 47, 34, 4, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordSpacingInsert, InsertedBoxesCarryGeometryCodeAndLine) {
+    box_page page;
+    page.set_line(1, 40, 50, 80, 90, 100, 300);
+    page.set_line(2, 100, 110, 140, 150, 95, 300);  // the slope moves line 2's left edge
+    box* a = page.add(100, 45, 119, 80, 1);
+    box* b = page.add(150, 50, 169, 82, 1);
+    box* c = page.add(102, 105, 121, 141, 2);
+    for (box* x : {a, b, c}) x->m1 = 10 * x->line, x->m2 = 11 * x->line, x->m3 = 12 * x->line, x->m4 = 13 * x->line;
+    page.j.text_lines.pitch[1] = page.j.text_lines.pitch[2] = 12;
+    const int nC = page.j.nC;
+    pix image{};
+    insert_spaces(&image, &page.j);
+    ASSERT_EQ(page.codes(), "_ _\n_");
+    const auto boxes = page.boxes();
+    const box* space = boxes[1];
+    const box* line_end = boxes[3];
+    struct expect {
+        const box* s;
+        int x0, x1, y0, y1, ref_x, ref_y, line, m1;
+        std::uint16_t code;
+    };
+    for (const expect& e : {expect{space, 121, 148, 50, 82, 149, 50, 1, 10, ' '},
+                            expect{line_end, 95, 100, 82, 105, 101, 105, 2, 20, '\n'}}) {
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(e.s->x0, e.x0);
+        EXPECT_EQ(e.s->x1, e.x1);
+        EXPECT_EQ(e.s->y0, e.y0);
+        EXPECT_EQ(e.s->y1, e.y1);
+        EXPECT_EQ(e.s->ref_x, e.ref_x);
+        EXPECT_EQ(e.s->ref_y, e.ref_y);
+        EXPECT_EQ(e.s->line, e.line);
+        EXPECT_EQ(e.s->m1, e.m1);
+        EXPECT_EQ(e.s->num, -1);
+        EXPECT_EQ(e.s->c, e.code);
+        ASSERT_EQ(e.s->numac, 1);
+        EXPECT_EQ(e.s->alt_code[0], e.code);
+        EXPECT_EQ(e.s->weights[0], 100);
+        EXPECT_EQ(e.s->alt_string[0], nullptr);
+        EXPECT_EQ(e.s->image, &image);
+        EXPECT_EQ(e.s->mod, 0);
+        EXPECT_EQ(e.s->dots + e.s->boxes + e.s->subboxes, 0);
+    }
+    // Spaces and line ends are not counted components.
+    EXPECT_EQ(page.j.nC, nC);
+    EXPECT_EQ(page.j.box_list.count, 5);
+}
+
+TEST(WordSpacingInsert, LineEndsOnlyBetweenLinesAndBoxesOffLinesStandApart) {
+    box_page page;
+    for (int L = 1; L <= 3; L++) page.set_line(L, 50 * L, 50 * L + 10, 50 * L + 30, 50 * L + 40, 10, 300);
+    page.j.text_lines.pitch[1] = page.j.text_lines.pitch[2] = page.j.text_lines.pitch[3] = 100;
+    page.add(10, 10, 20, 30, 0);  // off every line: sorted before line 1
+    page.add(10, 60, 20, 80, 1);
+    page.add(25, 60, 35, 80, 1);
+    page.add(10, 110, 20, 130, 2);
+    page.add(300, 5, 310, 20, 0);  // a speck on no line between lines
+    page.add(10, 160, 20, 180, 3);
+    page.add(25, 160, 35, 180, 3);
+    insert_spaces(nullptr, &page.j);
+    // The first box gets nothing; every rise of the line number one line end.
+    EXPECT_EQ(page.codes(), "_\n__\n_ _\n__");
+}
+
+TEST(WordSpacingInsert, TracesEveryInsertedBox) {
+    box_page page;
+    page.set_line(1, 40, 50, 80, 90, 100, 300);
+    page.set_line(2, 100, 110, 140, 150, 100, 300);
+    page.add(100, 50, 119, 80, 1);
+    page.add(150, 50, 169, 80, 1);
+    page.add(100, 110, 119, 140, 2);
+    page.j.text_lines.pitch[1] = 12;
+    page.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    insert_spaces(nullptr, &page.j);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto boxes = page.boxes();
+    char want[256];
+    std::snprintf(want, sizeof want,
+                  "# insert space between words (dy=51) ..."
+                  "\n# insert space &32; at x=  121   50 box= %p"
+                  "\n# insert space &10; at x=  100   80 box= %p found 2\n",
+                  static_cast<void*>(boxes[1]), static_cast<void*>(boxes[3]));
+    EXPECT_EQ(err, want);
+}
+
+TEST(WordSpacingInsert, TypicalLineHeightIgnoresOutliers) {
+    text_line_record t{};
+    EXPECT_EQ(typical_line_height(t), 0);
+    struct height_case {
+        std::vector<int> heights;
+        int expected;
+    };
+    for (const height_case& hc : {height_case{{40, 42, 38, 60}, 40},  // mean 45; 60 is no typical line
+                                  height_case{{10, 100}, 55},         // none near the mean 55
+                                  height_case{{5, 6}, 5}}) {          // below 8: the plain mean
+        t.num = static_cast<int>(hc.heights.size()) + 1;
+        for (size_t i = 0; i < hc.heights.size(); i++) t.m1[i + 1] = 7, t.m4[i + 1] = 7 + hc.heights[i] - 1;
+        EXPECT_EQ(typical_line_height(t), hc.expected) << hc.heights[0];
+    }
+}
+
+TEST(WordSpacingInsert, FailedAllocationKeepsTheListIntact) {
+    fail_box_allocations = true;
+    box* probe = box_new(nullptr);
+    fail_box_allocations = false;
+    if (probe) {
+        box_free(probe);
+        GTEST_SKIP() << "box_new does not allocate through nothrow operator new here";
+    }
+    box_page page;
+    page.set_line(1, 40, 50, 80, 90, 100, 300);
+    page.set_line(2, 100, 110, 140, 150, 100, 300);
+    page.add(100, 50, 119, 80, 1);
+    page.add(150, 50, 169, 80, 1);
+    page.add(100, 110, 119, 140, 2);
+    page.j.text_lines.pitch[1] = 12;
+    testing::internal::CaptureStderr();
+    fail_box_allocations = true;
+    EXPECT_EQ(insert_spaces(nullptr, &page.j), 0);
+    fail_box_allocations = false;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(page.codes(), "___");
+    EXPECT_EQ(page.j.box_list.count, 3);
+    EXPECT_NE(err.find("malloc failed"), std::string::npos) << err;
+    // Reported once: the pass gives up instead of failing for every gap.
+    EXPECT_EQ(err.find("malloc failed", err.find("malloc failed") + 1), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Threshold selection and grey rescaling on small generated images.
+#include "segment/threshold.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fixtures/ascii_pix.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+int detect_whole(pix& p, int verbose = 0) {
+    return detect_threshold(p.pixels, p.width, 0, 0, p.width, p.height, verbose);
+}
+
+bytes pixels_of(const pix& p) { return bytes(p.pixels, p.pixels + p.width * p.height); }
+
+// A 3-row image whose middle row, without its two end pixels, is the
+// interior; every border pixel repeats its nearest interior neighbour, so
+// the border does not widen the range.
+bytes interior_image(const bytes& interior) {
+    bytes row;
+    row.push_back(interior.front());
+    row.insert(row.end(), interior.begin(), interior.end());
+    row.push_back(interior.back());
+    bytes img;
+    for (int r = 0; r < 3; r++) img.insert(img.end(), row.begin(), row.end());
+    return img;
+}
+
+}  // namespace
+
+struct detect_case {
+    const char* name;
+    std::vector<std::string> rows;
+    int expected;
+    bool inverted;
+};
+
+// '#' = 0, '.' = 255, digit d = 28 d.
+TEST(ThresholdDetect, ChoosesSplitAndInvertsMostlyDarkPages) {
+    const detect_case cases[] = {
+        // Every split between the two grey levels scores the same; the tie
+        // keeps the darkest one, just above the ink.
+        {"dark text on light paper", {"8888888888", "8811881188", "8818818188", "8888888888"}, 29, false},
+        // Four equal bands: the middle split wins, at its darkest value.
+        {"stepped grey ramp", {"000333666999", "000333666999"}, 85, false},
+        // 2 * 7 dark > 7 * 2 light is false: still a light page.
+        {"seven dark to two light", {"###", "#.#", "#.#"}, 1, false},
+        {"eight dark to one light", {"###", "#.#", "###"}, 255, true},
+        // Light text on a dark page: found at 29, returned for the inverted values.
+        {"light text on dark paper", {"1111111111", "1188118811", "1181181811", "1111111111"}, 227, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scoped_pix img(c.rows);
+        const bytes before = pixels_of(img.p);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p), c.expected);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const bytes after = pixels_of(img.p);
+        for (std::size_t i = 0; i < before.size(); i++)
+            ASSERT_EQ(after[i], c.inverted ? 255 - before[i] : before[i]) << "pixel " << i;
+    }
+}
+
+TEST(ThresholdDetect, CriterionUsesTheFirstPowerOfTheMeanDifference) {
+    // Edge histogram {0: 2, 100: 1, 255: 1}.  Splitting below 100 scores
+    // 2 * 2 * 177.5 = 710 against 3 * 1 * 221.67 = 665 above it; with the
+    // square of the difference the split above 100 would win.
+    scoped_pix img(4, 1);
+    const unsigned char row[] = {0, 0, 100, 255};
+    for (int x = 0; x < 4; x++) img.at(x, 0) = row[x];
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detect_whole(img.p, 1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "# threshold: value ihist chist mass_dipol_moment\n"
+              "# threshold:   0      2      2   177.50\n"
+              "# threshold: 100      1      1   166.25\n"
+              "# threshold: Value = 1 gmin=0 gmax=255 cmax=255 b/w= 2 2\n");
+}
+
+TEST(ThresholdDetect, VerboseTraceOfAnInvertedPage) {
+    scoped_pix img({"###", "#.#", "###"});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detect_whole(img.p, 1), 255);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "# threshold: value ihist chist mass_dipol_moment\n"
+              "# threshold:   0      8      2    56.67\n"
+              "# threshold: Value = 1 gmin=0 gmax=255 cmax=255 b/w= 8 1\n"
+              "# threshold: invert the image\n");
+}
+
+TEST(ThresholdDetect, FlatPageIsNotNormal) {
+    for (unsigned char v : {0, 128, 255}) {
+        SCOPED_TRACE(static_cast<int>(v));
+        scoped_pix img(7, 5, v);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p, 1), 160);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "NOT NORMAL, thresholdValue = 160\n");
+        EXPECT_EQ(pixels_of(img.p), bytes(35, v));
+    }
+}
+
+TEST(ThresholdDetect, ThresholdAtOrBelowDarkestValueIsClampedAboveIt) {
+    // Only the 100 follows a pixel more than cmax / 4 = 50 away, so the
+    // search finds no split, and the default 1 lies below every value.
+    scoped_pix img(5, 1);
+    const unsigned char row[] = {200, 150, 100, 150, 150};
+    for (int x = 0; x < 5; x++) img.at(x, 0) = row[x];
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detect_whole(img.p), 101);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# threshold: Value<=gmin\n");
+}
+
+TEST(ThresholdDetect, TallPagesAreSampledEveryNthRow) {
+    // Ink only in rows with y % period != 0; with a row step of period the
+    // sampled rows are all white and the page shows no contrast.
+    struct {
+        int height, period;
+        int expected;
+    } cases[] = {
+        {511, 2, 1},     // step 1: every row sampled, ink found
+        {600, 2, 160},   // step 2: rows 0, 2, 4, ... only
+        {1023, 3, 1},    // step 2: row 2 holds ink
+        {1024, 3, 160},  // step 3: rows 0, 3, 6, ...
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        scoped_pix img(8, c.height);
+        for (int y = 0; y < c.height; y++)
+            if (y % c.period != 0)
+                for (int x : {1, 2, 5}) img.at(x, y) = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p), c.expected);
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST(ThresholdDetect, WorksOnlyInsideTheRegion) {
+    // A mostly dark 4 x 2 region inside a white buffer of stride 6.
+    scoped_pix img({"......",
+                    ".####.",
+                    ".##.#.",
+                    "......"});
+    const bytes before = pixels_of(img.p);
+    EXPECT_EQ(detect_threshold(img.p.pixels, 6, 1, 1, 4, 2, 0), 255);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 6; x++) {
+            const bool in_region = x >= 1 && x <= 4 && y >= 1 && y <= 2;
+            const unsigned char b = before[x + 6 * y];
+            EXPECT_EQ(img.at(x, y), in_region ? 255 - b : b) << x << "," << y;
+        }
+}
+
+struct rescale_case {
+    const char* name;
+    bytes interior;
+    int threshold;
+    bytes expected;
+    const char* message;
+};
+
+TEST(ThresholdRescale, MapsThresholdTo160AndStretchesBothClasses) {
+    const rescale_case cases[] = {
+        {"full range", {0, 139, 140, 255}, 140, {0, 148, 176, 255}, ""},
+        {"narrow range", {50, 99, 100, 200}, 100, {0, 147, 176, 255}, ""},
+        {"threshold just above the darkest", {50, 51, 200}, 51, {0, 176, 255}, ""},
+        {"threshold at the lightest", {50, 199, 200}, 200, {0, 149, 255}, ""},
+        {"threshold below the range", {50, 124, 125, 200}, 40, {0, 148, 177, 255},
+         "# thresholdValue out of range 50..200, reset to 125\n"},
+        {"threshold at the darkest", {50, 124, 125, 200}, 50, {0, 148, 177, 255},
+         "# thresholdValue out of range 50..200, reset to 125\n"},
+        {"threshold above the range", {50, 124, 125, 200}, 201, {0, 148, 177, 255},
+         "# thresholdValue out of range 50..200, reset to 125\n"},
+        {"one grey value", {200, 200, 200}, 160, {255, 255, 255},
+         "# thresholdValue out of range 200..200, reset to 200\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bytes img = interior_image(c.interior);
+        const int w = static_cast<int>(c.interior.size()) + 2;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(rescale_to_threshold(img.data(), w, 0, 0, w, 3, c.threshold), 160);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(bytes(img.begin() + w + 1, img.begin() + 2 * w - 1), c.expected);
+    }
+}
+
+TEST(ThresholdRescale, InteriorKeepsItsClassesApartAroundTheGap) {
+    // After rescaling a dark interior pixel is below 150 and a light one at
+    // least 176, in the original order, whatever the range and threshold.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; round++) {
+        const int w = 3 + static_cast<int>(rng() % 20), h = 3 + static_cast<int>(rng() % 20);
+        const int lo = static_cast<int>(rng() % 200), hi = lo + 1 + static_cast<int>(rng() % (255 - lo));
+        bytes img(w * h);
+        for (auto& v : img) v = static_cast<unsigned char>(lo + rng() % (hi - lo + 1));
+        int gmin = 255, gmax = 0;
+        for (int y = 1; y < h - 1; y++)
+            for (int x = 1; x < w - 1; x++) gmin = std::min<int>(gmin, img[x + y * w]), gmax = std::max<int>(gmax, img[x + y * w]);
+        if (gmin == gmax) continue;
+        const int t = gmin + 1 + static_cast<int>(rng() % (gmax - gmin));
+        const bytes before = img;
+        rescale_to_threshold(img.data(), w, 0, 0, w, h, t);
+        for (int y = 1; y < h - 1; y++)
+            for (int x = 1; x < w - 1; x++) {
+                const int i = x + y * w;
+                if (before[i] < t)
+                    ASSERT_LT(img[i], 150) << "value " << int(before[i]) << " threshold " << t;
+                else
+                    ASSERT_GE(img[i], 176) << "value " << int(before[i]) << " threshold " << t;
+                if (before[i] == gmax) ASSERT_EQ(img[i], 255);
+                if (x > 1 && before[i - 1] <= before[i]) ASSERT_LE(img[i - 1], img[i]);
+            }
+    }
+}
+
+TEST(ThresholdRescale, BorderValuesOutsideTheInteriorRangeKeepTheirClass) {
+    bytes img = {10,  10,  250, 250, 10,   //
+                 10,  100, 150, 200, 250,  //
+                 250, 10,  250, 10,  250};
+    testing::internal::CaptureStderr();
+    rescale_to_threshold(img.data(), 5, 0, 0, 5, 3, 150);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(img, (bytes{0,   0,   255, 255, 0,    //
+                          0,   0,   177, 255, 255,  //
+                          255, 0,   255, 0,   255}));
+}
+
+TEST(ThresholdRescale, ImageWithoutInteriorIsSplitAtTheMiddleGrey) {
+    bytes img = {0, 127, 128, 255, 40, 200};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rescale_to_threshold(img.data(), 3, 0, 0, 3, 2, 140), 160);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# thresholdValue out of range 255..0, reset to 128\n");
+    EXPECT_EQ(img, (bytes{0, 0, 255, 255, 0, 255}));
+}
+
+TEST(ThresholdRescale, InvertedPageEndsAsDarkInkOnLightPaper) {
+    scoped_pix img({"1111111111",
+                    "1188118811",
+                    "1181181811",
+                    "1111111111"});
+    const std::vector<std::string> ink = {"..........", "..##..##..", "..#..#.#..", ".........."};
+    const int t = detect_whole(img.p);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rescale_to_threshold(img.p.pixels, img.p.width, 0, 0, img.p.width, img.p.height, t), 160);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(pix_rows(img.p, 160), ink);
+}

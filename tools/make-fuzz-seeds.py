@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Writes small valid seed inputs for the image reader fuzz targets.
+
+Usage: make-fuzz-seeds.py DIR
+
+DIR/pnm/ gets all six PNM forms (with comments, odd widths, 16-bit
+samples) and streams of several images; DIR/pcx/ gets PCX files with 1-bit
+and 8-bit planes, plain and run-length coded, one and several planes.
+"""
+import os
+import struct
+import sys
+
+
+def pnm_seeds():
+    seeds = {
+        "p1.pbm": b"P1\n# tiny\n5 3\n0 1 0 1 0\n1 1 1 1 1\n0 0 0 0 1\n",
+        "p1-packed.pbm": b"P1 4 2\n01101001",
+        "p2.pgm": b"P2\n3 2\n255\n0 128 255\n# row two\n7 200 64\n",
+        "p2-maxval15.pgm": b"P2 4 1 15\n0 5 10 15\n",
+        "p2-16bit.pgm": b"P2 2 2 65535\n0 4660\n65280 65535\n",
+        "p3.ppm": b"P3\n2 2\n255\n255 0 0  0 255 0\n0 0 255  255 255 255\n",
+        "p3-16bit.ppm": b"P3 1 1 65535\n65535 32768 0\n",
+        "p4-width10.pbm": b"P4\n10 2\n" + bytes([0xAA, 0xC0, 0x55, 0x40]),
+        "p4-width8.pbm": b"P4 8 3\n" + bytes([0x81, 0x42, 0x3C]),
+        "p5.pgm": b"P5\n# comment\n4 2\n255\n" + bytes([0, 64, 128, 255, 255, 128, 64, 0]),
+        "p5-16bit.pgm": b"P5 2 2 65535\n" + bytes([0x12, 0x34, 0xFF, 0x00, 0x00, 0xFF, 0x80, 0x80]),
+        "p6.ppm": b"P6 2 1 255\n" + bytes([255, 0, 0, 10, 20, 30]),
+        "p6-16bit.ppm": b"P6 1 1 65535\n" + bytes([0xFF, 0xFF, 0x80, 0x00, 0x00, 0x01]),
+        "comment-in-number.pgm": b"P5 1#split\n2 1 255\n" + bytes(12),
+        "stream-p5-p5.pgm": b"P5 1 1 255\n\x10P5 2 1 255\n\x20\x30",
+        "stream-mixed.pnm": b"P5 2 1 255\n\x01\x02P2 1 1 255\n9\nP4 3 1\n\xa0P1 1 1 0\n",
+        "stream-p6-p3.ppm": b"P6 1 1 255\n\x01\x02\x03P3 1 1 255\n4 5 6\n",
+    }
+    return seeds
+
+
+def pcx_file(encoding, bits, width, height, planes, bytes_per_line, data, palette=1):
+    header = struct.pack(
+        "<BBBBHHHHHH48sBBHH58s",
+        10, 5, encoding, bits, 0, 0, width - 1, height - 1, 300, 300,
+        bytes(48), 0, planes, bytes_per_line, palette, bytes(58))
+    assert len(header) == 128
+    return header + data
+
+
+def rle(line):
+    """Run-length codes one scan line the way PCX writers do."""
+    out = bytearray()
+    i = 0
+    while i < len(line):
+        run = 1
+        while i + run < len(line) and line[i + run] == line[i] and run < 63:
+            run += 1
+        if run > 1 or line[i] > 191:
+            out += bytes([0xC0 | run, line[i]])
+        else:
+            out.append(line[i])
+        i += run
+    return bytes(out)
+
+
+def pcx_seeds():
+    mono_rows = [bytes([0xAA, 0xC0]), bytes([0xFF, 0xFF]), bytes([0x00, 0x3F])]
+    grey_rows = [bytes([0, 50, 200, 255]), bytes([255, 255, 255, 9]), bytes([1, 2, 3, 4])]
+    rgb_rows = [[bytes([10, 20]), bytes([30, 40]), bytes([50, 60])],
+                [bytes([255, 255]), bytes([0, 0]), bytes([200, 201])]]
+    ega_rows = [[bytes([0x80]), bytes([0xC0]), bytes([0x20]), bytes([0x10])]]
+    return {
+        "mono-plain.pcx": pcx_file(0, 1, 10, 3, 1, 2, b"".join(mono_rows)),
+        "mono-rle.pcx": pcx_file(1, 1, 10, 3, 1, 2, b"".join(rle(r) for r in mono_rows)),
+        "grey-plain.pcx": pcx_file(0, 8, 3, 3, 1, 4, b"".join(grey_rows), palette=2),
+        "grey-rle.pcx": pcx_file(1, 8, 3, 3, 1, 4, b"".join(rle(r) for r in grey_rows), palette=2)
+        + b"\x0c" + bytes(768),
+        "rgb-rle.pcx": pcx_file(1, 8, 2, 2, 3, 2,
+                                b"".join(rle(p) for row in rgb_rows for p in row)),
+        "ega-planes.pcx": pcx_file(0, 1, 8, 1, 4, 1, b"".join(p for row in ega_rows for p in row)),
+        "rle-across-lines.pcx": pcx_file(1, 8, 2, 2, 1, 2, bytes([0xC3, 0x07, 0x01, 0x02])),
+        "truncated.pcx": pcx_file(1, 8, 4, 4, 1, 4, bytes([1, 2, 3, 0xC2])),
+    }
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make-fuzz-seeds.py DIR")
+    for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds())):
+        folder = os.path.join(sys.argv[1], sub)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
