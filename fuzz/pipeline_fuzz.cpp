@@ -1,0 +1,51 @@
+// Fuzz target: the whole recognition pipeline on a small page.
+//
+// The first two bytes give the width and height (1 to 256 each); the rest
+// are grey values, row by row, repeated to fill the page.  Each iteration
+// runs a fresh job through the pipeline and frees everything, so a leak or
+// a stale pointer from one page shows up in the next.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/error.h"
+#include "core/list.h"
+#include "main/job.h"
+#include "pgm2asc/pgm2asc.h"
+
+namespace {
+
+int free_line(void* s) {
+    std::free(s);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    const int width = data[0] + 1;
+    const int height = data[1] + 1;
+    const std::uint8_t* grey = data + 2;
+    const std::size_t n = size - 2;
+
+    static job j;
+    current_job = &j;
+    job_init(&j);
+    j.page.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(width) * height));
+    if (!j.page.pixels) return 0;
+    j.page.width = width;
+    j.page.height = height;
+    j.page.bpp = 1;
+    for (int i = 0; i < width * height; ++i) j.page.pixels[i] = grey[static_cast<std::size_t>(i) % n];
+
+    try {
+        pgm2asc_main(&j);
+    } catch (const fatal_error&) {
+        // a fatal error is a clean stop; the job is still freed below
+    }
+    list_clear_with_data(&j.result_lines, free_line);
+    job_free(&j);
+    return 0;
+}
