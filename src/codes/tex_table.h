@@ -25,7 +25,7 @@ constexpr std::uint16_t latin1_last = 0xFF;
 // Index: code - latin1_first.
 constexpr std::array<latin1_entry, latin1_last - latin1_first + 1> latin1 = {{
     fixed("~"),                     // A0 no-break space
-    fixed("!`"),                    // A1 inverted exclamation mark
+    fixed("!`"),                    // A1 inverted exclamation mark (TeX ligature)
     fixed("\\textcent"),            // A2
     fixed("\\pounds"),              // A3
     fixed("\\textcurrency"),        // A4
@@ -55,7 +55,7 @@ constexpr std::array<latin1_entry, latin1_last - latin1_first + 1> latin1 = {{
     fixed("\\( 1\\over 4 \\)"),     // BC
     fixed("\\( 1\\over 2 \\)"),     // BD
     fixed("\\( 3\\over 4 \\)"),     // BE
-    fixed("?`"),                    // BF inverted question mark
+    fixed("?`"),                    // BF inverted question mark (TeX ligature)
     accent('`', 'A'), accent('\'', 'A'), accent('^', 'A'), accent('~', 'A'),  // C0..C3
     accent('"', 'A'),                                                         // C4
     fixed("\\AA"),                  // C5
@@ -93,9 +93,10 @@ constexpr std::array<latin1_entry, latin1_last - latin1_first + 1> latin1 = {{
 }};
 
 // Greek 0x391..0x3D6.  An entry of one character is printed as it is (a
-// Latin capital of the same shape, or "~" for the accented and variant
-// forms that TeX has no command for); a longer entry is the name of a math
-// command, printed as "\( \name \)"; nullptr has no TeX form of its own.
+// Latin letter of the same shape where TeX has no command for the Greek
+// one, such as Chi and omicron, or "~" for the accented and variant forms);
+// a longer entry is the name of a math command, printed as "\( \name \)";
+// nullptr has no TeX form of its own.
 constexpr std::uint16_t greek_first = 0x391;
 constexpr std::uint16_t greek_last = 0x3D6;
 

@@ -243,8 +243,9 @@ int store_boxtree(job* j, int mode) {
             continue;
         }
 
-        if (b->c == ' ') {
-            if (j->avX == 0) continue;
+        // Without a mean character width a space box is printed like any
+        // other box, as one blank.
+        if (b->c == ' ' && j->avX != 0) {
             if (xml) {
                 buf.add(" <space" + geometry(*b) + " />\n");
             } else {
@@ -299,9 +300,4 @@ int store_boxtree(job* j, int mode) {
     buf.store(&j->result_lines);
     if (j->verbose & 1) std::fprintf(stderr, "... %d lines, boxes= %d, chars= %d\n", walked, coded, written);
     return 0;
-}
-
-int store_boxtree(int mode) {
-    check_internal(current_job != nullptr, "current_job", "layout_output");
-    return store_boxtree(current_job, mode);
 }

@@ -27,5 +27,3 @@ int get_least_line_indent(list* boxlist, int dx, int dy);
 // uniform calls and not used.  Returns 0, or 1 when no line buffer could be
 // allocated.
 int store_boxtree(job* j, int mode);
-// The same for current_job.
-int store_boxtree(int mode);

@@ -49,10 +49,10 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
     const int rotation = 2 - diagonal;
     int cx = x, cy = y, dir = start_direction & 7;
     int i = s, h = 1, m = 1, turn = 0, area = 0;
-    // A walk around a finite outline comes back to its start with a full
-    // turn within 8 probes per pixel of the image; the bound only guards
-    // against looping forever on a broken image record.
-    long long probes_left = 8LL * b->image->width * b->image->height + 64;
+    // One round of the walk enters each pixel from at most eight sides and
+    // probes at most eight times per visit, and one round makes the full
+    // turn.  Twice that bound only guards against looping forever.
+    long long probes_left = 128LL * b->image->width * b->image->height + 64;
 
     for (;;) {
         // Visit the current pixel.

@@ -206,14 +206,20 @@ TEST(WriterColour, FallsBackToAPlainFileWithoutAnyConverter) {
     std::vector<unsigned char> bytes = mark_row;
     pix p = image_over(bytes, static_cast<int>(bytes.size()), 1);
     const std::string long_name(150, 'm');
+    // Larger than a pipe holds: the writes meet the converter's absence
+    // (EPIPE), which must not end the process.
+    std::vector<unsigned char> big_bytes(400 * 300, 200);
+    pix big = image_over(big_bytes, 400, 300);
     std::string messages;
     {
         restricted_path nothing({});
         testing::internal::CaptureStderr();
         EXPECT_EQ(write_colour_ppm("out20", &p), 0);
         EXPECT_EQ(write_colour_ppm(long_name.c_str(), &p), 0);
+        EXPECT_EQ(write_colour_ppm("big", &big), 0);
         messages = testing::internal::GetCapturedStderr();
     }
+    EXPECT_EQ(read_bytes("big.ppm").size(), std::string("P6\n400 300\n255\n").size() + 3u * 400 * 300);
     const std::string text = without_places(messages);
     EXPECT_NE(text.find("\nERROR pnm L#: popen pnmtopng\n"), std::string::npos);
     EXPECT_NE(text.find("\nERROR pnm L#: popen gzip -c\n"), std::string::npos);

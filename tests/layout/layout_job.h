@@ -30,7 +30,7 @@ struct layout_job {
 
     // A box as the component scan leaves it; draw paints it black.
     box* add(int x0, int y0, int x1, int y1, bool draw = false, std::uint16_t code = UNKNOWN) {
-        box* b = static_cast<box*>(std::calloc(1, sizeof(box)));
+        box* b = box_new(nullptr);  // all fields zero
         b->x0 = x0;
         b->x1 = x1;
         b->y0 = y0;

@@ -61,7 +61,7 @@ TEST(LayoutOutputText, SpaceBoxWidthGivesNumberOfSpaces) {
         size_t spaces;
     };
     for (const space_case& sc : {space_case{0, 5, 1}, space_case{9, 5, 1}, space_case{10, 5, 2},
-                                 space_case{19, 5, 2}, space_case{20, 5, 3}, space_case{30, 0, 0}}) {
+                                 space_case{19, 5, 2}, space_case{20, 5, 3}, space_case{30, 0, 1}}) {
         box_page page;
         page.j.avX = sc.avX;
         page.set_line(1, 10, 20, 40, 50, 10, 200);

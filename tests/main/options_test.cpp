@@ -35,6 +35,9 @@ struct parse_case {
     std::string err = "";
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const parse_case& c, std::ostream* os) { *os << c.name; }
+
 const std::string unknown_option = "# unknown option use -h for help\n";
 
 class OptionsParse : public testing::TestWithParam<parse_case> {};
@@ -126,7 +129,7 @@ TEST(OptionsFormat, ExactNamesOnly) {
     for (const auto& c : cases) EXPECT_EQ(output_format_from_name(c.name), c.format) << '"' << c.name << '"';
 }
 
-TEST(OptionsParse, StreamOptionsOfLaterImagesOpenNothing) {
+TEST(OptionsStreams, LaterImagesOpenNothing) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tarn-options-" + std::to_string(::getpid()));
     fs::create_directories(dir);

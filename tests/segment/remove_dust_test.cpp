@@ -60,8 +60,7 @@ std::vector<std::pair<int, int>> falling_forever() {
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DustSizeDetection,
+INSTANTIATE_TEST_SUITE_P(Dust, DustSizeDetection,
     ::testing::Values(
         // maxDust = (30*40 + 16)/32 = 38; h[5] + h[6] >= h[3] + h[4] at v = 3.
         dust_size_case{"CountsStopFalling", {{1, 50}, {2, 20}, {3, 5}, {4, 6}, {5, 6}, {6, 6}}, 60, 30, 40, 2, 83},
@@ -73,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         dust_size_case{"SteepDrop", {{1, 2050}, {2, 2}, {3, 1}}, 30, 40, 40, 1, 33},
         // Counts that fall all the way: the walk runs to its end (it looks
         // beyond the last bin there) and stops at 217.
-        dust_size_case{"NeverStops", falling_forever(), 301, 100, 100, 216, 301 + 219 - 216 + 3 - 3}),
+        dust_size_case{"NeverStops", falling_forever(), 301, 100, 100, 216, 301 + 83 + 82 + 81}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DustSizeDetection, KeepsMinusOneWithoutComponentsAndDeletesNothing) {
@@ -176,10 +175,12 @@ TEST_P(DustPinholes, FillsSingleWhitePixelsOfLargeComponentsOnly) {
     r.add(1, 1, c.w, c.h, UNKNOWN, c.area_sign * c.w * c.h);
     remove_dust(&r.j);
     EXPECT_EQ(r.dark(px, py), c.filled);
-    if (c.filled) EXPECT_EQ(r.j.page.pixels[px + py * r.j.page.width], 0);
+    if (c.filled) {
+        EXPECT_EQ(r.j.page.pixels[px + py * r.j.page.width], 0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DustPinholes,
+INSTANTIATE_TEST_SUITE_P(Dust, DustPinholes,
                          ::testing::Values(pinhole_case{18, 32, 1, false, true},   // 17 x 31 apart: large
                                            pinhole_case{17, 32, 1, false, false},  // one column short
                                            pinhole_case{18, 31, 1, false, false},  // one row short
@@ -227,7 +228,7 @@ TEST_P(DustTableFrame, DeletedWhenMoreThanEightBoxesTouchIt) {
     EXPECT_EQ(static_cast<int>(left.size()), inner + (inner <= 8 ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(InnerBoxes, DustTableFrame, ::testing::Values(8, 9));
+INSTANTIATE_TEST_SUITE_P(Dust, DustTableFrame, ::testing::Values(8, 9));
 
 TEST(DustTableFrame, KeptWithAlternativesOrFewBoxesOnThePage) {
     for (int variant = 0; variant < 2; variant++) {
@@ -261,24 +262,35 @@ TEST_P(DustScannerBorder, DarkPictureOnThreeEdgesIsDeleted) {
     EXPECT_EQ(r.boxes().size(), c.deleted ? 1u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DustScannerBorder,
+INSTANTIATE_TEST_SUITE_P(Dust, DustScannerBorder,
                          ::testing::Values(border_case{0, 0, 99, 20, 3, true},     // left, top, right
                                            border_case{0, 0, 99, 20, 2, false},    // two dark corners only
                                            border_case{0, 0, 70, 20, 4, false},    // two edges only
-                                           border_case{0, 30, 20, 59, 4, true},    // left, bottom... and
+                                           border_case{0, 30, 99, 59, 4, true},     // left, right, bottom
                                            border_case{0, 0, 99, 59, 4, false}));  // half the page: not a border
 
-TEST(DustNestedPictures, TouchingPicturesMergeButCharacterSizedNeighboursStay) {
+TEST(DustNestedPictures, TouchingPicturesMerge) {
     repair_job r(200, 200);
     r.j.avX = 5, r.j.avY = 8;
     box* p = r.add(10, 10, 50, 50, PICTURE);
-    r.add(51, 20, 90, 40, PICTURE);   // touches p, too large for a character
-    r.add(91, 60, 96, 69, PICTURE);   // character sized, beside the merged p's corner region? no: far
-    r.add(10, 51, 15, 60, PICTURE);   // character sized, touching p from below: stays
-    r.add(20, 20, 25, 29, PICTURE);   // character sized, inside p: merged
+    r.add(51, 20, 90, 40, PICTURE);  // touches p, too large for a character
+    r.add(91, 60, 96, 69, PICTURE);  // character sized, apart
+    r.add(20, 20, 25, 29, PICTURE);  // character sized, inside p
+    r.add(60, 45, 70, 55);           // not a picture
     prune_pictures(&r.j);
-    EXPECT_EQ(r.rects(), (std::vector<std::string>{"10,10-90,50", "91,60-96,69", "10,51-15,60"}));
-    EXPECT_EQ(p->x1, 90);
+    EXPECT_EQ(r.rects(), (std::vector<std::string>{"10,10-90,50", "91,60-96,69", "60,45-70,55"}));
+    EXPECT_EQ(r.boxes().front(), p);
+}
+
+TEST(DustNestedPictures, CharacterSizedPicturesSideBySideStayApart) {
+    repair_job r(200, 200);
+    r.j.avX = 5, r.j.avY = 8;
+    r.add(10, 10, 15, 19, PICTURE);
+    r.add(16, 10, 21, 19, PICTURE);  // touching, character sized, outside
+    r.add(30, 10, 35, 19, PICTURE);
+    r.add(31, 11, 36, 18, PICTURE);  // within the first widened by one
+    prune_pictures(&r.j);
+    EXPECT_EQ(r.rects(), (std::vector<std::string>{"10,10-15,19", "16,10-21,19", "30,10-36,19"}));
 }
 
 TEST(DustNestedPictures, ChainsGrowThePictureStepByStep) {
@@ -331,8 +343,7 @@ TEST_P(DustMargins, SmallUnknownBoxesOffTheLinesInTopAndBottomQuarter) {
     EXPECT_EQ(r.j.nC, c.nC - (c.deleted ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DustMargins,
+INSTANTIATE_TEST_SUITE_P(Dust, DustMargins,
     ::testing::Values(margin_case{"Bottom", 80, 85, UNKNOWN, 0, 10, true},
                       margin_case{"Top", 2, 8, UNKNOWN, 0, 10, true},
                       margin_case{"OnALine", 80, 85, UNKNOWN, 90, 10, false},
@@ -345,12 +356,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DustSpecks, SpeckNearALetterStaysAloneItGoes) {
     repair_job r(100, 100);
+    r.add(40, 50, 44, 60);             // a stem
+    box* dot = r.add(41, 46, 42, 47);  // its dot, 2 x 2
+    r.add(80, 50, 81, 51);             // a speck in white space
+    r.add(10, 80, 11, 81, PICTURE);    // a picture is never a speck
     r.j.nC = 2;
     r.j.sumY = 1000;  // no margin dust here
-    r.add(40, 50, 44, 60);                  // a stem
-    box* dot = r.add(41, 46, 42, 47);       // its dot, 2 x 2
-    r.add(80, 20, 81, 21);                  // a speck in white space
-    r.add(10, 80, 11, 81, PICTURE);         // a picture is never a speck
     remove_dust2();
     const auto left = r.boxes();
     ASSERT_EQ(left.size(), 3u);

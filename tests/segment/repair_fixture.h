@@ -80,6 +80,21 @@ struct repair_job {
         return v;
     }
 
+    // The sub-box count written as the plain walk: every box against the
+    // boxes before the first one that starts below it.
+    static void reference_count_subboxes(std::vector<box>& v) {
+        for (size_t i = 0; i < v.size(); i++) {
+            box& b = v[i];
+            b.subboxes = 0;
+            if (b.x1 - b.x0 <= 1 || b.y1 - b.y0 <= 1) continue;
+            for (size_t k = 0; k < v.size() && v[k].y0 <= b.y1; k++) {
+                const box& o = v[k];
+                if (k == i || o.x0 < b.x0) continue;
+                if (o.x1 <= b.x1 && o.y0 >= b.y0 && o.y1 <= b.y1 && o.subboxes == 0) b.subboxes++;
+            }
+        }
+    }
+
   private:
     void setup() {
         job_init(&j);

@@ -214,8 +214,12 @@ TEST(ThresholdRescale, InteriorKeepsItsClassesApartAroundTheGap) {
                     ASSERT_LT(img[i], 150) << "value " << int(before[i]) << " threshold " << t;
                 else
                     ASSERT_GE(img[i], 176) << "value " << int(before[i]) << " threshold " << t;
-                if (before[i] == gmax) ASSERT_EQ(img[i], 255);
-                if (x > 1 && before[i - 1] <= before[i]) ASSERT_LE(img[i - 1], img[i]);
+                if (before[i] == gmax) {
+                    ASSERT_EQ(img[i], 255);
+                }
+                if (x > 1 && before[i - 1] <= before[i]) {
+                    ASSERT_LE(img[i - 1], img[i]);
+                }
             }
     }
 }

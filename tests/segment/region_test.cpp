@@ -1,0 +1,211 @@
+// The region fill and the object and hole counts that go with the scan.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/ascii_pix.h"
+#include "segment/region_count.h"
+#include "segment/region_fill.h"
+#include "segment/segment_job.h"
+
+namespace {
+
+struct fill_result {
+    int count, x_min, x_max, y_min, y_max;
+    bool operator==(const fill_result&) const = default;
+};
+
+fill_result fill(pix* p, int x, int y, int diagonal, int mark = 7) {
+    fill_result r{0, x, x, y, y};
+    r.count = frame_nn(p, x, y, r.x_min, r.x_max, r.y_min, r.y_max, 160, mark, diagonal);
+    return r;
+}
+
+[[maybe_unused]] void PrintTo(const fill_result& r, std::ostream* os) {
+    *os << r.count << " pixels in x " << r.x_min << ".." << r.x_max << ", y " << r.y_min << ".." << r.y_max;
+}
+
+}  // namespace
+
+TEST(ScanBoxesFill, FillsTheSeedsRegionAndReportsItsExtent) {
+    struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int x, y, diagonal;
+        fill_result expected;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"ink with a hole, 4-connected", {".....", ".###.", ".#.#.", ".###.", "....#"}, 2, 1, 0, {8, 1, 3, 1, 3},
+         {"00000", "07770", "07070", "07770", "00000"}},
+        {"corner neighbour joins only when diagonal", {".....", ".###.", ".#.#.", ".###.", "....#"}, 2, 1, 1,
+         {9, 1, 4, 1, 4}, {"00000", "07770", "07070", "07770", "00007"}},
+        // A light seed fills paper; the ring keeps the hole out.
+        {"paper around a ring", {".....", ".###.", ".#.#.", ".###.", "....."}, 0, 0, 0, {16, 0, 4, 0, 4},
+         {"77777", "70007", "70007", "70007", "77777"}},
+        {"hole inside a ring", {".....", ".###.", ".#.#.", ".###.", "....."}, 2, 2, 0, {1, 2, 2, 2, 2},
+         {"00000", "00000", "00700", "00000", "00000"}},
+        // U shapes: the fill turns into every branch, upward too.
+        {"comb upside down", {"#.#.#", "#.#.#", "#####"}, 4, 0, 0, {11, 0, 4, 0, 2},
+         {"70707", "70707", "77777"}},
+        // Diagonal steps at the left and right edge of the page.
+        {"diagonal at the left edge", {".#", "#."}, 1, 0, 1, {2, 0, 1, 0, 1}, {"07", "70"}},
+        {"diagonal at the right edge", {"#.", ".#"}, 0, 0, 1, {2, 0, 1, 0, 1}, {"70", "07"}},
+        {"diagonal pair, 4-connected", {"#.", ".#"}, 0, 0, 0, {1, 0, 0, 0, 0}, {"70", "00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        segment_job job;
+        scoped_pix img(c.rows);
+        clear_marks(img.p);
+        EXPECT_EQ(fill(img.get(), c.x, c.y, c.diagonal), c.expected);
+        EXPECT_EQ(pix_marks(img.p), c.marks);
+    }
+}
+
+TEST(ScanBoxesFill, NothingToFillOutsideOrWhereMarkedAlready) {
+    segment_job job;
+    scoped_pix img({"##.", "##."});
+    clear_marks(img.p);
+    EXPECT_EQ(fill(img.get(), -1, 0, 0).count, 0);
+    EXPECT_EQ(fill(img.get(), 0, 2, 0).count, 0);
+    img.at(0, 0) |= 3;
+    EXPECT_EQ(fill(img.get(), 0, 0, 0, 3).count, 0);
+    // Carrying only some bits of the mark does not count as filled.
+    EXPECT_EQ(fill(img.get(), 0, 0, 0, 7).count, 4);
+    // White 255 carries all three mark bits until they are cleared.
+    scoped_pix fresh({"...", "..."});
+    EXPECT_EQ(fill(fresh.get(), 1, 1, 0).count, 0);
+}
+
+TEST(ScanBoxesFill, FillRegionIsFourConnectedInANormalRun) {
+    segment_job job;
+    scoped_pix img({"#..", ".#.", "..#"});
+    clear_marks(img.p);
+    EXPECT_EQ(fill_region(img.get(), 1, 1, 160, 2), 1);
+    // The diagonal of ink cuts the paper in two for a 4-connected fill.
+    EXPECT_EQ(fill_region(img.get(), 1, 0, 160, 2), 3);
+    EXPECT_EQ(pix_marks(img.p), (std::vector<std::string>{"022", "022", "000"}));
+}
+
+TEST(ScanBoxesFill, SeedStackOverflowDropsSeedsAndWarnsOnce) {
+    // A light row above 1200 separate light teeth: filling the row pushes
+    // one seed per tooth, more than the stack holds.
+    const int teeth = 1200, w = 2 * teeth;
+    scoped_pix img(w, 3);
+    for (int x = 1; x < w; x += 2) img.at(x, 1) = img.at(x, 2) = 0;
+    clear_marks(img.p);
+    segment_job job;
+    testing::internal::CaptureStderr();
+    const int filled = fill_region(img.get(), 0, 0, 160, 7);
+    scoped_pix again(w, 3);
+    for (int x = 1; x < w; x += 2) again.at(x, 1) = again.at(x, 2) = 0;
+    clear_marks(again.p);
+    fill_region(again.get(), 0, 0, 160, 7);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_LT(filled, w + 2 * teeth);  // some teeth stay unfilled
+    EXPECT_GT(filled, w + 2 * 1000);   // but no more than the dropped seeds
+    const std::string warning = "# Warning: frame_nn stack oerflow\n";
+    // Once per process: an earlier overflow in this process silences it.
+    EXPECT_TRUE(warnings == warning || warnings.empty()) << warnings;
+}
+
+TEST(ScanBoxesCount, ObjectsAreFourConnectedInsideTheRectangle) {
+    struct {
+        const char* name;
+        int x0, x1, y0, y1;
+        int expected;
+    } cases[] = {
+        {"whole page", 0, 7, 0, 4, 4},
+        {"pixels touching at a corner", 0, 1, 0, 1, 2},
+        {"ring", 3, 7, 0, 4, 1},
+        {"cut through the ring", 3, 7, 2, 2, 2},
+        {"reaching off the page", -3, 1, -2, 1, 2},
+        {"empty rectangle", 3, 2, 0, 4, 0},
+    };
+    segment_job job;
+    scoped_pix img({"#...###.",
+                    ".#..#.#.",
+                    "....#.#.",
+                    "....###.",
+                    "#......."});
+    const std::vector<unsigned char> before(img.p.pixels, img.p.pixels + 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(num_obj(c.x0, c.x1, c.y0, c.y1, img.get(), 160), c.expected);
+    }
+    // Counting works on a copy: pixels and marks of the page stay as they were.
+    EXPECT_EQ(std::vector<unsigned char>(img.p.pixels, img.p.pixels + 40), before);
+}
+
+TEST(ScanBoxesCount, HolesAreEnclosedLightRegions) {
+    struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int expected;
+    } cases[] = {
+        // 9 pixels: a single light pixel counts as a hole.
+        {"3x3 ring", {"###", "#.#", "###"}, 1},
+        {"10x10 with a one-pixel hole",
+         {"##########", "##########", "##########", "##########", "#####.####", "##########", "##########",
+          "##########", "##########", "##########"},
+         0},
+        {"5x8 with a one-pixel hole: still tiny", {"#####", "#####", "#####", "##.##", "#####", "#####", "#####", "#####"},
+         1},
+        {"6x7 with a one-pixel hole", {"######", "######", "######", "##.###", "######", "######", "######"}, 0},
+        {"10x10 with a two-pixel hole",
+         {"##########", "##########", "##########", "##########", "#####..###", "##########", "##########",
+          "##########", "##########", "##########"},
+         1},
+        {"eight", {".###.", "#...#", ".###.", "#...#", ".###."}, 2},
+        // Light regions reaching the border are background.
+        {"open at the side", {"####", "#...", "####"}, 0},
+        // Diagonal gaps do not leak a hole in a normal (4-connected) run.
+        {"diagonal gap", {".##.", "#..#", "#..#", ".##."}, 1},
+        {"solid", {"###", "###", "###"}, 0},
+        {"two pixels wide", {"##", "#.", "##", "##"}, 0},
+        {"two pixels high", {"#.##", "####"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        segment_job job;
+        scoped_pix img(c.rows);
+        holes_list holes{};
+        holes.num = 99;
+        EXPECT_EQ(num_hole(0, img.p.width - 1, 0, img.p.height - 1, img.get(), 160, &holes), c.expected);
+        EXPECT_EQ(holes.num, c.expected);
+        EXPECT_EQ(num_hole(0, img.p.width - 1, 0, img.p.height - 1, img.get(), 160, nullptr), c.expected);
+    }
+}
+
+TEST(ScanBoxesCount, HoleListKeepsTheThreeLargestInRectangleCoordinates) {
+    // Holes of 2, 5, 3, 5 and 4 pixels, found left to right; the second 5
+    // goes behind the first.
+    segment_job job;
+    scoped_pix img({"...........................",
+                    ".#########################.",
+                    ".#..#.....#...#.....#....#.",
+                    ".#########################.",
+                    "..........................."});
+    holes_list holes{};
+    EXPECT_EQ(num_hole(1, 25, 1, 3, img.get(), 160, &holes), 5);
+    EXPECT_EQ(holes.num, 5);
+    const auto entry = [](const hole_entry& e) { return std::vector<int>{e.size, e.x, e.y, e.x0, e.y0, e.x1, e.y1}; };
+    EXPECT_EQ(entry(holes.hole[0]), (std::vector<int>{5, 4, 1, 4, 1, 8, 1}));
+    EXPECT_EQ(entry(holes.hole[1]), (std::vector<int>{5, 14, 1, 14, 1, 18, 1}));
+    EXPECT_EQ(entry(holes.hole[2]), (std::vector<int>{4, 20, 1, 20, 1, 23, 1}));
+}
+
+TEST(ScanBoxesCount, HoleListFilledInOrderWhileShort) {
+    segment_job job;
+    scoped_pix img({"#########",
+                    "#..#...##",
+                    "#########"});
+    holes_list holes{};
+    EXPECT_EQ(num_hole(0, 8, 0, 2, img.get(), 160, &holes), 2);
+    EXPECT_EQ(holes.num, 2);
+    EXPECT_EQ(holes.hole[0].size, 3);
+    EXPECT_EQ(holes.hole[0].x, 4);
+    EXPECT_EQ(holes.hole[1].size, 2);
+    EXPECT_EQ(holes.hole[1].x, 1);
+}
