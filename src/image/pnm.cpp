@@ -209,7 +209,9 @@ int read_one_image(const char* name, pix* p, int verbose) {
     const long long exact = static_cast<long long>(w) * h;
     if (exact > INT_MAX) fail(13, "Error integer overflow\n");
     const long size = static_cast<long>(exact);
-    if (size > pixel_limit) {
+    // An empty side counts as one, so that "0 x 500000000" cannot hand
+    // half a billion rows of nothing to the reader and the passes after it.
+    if (static_cast<long long>(std::max(w, 1)) * std::max(h, 1) > pixel_limit) {
         error_message(14, "");
         std::fprintf(stderr, "image too large: %d x %d pixels, at most %ld accepted\n", w, h,
                      pixel_limit);

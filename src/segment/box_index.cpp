@@ -112,16 +112,6 @@ void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
     for_cells(g, x0, y0, x1, y1, [id](std::vector<int>& cell) { cell.push_back(id); });
 }
 
-void grid_remove(box_grid& g, int x0, int y0, int x1, int y1, int id) {
-    for_cells(g, x0, y0, x1, y1, [id](std::vector<int>& cell) {
-        auto it = std::find(cell.begin(), cell.end(), id);
-        if (it != cell.end()) {
-            *it = cell.back();
-            cell.pop_back();
-        }
-    });
-}
-
 std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
     std::vector<int> ids;
     grid_visit(g, x0, y0, x1, y1, [&ids](int id) {

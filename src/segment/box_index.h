@@ -57,7 +57,6 @@ box_grid make_grid(int x_min, int y_min, int x_max, int y_max, int n, int typica
 box_grid make_grid_for(const box_table& t);
 
 void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id);
-void grid_remove(box_grid& g, int x0, int y0, int x1, int y1, int id);
 
 // The cells that the rectangle x0..x1, y0..y1 overlaps.
 struct grid_span {

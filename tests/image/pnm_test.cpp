@@ -121,6 +121,8 @@ TEST(PnmRead, FatalInputEndsWithItsMessageAndClosesTheStream) {
         {"field beyond 32 bits", "P5 99999999999 0 255\n", {"Error integer overflow\n"}},
         {"endless digits", "P5 " + std::string(400, '9') + " 1 255\n", {"Error integer overflow\n"}},
         {"absurd but representable size", "P5 20000 20000 255\n", {"image too large"}},
+        {"no columns but endless rows", "P4 0 555565555\n", {"image too large"}},
+        {"no rows but endless columns", "P5 555565555 0 255\n", {"image too large"}},
     };
     for (const fatal_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,6 +145,25 @@ TEST(DustRemoval, OptionValueThreeDeletesUpToThreePixelsAndWhitensThem) {
     for (box* b : r.boxes()) EXPECT_GT(b->frame_area[0], 3);
 }
 
+TEST(DustRemoval, AutomaticSizeRemovesSpecksButKeepsAPeriod) {
+    // Six strokes of 4 x 12, a period of 3 x 3 and five single-pixel specks.
+    std::vector<std::string> rows(16, std::string(40, '.'));
+    for (int s = 0; s < 6; s++)
+        for (int y = 2; y < 14; y++)
+            for (int x = 2 + 6 * s; x < 6 + 6 * s; x++) rows[y][x] = '#';
+    for (int y = 11; y < 14; y++)
+        for (int x = 37; x < 40; x++) rows[y][x] = '#';
+    for (int x : {3, 9, 15, 21, 27}) rows[0][x] = '#';
+    repair_job r(rows);
+    ASSERT_EQ(scan_boxes(r.page()), 12);
+    remove_dust(&r.j);
+    EXPECT_EQ(r.j.dust_size, 1);
+    EXPECT_EQ(r.boxes().size(), 7u);
+    EXPECT_EQ(r.boxes().back()->x0, 37);
+    EXPECT_EQ(pix_rows(r.j.page)[0], std::string(40, '.'));
+    EXPECT_EQ(pix_rows(r.j.page)[12].substr(37), "###");
+}
+
 TEST(DustRemoval, OptionValueZeroDeletesNothing) {
     repair_job r(kSpeckPage);
     r.j.dust_size = 0;

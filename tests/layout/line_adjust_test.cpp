@@ -1,0 +1,163 @@
+// The second estimate of the guide lines from recognised characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout/text_line_detect.h"
+#include "layout_job.h"
+
+namespace {
+
+void set_line(text_line_record& r, int L, int m1, int m2, int m3, int m4, int wt) {
+    r.m1[L] = m1;
+    r.m2[L] = m2;
+    r.m3[L] = m3;
+    r.m4[L] = m4;
+    r.wt[L] = wt;
+    if (r.num <= L) r.num = L + 1;
+}
+
+// A recognised box on line L, carrying the line's heights as the line
+// assignment leaves them.
+box* add_char(layout_job& t, int L, int x0, int y0, int x1, int y1, char code, int weight = 99) {
+    box* b = t.add(x0, y0, x1, y1);
+    const text_line_record& r = t.j.text_lines;
+    const int s = slope_offset(r, x1);
+    b->line = L;
+    b->m1 = r.m1[L] + s;
+    b->m2 = r.m2[L] + s;
+    b->m3 = r.m3[L] + s;
+    b->m4 = r.m4[L] + s;
+    b->numac = 1;
+    b->alt_code[0] = static_cast<std::uint16_t>(code);
+    b->weights[0] = weight;
+    b->c = static_cast<std::uint16_t>(code);
+    return b;
+}
+
+TEST(TextLinesAdjust, NothingToDoWithoutLines) {
+    layout_job t(100, 100);
+    t.j.verbose = 1;
+    t.j.text_lines.num = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(adjust_text_lines(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(TextLinesAdjust, SamplesOfRecognisedCharactersReplaceTheHeights) {
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 15, 30, 35, 56);
+    set_line(r, 2, 50, 55, 70, 72, 56);
+    // Line 1: all four heights get samples.
+    add_char(t, 1, 0, 16, 5, 30, 'a');
+    add_char(t, 1, 10, 16, 15, 30, 'n');
+    add_char(t, 1, 20, 9, 25, 30, 'b');
+    add_char(t, 1, 30, 16, 35, 36, 'g');
+    add_char(t, 1, 40, 2, 45, 30, 'k', 90);  // not certain enough
+    add_char(t, 1, 50, 2, 55, 30, 'z');      // in no class
+    box* far = add_char(t, 1, 100, 45, 105, 52, 'x');
+    // Line 2: only x-height letters, bottoms 70 and 76.
+    add_char(t, 2, 0, 56, 5, 70, 'n');
+    add_char(t, 2, 10, 56, 15, 76, 'n');
+    t.j.verbose = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(adjust_text_lines(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "# adjust text lines "
+              "\n#  line=   1 m=    9  +7 +21 +27  n=  1  3  3  1  w=  78 diff= 3"
+              "\n#  line=   2 m=   50  +6 +23 +31  n=  0  2  2  0  w=  50 diff= 4"
+              "\n#  changed_chars= 0\n");
+    EXPECT_EQ(r.m1[1], 9);
+    EXPECT_EQ(r.m2[1], 16);
+    EXPECT_EQ(r.m3[1], 30);
+    EXPECT_EQ(r.m4[1], 36);
+    // Line 2: m4 from the x-height (m3 + 17/4), then pushed below the
+    // lowest base sample mirrored at the base line (2 * 76 - 73 + 2).
+    EXPECT_EQ(r.m2[2], 56);
+    EXPECT_EQ(r.m3[2], 73);
+    EXPECT_EQ(r.m4[2], 81);
+    // The box far below line 1 is taken off it; the others carry the new
+    // heights.
+    EXPECT_EQ(far->line, 0);
+    EXPECT_EQ(far->m1 | far->m2 | far->m3 | far->m4, 0);
+    const box* a = t.boxes()[0];
+    EXPECT_EQ(a->line, 1);
+    EXPECT_EQ(a->m1, 9);
+    EXPECT_EQ(a->m4, 36);
+}
+
+struct fixup_case {
+    const char* name;
+    int m[4];
+    int expect[4];
+};
+
+class TextLinesAdjustFixups : public ::testing::TestWithParam<fixup_case> {};
+
+TEST_P(TextLinesAdjustFixups, WithoutSlopeOnlyQualityAndFixups) {
+    // No slope vector: no samples are taken and no box moves; each line
+    // loses 10 % quality and gets its descender zone repaired.
+    const fixup_case& c = GetParam();
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 0;
+    r.num = 1;
+    set_line(r, 1, c.m[0], c.m[1], c.m[2], c.m[3], 100);
+    box* b = add_char(t, 1, 0, 150, 5, 190, 'a');  // far outside, certain
+    adjust_text_lines();
+    EXPECT_EQ(r.m1[1], c.expect[0]);
+    EXPECT_EQ(r.m2[1], c.expect[1]);
+    EXPECT_EQ(r.m3[1], c.expect[2]);
+    EXPECT_EQ(r.m4[1], c.expect[3]);
+    EXPECT_EQ(r.wt[1], 90);
+    EXPECT_EQ(b->line, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLinesAdjust, TextLinesAdjustFixups,
+                         ::testing::Values(fixup_case{"kept", {10, 15, 30, 36}, {10, 15, 30, 36}},
+                                           fixup_case{"descender_quarter", {10, 11, 20, 20}, {10, 11, 20, 22}},
+                                           fixup_case{"bottom_below_base", {10, 30, 20, 18}, {10, 30, 20, 21}}),
+                         [](const ::testing::TestParamInfo<fixup_case>& i) { return std::string(i.param.name); });
+
+TEST(TextLinesAdjust, BoxesOnASlantedLineStayOnIt) {
+    // Slope 1/16: at column 320 the line lies 20 rows lower than its
+    // stored heights.  The box there is on its line and gets the heights
+    // shifted to its column.
+    layout_job t(400, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 16384;
+    r.dy = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 15, 30, 35, 100);
+    add_char(t, 1, 0, 16, 5, 30, 'a');
+    box* right = add_char(t, 1, 315, 36, 320, 50, 'a');
+    add_char(t, 1, 200, 21, 205, 38, 'z');
+    adjust_text_lines();
+    EXPECT_EQ(right->line, 1);
+    EXPECT_EQ(right->m2, r.m2[1] + 20);
+    EXPECT_EQ(r.m2[1], 16);
+    EXPECT_EQ(r.m3[1], 30);
+}
+
+TEST(TextLinesAdjust, SmallTopLineGapsAreOpenedFromTheSampledSide) {
+    // Only capitals sampled: m1 moves to their top and m2 follows two rows
+    // below it; only descenders sampled: m3 follows two rows above m4.
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 11, 30, 35, 100);
+    add_char(t, 1, 0, 12, 5, 30, 'B');
+    set_line(r, 2, 60, 70, 80, 81, 100);
+    add_char(t, 2, 0, 70, 5, 81, 'q');
+    adjust_text_lines();
+    EXPECT_EQ(r.m1[1], 12);
+    EXPECT_EQ(r.m2[1], 14);
+    EXPECT_EQ(r.m4[2], 81);
+    EXPECT_EQ(r.m3[2], 79);
+}
+
+}  // namespace
