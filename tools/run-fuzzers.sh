@@ -39,7 +39,7 @@ for t in "${targets[@]}"; do
   [ -d "$seed_dir" ] || seed_dir="$seeds"
   echo "== $t for ${seconds}s"
   if ! (cd "$build" && "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -malloc_limit_mb=1024 -print_final_stats=1 "corpus-$t" "$OLDPWD/$seed_dir" 2>&1 | tail -n 25); then
+          -malloc_limit_mb=1024 -print_final_stats=1 -close_fd_mask=3 "corpus-$t" "$OLDPWD/$seed_dir" 2>&1 | tail -n 25); then
     echo "FUZZ FAILURE in $t"
     status=1
   fi
