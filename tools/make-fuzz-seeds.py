@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Writes small valid seed inputs for the image reader fuzz targets.
+"""Writes small valid seed inputs for the fuzz targets.
 
 Usage: make-fuzz-seeds.py DIR
 
 DIR/pnm/ gets all six PNM forms (with comments, odd widths, 16-bit
 samples) and streams of several images; DIR/pcx/ gets PCX files with 1-bit
-and 8-bit planes, plain and run-length coded, one and several planes.
+and 8-bit planes, plain and run-length coded, one and several planes;
+DIR/pipeline/ gets small pages of text for the whole recognition run, as
+the pipeline target reads them: a byte of width - 1, a byte of height - 1,
+then the grey values row by row.
 """
 import os
 import struct
@@ -80,10 +83,129 @@ def pcx_seeds():
     }
 
 
+# A 5x7 bitmap font for the letters of the pipeline seed texts, so that the
+# seeds need nothing beyond Python itself.
+FONT = {
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "c": [".....", ".....", ".###.", "#....", "#....", "#...#", ".###."],
+    "d": ["....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "f": ["..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."],
+    "h": ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "w": [".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."],
+    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
+    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"],
+    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
+    "b": ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "####."],
+    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    ",": [".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."],
+    "-": [".....", ".....", ".....", "#####", ".....", ".....", "....."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+
+
+def render(lines, scale=1, margin=3, ink=0, paper=255, gap=3):
+    """Sets the lines in the bitmap font: a grey page as rows of bytes."""
+    cols = max(len(t) for t in lines) * 6 * scale + 2 * margin
+    rows = len(lines) * (7 + gap) * scale + 2 * margin
+    page = [[paper] * cols for _ in range(rows)]
+    for n, text in enumerate(lines):
+        top = margin + n * (7 + gap) * scale
+        for k, ch in enumerate(text):
+            for y, row in enumerate(FONT[ch]):
+                for x, dot in enumerate(row):
+                    if dot == "#":
+                        for dy in range(scale):
+                            for dx in range(scale):
+                                page[top + y * scale + dy][margin + (k * 6 + x) * scale + dx] = ink
+    return page
+
+
+def blur(page):
+    """A 3x3 box blur: anti-aliased edges like a scanned grey page."""
+    h, w = len(page), len(page[0])
+    out = [[0] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            near = [page[j][i] for j in range(max(0, y - 1), min(h, y + 2))
+                    for i in range(max(0, x - 1), min(w, x + 2))]
+            out[y][x] = sum(near) // len(near)
+    return out
+
+
+def speckle(page, every=37):
+    """Flips a regular scatter of pixels: dust on the page, holes in the ink."""
+    out = [row[:] for row in page]
+    k = 0
+    for row in out:
+        for x in range(len(row)):
+            k = (k * 1103515245 + 12345) & 0x7FFFFFFF
+            if k % every == 0:
+                row[x] = 255 - row[x]
+    return out
+
+
+def shear(page, step=12):
+    """Shifts the columns down one row every STEP columns: a tilted line."""
+    h, w = len(page), len(page[0])
+    extra = w // step
+    out = [[255] * w for _ in range(h + extra)]
+    for y in range(h):
+        for x in range(w):
+            out[y + x // step][x] = page[y][x]
+    return out
+
+
+def framed(page):
+    """Draws a border line round the page, as around a table or a picture."""
+    out = [row[:] for row in page]
+    h, w = len(out), len(out[0])
+    for x in range(w):
+        out[0][x] = out[h - 1][x] = 0
+    for y in range(h):
+        out[y][0] = out[y][w - 1] = 0
+    return out
+
+
+def page_bytes(page):
+    """The pipeline target's input: width - 1, height - 1, then the grey rows."""
+    h, w = len(page), len(page[0])
+    assert 1 <= w <= 256 and 1 <= h <= 256
+    return bytes([w - 1, h - 1]) + bytes(v for row in page for v in row)
+
+
+def pipeline_seeds():
+    words = render(["hello world"], scale=2)
+    two = render(["The fox", "42 red, a lid."], scale=2)
+    return {
+        "tiny-word.page": page_bytes(render(["Tarn"])),
+        "hello-scale2.page": page_bytes(words),
+        "two-lines.page": page_bytes(two),
+        "grey-blurred.page": page_bytes(blur(render(["tail hen"], scale=3))),
+        "speckled.page": page_bytes(speckle(two)),
+        "inverted.page": page_bytes(render(["white on - dark"], ink=255, paper=0)),
+        "tilted.page": page_bytes(shear(render(["a tilted line of text"], scale=1))),
+        "framed.page": page_bytes(framed(render(["in a box", "2 lines"], scale=2, margin=6))),
+        "small-pitch.page": page_bytes(render(["fix the 42 holes"], scale=1, gap=1)),
+        "blank.page": page_bytes([[255] * 40 for _ in range(20)]),
+        "one-dot.page": bytes([0, 0, 0]),
+    }
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-fuzz-seeds.py DIR")
-    for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds())):
+    for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds()), ("pipeline", pipeline_seeds())):
         folder = os.path.join(sys.argv[1], sub)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():
