@@ -140,6 +140,9 @@ def engine_command(name, image, tarn, tmpdir):
             return [tarn, to_pnm(image, tmpdir)]
         return [tarn, image]
     if name == "tesseract":
+        # tesseract reads PNM, PNG, TIFF and JPEG itself, not gzip or PCX.
+        if image.lower().endswith((".gz", ".pcx")):
+            image = to_pnm(image, tmpdir)
         return ["tesseract", image, "-", "--psm", "3"]
     if name == "ocrad":
         return ["ocrad", to_pnm(image, tmpdir)]
