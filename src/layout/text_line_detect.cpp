@@ -30,7 +30,6 @@ struct zone_box {
 };
 
 bool by_key(const zone_box& a, const zone_box& b) { return a.k != b.k ? a.k < b.k : a.idx < b.idx; }
-bool by_top(const zone_box& a, const zone_box& b) { return a.b->y0 != b.b->y0 ? a.b->y0 < b.b->y0 : a.idx < b.idx; }
 
 // The boxes of a sorted range [lo, hi] of keys.
 template <class Key>
@@ -133,9 +132,7 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         const int s = slope_offset(t, b->x0);
         by_k.push_back({b, s, b->y0 - s, i});
     }
-    std::vector<zone_box> by_y0 = by_k;
     std::sort(by_k.begin(), by_k.end(), by_key);
-    std::sort(by_y0.begin(), by_y0.end(), by_top);
     // Boxes that may start a line: single components of about one
     // character height.
     std::vector<zone_box> tops;
@@ -160,6 +157,15 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         t.x1[L] = x0;
         int m1 = top_it->k;
         int m2 = m1, m3 = m1 + 2 * my, m4 = m1;
+        // Boxes whose middle lies below the top box's bottom belong to a
+        // lower line.  The highest box may be only part of a glyph whose
+        // bottom stays above the base line (the hook of a "?" or the stroke
+        // of a "!" before their dots are glued on), which would turn away
+        // every letter with a descender; so the bottom taken is the lowest
+        // one of the line-sized boxes that start at the top line too.
+        int top_bottom = top.y1 - top_it->s;
+        for (auto it = top_it; it != tops.end() && it->k <= m1 + my / 4; ++it)
+            top_bottom = std::max(top_bottom, it->b->y1 - it->s);
         int hiTop = m1 + my;  // top of a small mark above the line (dot, accent)
         int chars = 0;
 
@@ -170,26 +176,29 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
             near.assign(first, last);
             std::sort(near.begin(), near.end(), [](const zone_box& a, const zone_box& b) { return a.idx < b.idx; });
         }
+        // Every comparison is made on slope-corrected rows (bt, bb), the
+        // frame the guide lines live in: on a slanted page raw rows of boxes
+        // far apart differ by several pixels.
         for (const zone_box& z : near) {
             const box& B = *z.b;
             const int s = z.s;
+            const int bt = B.y0 - s, bb = B.y1 - s;
             const int h = B.y1 - B.y0;
-            if (B.y0 >= yy && h < my && B.y1 < s + m1 + my / 4 && B.y0 < s + hiTop) hiTop = B.y0 - s;
-            const bool character = 3 * (h + 1) > 2 * my && h + 1 < 3 * my && h > 2 && B.y0 >= m1 &&
-                                   B.y0 <= s + m1 + 9 * my / 8 && B.y1 <= s + m1 + 3 * my &&
-                                   B.y1 >= s + m1 + my / 2 && B.y0 + B.y1 <= 2 * top.y1;
+            if (bt >= yy && h < my && bb < m1 + my / 4 && bt < hiTop) hiTop = bt;
+            const bool character = 3 * (h + 1) > 2 * my && h + 1 < 3 * my && h > 2 && bt >= m1 &&
+                                   bt <= m1 + 9 * my / 8 && bb <= m1 + 3 * my && bb >= m1 + my / 2 &&
+                                   bt + bb <= 2 * top_bottom;
             if (!character) continue;
             chars++;
-            if (B.y0 > s + m2) {
-                m2 = B.y0 - s;
+            if (bt > m2) {
+                m2 = bt;
                 if (v & 16) fprintf(stderr, " set m2= %d yy= %d\n#  ", m2, s);
             }
-            if (B.y1 > s + m4 && (my > 6 || B.y1 < m3 + my)) m4 = B.y1 - s;
-            if (B.y1 < s + m3 && ((2 * B.y1 > s + m2 + m4 && m2 > m1) || 4 * B.y1 > s + m1 + 3 * m4) &&
+            if (bb > m4 && (my > 6 || bb < m3 + my)) m4 = bb;
+            if (bb < m3 && ((2 * bb > m2 + m4 && m2 > m1) || 4 * bb > m1 + 3 * m4) &&
                 bottom_is_base(B, p, my, j->thresholdValue))
-                m3 = B.y1 - s;
-            if (B.y0 + B.y1 > 2 * (s + m3) && B.y1 < s + m4 - my / 4 - 1 && B.y1 >= (m2 + m4) / 2 && m2 > m1)
-                m3 = B.y1 - s;
+                m3 = bb;
+            if (bt + bb > 2 * m3 && bb < m4 - my / 4 - 1 && bb >= (m2 + m4) / 2 && m2 > m1) m3 = bb;
             widen(t, L, B);
         }
         if (v & 16)
@@ -225,11 +234,17 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         if (n[2]) m3 = static_cast<int>((sum[2] + n[2] - 1) / n[2]);
         if (n[3]) m4 = static_cast<int>((sum[3] + n[3] - 1) / n[3]);
 
-        // Step 3: the x range covers every box in the band.
+        // Step 3: the x range covers every box in the band.  The band is
+        // slope-corrected like the guide lines (or the far end of a slanted
+        // line is lost) and has the tolerance of the averaging step: m1 and
+        // m4 are means, and quotes, apostrophes and some ascenders reach
+        // beyond them.  A mark left outside the range finds no line later.
         {
-            auto [first, last] = key_range(by_y0, m1 - 1, m4, [](const zone_box& z) { return z.b->y0; });
-            for (auto it = first; it != last; ++it)
-                if (it->b->y1 >= m1 && it->b->y1 <= m4 + 1) widen(t, L, *it->b);
+            auto [first, last] = key_range(by_k, m1 - my / 4, m4, [](const zone_box& z) { return z.k; });
+            for (auto it = first; it != last; ++it) {
+                const int bb = it->b->y1 - it->s;
+                if (bb >= m1 && bb <= m4 + my / 4) widen(t, L, *it->b);
+            }
         }
         if (v & 16)
             fprintf(stderr, " step 2 y=%4d m= %4d %+3d %+3d %+3d\n#  ", yy, m1, m2 - m1, m3 - m1, m4 - m1);
