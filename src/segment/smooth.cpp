@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "rules/probes.h"
+#include "segment/page_view.h"
 
 namespace {
 
@@ -20,10 +21,9 @@ struct ring_runs {
 
 // Where a run of the pixel's class starts on the ring (after a pixel of
 // the other class), how long it is and how long the other class follows.
-ring_runs ring_shape(pix* p, int x, int y, int distance, int cs, bool dark) {
+ring_runs ring_shape(const page_view& v, int x, int y, int distance, bool dark) {
     bool same[8];
-    for (int i = 0; i < 8; i++)
-        same[i] = (read_pixel(p, x + distance * kRingX[i], y + distance * kRingY[i]) < cs) == dark;
+    for (int i = 0; i < 8; i++) same[i] = v.dark(x + distance * kRingX[i], y + distance * kRingY[i]) == dark;
     int k = 0;
     while (k < 8 && !(same[k] && !same[(k + 7) % 8])) k++;
     ring_runs r{0, 0};
@@ -54,6 +54,7 @@ int smooth_big_chars(job* j) {
     const int dark_value = (cs & 0xD8) | 0x20;
     const int light_value = (cs / 2) & ~7;
     int changes = 0, treated = 0, visited = 0;
+    const page_view v(p, cs);
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         const box* b = static_cast<box*>(w.data());
         visited++;
@@ -62,10 +63,10 @@ int smooth_big_chars(job* j) {
         treated++;
         for (int x = b->x0; x <= b->x1; x++)
             for (int y = b->y0; y <= b->y1; y++) {
-                const bool dark = read_pixel(p, x, y) < cs;
-                const ring_runs r1 = ring_shape(p, x, y, 1, cs, dark);
+                const bool dark = v.dark(x, y);
+                const ring_runs r1 = ring_shape(v, x, y, 1, dark);
                 if (r1.same > 3 || r1.other <= 4) continue;
-                const ring_runs r2 = ring_shape(p, x, y, 2, cs, dark);
+                const ring_runs r2 = ring_shape(v, x, y, 2, dark);
                 if (r2.same <= 2 || r2.other <= 2) continue;
                 // A spike or notch of the outline: the pixel changes class,
                 // its marks stay.
