@@ -2,6 +2,7 @@
 // a big character, judged by two rings of neighbours around the pixel.
 #include "segment/smooth.h"
 
+#include <array>
 #include <cstdio>
 
 #include "rules/probes.h"
@@ -20,16 +21,32 @@ struct ring_runs {
 };
 
 // Where a run of the pixel's class starts on the ring (after a pixel of
-// the other class), how long it is and how long the other class follows.
-ring_runs ring_shape(const page_view& v, int x, int y, int distance, bool dark) {
-    bool same[8];
-    for (int i = 0; i < 8; i++) same[i] = v.dark(x + distance * kRingX[i], y + distance * kRingY[i]) == dark;
+// the other class), how long it is and how long the other class follows;
+// the ring is given as a bit mask (bit i set: ring pixel i is of the
+// pixel's own class).
+constexpr ring_runs runs_of(unsigned mask) {
+    auto same = [mask](int i) { return ((mask >> (i % 8)) & 1) != 0; };
     int k = 0;
-    while (k < 8 && !(same[k] && !same[(k + 7) % 8])) k++;
+    while (k < 8 && !(same(k) && !same(k + 7))) k++;
     ring_runs r{0, 0};
-    while (r.same < 8 && same[(k + r.same) % 8]) r.same++;
-    while (r.other < 8 && !same[(k + r.same + r.other) % 8]) r.other++;
+    while (r.same < 8 && same(k + r.same)) r.same++;
+    while (r.other < 8 && !same(k + r.same + r.other)) r.other++;
     return r;
+}
+
+// Every pixel of a big character asks this twice, so the 256 ring shapes
+// are worked out once.
+constexpr auto kRingRuns = [] {
+    std::array<ring_runs, 256> t{};
+    for (unsigned m = 0; m < 256; m++) t[m] = runs_of(m);
+    return t;
+}();
+
+ring_runs ring_shape(const page_view& v, int x, int y, int distance, bool dark) {
+    unsigned mask = 0;
+    for (int i = 0; i < 8; i++)
+        if (v.dark(x + distance * kRingX[i], y + distance * kRingY[i]) == dark) mask |= 1u << i;
+    return kRingRuns[mask];
 }
 
 }  // namespace
