@@ -44,8 +44,18 @@ constexpr auto kRingRuns = [] {
 
 ring_runs ring_shape(const page_view& v, int x, int y, int distance, bool dark) {
     unsigned mask = 0;
-    for (int i = 0; i < 8; i++)
-        if (v.dark(x + distance * kRingX[i], y + distance * kRingY[i]) == dark) mask |= 1u << i;
+    const pix* p = v.p;
+    if (!v.filtered && x >= distance && y >= distance && x + distance < p->width && y + distance < p->height) {
+        // The whole ring lies inside: read the bytes without bounds checks.
+        const unsigned char* c = p->pixels + x + static_cast<long>(y) * p->width;
+        for (int i = 0; i < 8; i++) {
+            const int grey = c[distance * (kRingX[i] + kRingY[i] * p->width)] & ~7;
+            if ((grey < v.threshold) == dark) mask |= 1u << i;
+        }
+    } else {
+        for (int i = 0; i < 8; i++)
+            if (v.dark(x + distance * kRingX[i], y + distance * kRingY[i]) == dark) mask |= 1u << i;
+    }
     return kRingRuns[mask];
 }
 
