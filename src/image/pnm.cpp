@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -21,6 +22,8 @@ struct pnm_reader_state {
     const char* converter = nullptr;  // command feeding stream, nullptr for a file or stdin
     int magic1 = 0;                   // "P" of the next image; look-ahead after an image
     int magic2 = 0;                   // type digit of the current image
+    std::string name;                 // what stream was opened for
+    bool any_name = false;            // handed in by pnm_use_stream: read on under any name
 };
 
 pnm_reader_state reader;
@@ -140,6 +143,7 @@ void read_raw_bitmap(FILE* f, unsigned char* pixels, int width, int height) {
 // at end of input.
 bool open_stream(const char* name, int verbose) {
     reader.converter = nullptr;
+    reader.name = name;
     if (std::strcmp(name, "-") == 0) {
         reader.stream = stdin;
     } else if ((reader.converter = find_converter(name)) != nullptr) {
@@ -285,14 +289,40 @@ void read_sample_text(FILE* f, unsigned char* sample, int bytes) {
     for (int i = 0; i < bytes; ++i) sample[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-int readpgm(const char* name, pix* p, int verbose) {
-    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
+namespace {
+
+// One image of the reader's stream; a fatal error closes the stream.
+int read_image_closing_on_error(const char* name, pix* p, int verbose) {
     try {
         return read_one_image(name, p, verbose);
     } catch (...) {
         pnm_close_stream();
         throw;
     }
+}
+
+}  // namespace
+
+int readpgm(const char* name, pix* p, int verbose) {
+    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
+    if (reader.stream == nullptr || reader.any_name || reader.name == name)
+        return read_image_closing_on_error(name, p, verbose);
+    // Another file while a page stream waits between its images (the
+    // pattern database loading its patterns during the first page of a
+    // multi-image stream): read it from a stream of its own, so that the
+    // pattern does not swallow the next page.  Nobody comes back for a
+    // further image of that file, so its stream is closed in any case.
+    pnm_reader_state waiting = std::exchange(reader, pnm_reader_state{});
+    int result;
+    try {
+        result = read_image_closing_on_error(name, p, verbose);
+    } catch (...) {
+        reader = std::move(waiting);
+        throw;
+    }
+    pnm_close_stream();
+    reader = std::move(waiting);
+    return result;
 }
 
 void pnm_close_stream() {
@@ -308,6 +338,7 @@ void pnm_close_stream() {
 void pnm_use_stream(FILE* f) {
     pnm_close_stream();
     reader.stream = f;
+    reader.any_name = true;
     reader.magic1 = f != nullptr ? std::getc(f) : 0;
 }
 

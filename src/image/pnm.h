@@ -18,6 +18,8 @@
 // another image follows in the same stream (which stays open), 0 after the
 // last image (the stream is closed), -1 when there is no image (end of input
 // where the magic bytes belong, or bad magic bytes; the stream is closed).
+// A different name while a stream is open is read from a stream of its
+// own, closed afterwards, and the open stream waits untouched.
 int readpgm(const char* name, pix* p, int verbose);
 
 // The next character of f with "#" comments (up to and including their line
@@ -34,7 +36,8 @@ void pnm_close_stream();
 
 // Makes f, an open stream positioned at the first magic byte, the reader's
 // input; the reader closes it with fclose when it is done.  Lets callers
-// feed bytes from memory (fmemopen) without a file name.
+// feed bytes from memory (fmemopen) without a file name: readpgm reads on
+// from f whatever name it is given.
 void pnm_use_stream(FILE* f);
 
 // True while an input stream is open between images.

@@ -34,7 +34,10 @@ void invert_region(unsigned char* image, int stride, int x0, int y0, int dx, int
 
 }  // namespace
 
-int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int verbose) {
+int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int verbose_mask) {
+    // Only the lowest verbosity bit asks for the histogram trace; callers
+    // may hand over the whole mask.
+    const bool verbose = (verbose_mask & 1) != 0;
     unsigned ihist[256] = {};  // every sampled pixel
     unsigned chist[256] = {};  // sampled pixels on a contrast edge
     int gmin = 255, gmax = 0, cmax = 0;

@@ -10,6 +10,8 @@
 // A threshold (1 .. 256) from the histogram of the pixels on strong local
 // contrast.  Inverts the region when it is mostly dark (light text on a
 // dark page); the returned threshold then refers to the inverted values.
+// Bit 0 of verbose switches on the histogram trace; the clamp messages are
+// always written.
 int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int verbose);
 
 // Maps threshold to 160, the dark values to 0..149 and the light ones to

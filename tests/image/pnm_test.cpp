@@ -325,6 +325,31 @@ TEST(PnmFiles, StopsEarlyWithoutLeakingTheStream) {
     EXPECT_EQ(pixels_of(b), std::vector<int>{3});
 }
 
+// The pattern database reads its images while a page stream may wait
+// between two pages: the pattern must come from its own file, and the next
+// page must still follow.
+TEST(PnmFiles, AnotherFileBetweenTwoImagesLeavesTheStreamWaiting) {
+    scratch_dir dir;
+    const std::string pages = dir / "pages.pgm", pattern = dir / "pattern.pgm", two = dir / "two.pgm";
+    write_bytes(pages, "P5 1 1 255\n\x01P5 1 1 255\n\x02");
+    write_bytes(pattern, "P5 1 1 255\n\x09");
+    write_bytes(two, "P5 1 1 255\n\x0aP5 1 1 255\n\x0b");
+    owned_pix first, pat, more, bad, second;
+    EXPECT_EQ(read_next(pages.c_str(), &first).result, 1);
+    EXPECT_EQ(read_next(pattern.c_str(), &pat).result, 0);
+    // A file of several images says so, but is not kept open.
+    EXPECT_EQ(read_next(two.c_str(), &more).result, 1);
+    // A fatal error in the other file leaves the page stream as it was.
+    EXPECT_EQ(read_next((dir / "missing.pgm").c_str(), &bad).fatal_status, 1);
+    EXPECT_TRUE(pnm_stream_is_open());
+    EXPECT_EQ(read_next(pages.c_str(), &second).result, 0);
+    EXPECT_EQ(pixels_of(first), std::vector<int>{1});
+    EXPECT_EQ(pixels_of(pat), std::vector<int>{9});
+    EXPECT_EQ(pixels_of(more), std::vector<int>{10});
+    EXPECT_EQ(pixels_of(second), std::vector<int>{2});
+    EXPECT_FALSE(pnm_stream_is_open());
+}
+
 TEST(PnmFiles, StandardInputIsReadButNeverClosed) {
     scratch_dir dir;
     const std::string path = dir / "in.pgm";

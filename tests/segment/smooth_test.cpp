@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "rules/probes.h"
 
 #include "segment/repair_fixture.h"
 
@@ -127,5 +130,75 @@ INSTANTIATE_TEST_SUITE_P(
         // A box of two rows has no interior row.
         stroke_case{"NoInterior", {"###", "###"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pass as the rule reads: every pixel and ring pixel through
+// read_pixel, the runs counted on the ring as a plain array.
+void reference_smooth(job& j) {
+    pix* p = &j.page;
+    const int cs = j.thresholdValue;
+    const int rx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, ry[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    auto ring = [&](int x, int y, int d, bool dark, int& s, int& o) {
+        bool same[8];
+        for (int i = 0; i < 8; i++) same[i] = (read_pixel(p, x + d * rx[i], y + d * ry[i]) < cs) == dark;
+        int k = 0;
+        while (k < 8 && !(same[k] && !same[(k + 7) % 8])) k++;
+        s = o = 0;
+        while (s < 8 && same[(k + s) % 8]) s++;
+        while (o < 8 && !same[(k + s + o) % 8]) o++;
+    };
+    for (list_walk w(&j.box_list); w.more(); w.next()) {
+        const box* b = static_cast<box*>(w.data());
+        if (b->c == PICTURE || b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 14) continue;
+        const int n = b->y1 - b->y0 - 1;
+        int sum = 0;
+        for (int y = b->y0 + 1; y < b->y1; y++) {
+            const int white = run_length(p, b->x0, y, b->x1 - b->x0 + 1, cs, 0, 3);
+            sum += run_length(p, b->x0 + white, y, b->x1 - b->x0 + 1, cs, 1, 3);
+        }
+        if ((n > 0 ? (sum + n / 2) / n : sum) <= 2) continue;
+        for (int x = b->x0; x <= b->x1; x++)
+            for (int y = b->y0; y <= b->y1; y++) {
+                const bool dark = read_pixel(p, x, y) < cs;
+                int s1, o1, s2, o2;
+                ring(x, y, 1, dark, s1, o1);
+                ring(x, y, 2, dark, s2, o2);
+                if (s1 <= 3 && o1 > 4 && s2 > 2 && o2 > 2)
+                    change_pixel(p, x, y, 7, dark ? (cs & 0xD8) | 0x20 : (cs / 2) & ~7);
+            }
+    }
+}
+
+TEST(SmoothBigChars, SameResultAsReadingEveryRingPixelByPixel) {
+    // Thick ragged blobs with random marks, some reaching over the page
+    // edges and some boxes sticking out of the page, so that rings lie
+    // wholly inside, partly outside and across other components.
+    std::mt19937 rng(23);
+    int flips = 0;
+    for (int round = 0; round < 40; round++) {
+        const int w = 30 + static_cast<int>(rng() % 40), h = 30 + static_cast<int>(rng() % 40);
+        repair_job r(w, h);
+        repair_job ref(w, h);
+        for (int blob = 0; blob < 4; blob++) {
+            const int x0 = static_cast<int>(rng() % w) - 5, y0 = static_cast<int>(rng() % h) - 5;
+            const int x1 = x0 + 8 + static_cast<int>(rng() % 20), y1 = y0 + 16 + static_cast<int>(rng() % 25);
+            for (int y = y0; y <= y1; y++)
+                for (int x = x0; x <= x1; x++)
+                    if (x >= 0 && y >= 0 && x < w && y < h && rng() % 9 != 0) r.j.page.pixels[x + y * w] = 0;
+            for (repair_job* q : {&r, &ref}) q->add(x0, y0, x1, y1, blob == 3 && round % 4 == 0 ? PICTURE : UNKNOWN);
+        }
+        for (int i = 0; i < w * h; i++) {
+            r.j.page.pixels[i] = static_cast<unsigned char>((r.j.page.pixels[i] & 0xF8) | (rng() % 8));
+            ref.j.page.pixels[i] = r.j.page.pixels[i];
+        }
+        reference_smooth(ref.j);
+        current_job = &r.j;
+        smooth_big_chars(&r.j);
+        ASSERT_EQ(std::vector<unsigned char>(r.j.page.pixels, r.j.page.pixels + w * h),
+                  std::vector<unsigned char>(ref.j.page.pixels, ref.j.page.pixels + w * h))
+            << "round " << round;
+        for (int i = 0; i < w * h; i++) flips += (r.j.page.pixels[i] & 0xF8) == 160 || (r.j.page.pixels[i] & 0xF8) == 80;
+    }
+    EXPECT_GT(flips, 50);  // the random pages do exercise the flips
+}
 
 }  // namespace

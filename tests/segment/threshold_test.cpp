@@ -85,14 +85,19 @@ TEST(ThresholdDetect, CriterionUsesTheFirstPowerOfTheMeanDifference) {
 }
 
 TEST(ThresholdDetect, VerboseTraceOfAnInvertedPage) {
-    scoped_pix img({"###", "#.#", "###"});
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(detect_whole(img.p, 1), 255);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "# threshold: value ihist chist mass_dipol_moment\n"
-              "# threshold:   0      8      2    56.67\n"
-              "# threshold: Value = 1 gmin=0 gmax=255 cmax=255 b/w= 8 1\n"
-              "# threshold: invert the image\n");
+    // Only bit 0 of the verbosity mask asks for the trace.
+    const std::string trace =
+        "# threshold: value ihist chist mass_dipol_moment\n"
+        "# threshold:   0      8      2    56.67\n"
+        "# threshold: Value = 1 gmin=0 gmax=255 cmax=255 b/w= 8 1\n"
+        "# threshold: invert the image\n";
+    for (int mask : {1, 7, 0, 2, 4, 32}) {
+        SCOPED_TRACE(mask);
+        scoped_pix img({"###", "#.#", "###"});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p, mask), 255);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), mask & 1 ? trace : "");
+    }
 }
 
 TEST(ThresholdDetect, FlatPageIsNotNormal) {
