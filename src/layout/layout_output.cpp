@@ -79,7 +79,7 @@ int least_line_indent(list* boxlist, int dx, int dy, int verbose) {
     for (list_walk w(boxlist); w.more(); w.next()) {
         const box* b = static_cast<const box*>(w.data());
         if (b->num == -1) continue;
-        const int adjusted = b->x0 + (dx != 0 ? dy * b->y0 / dx : 0);
+        const int adjusted = b->x0 + (dx != 0 ? static_cast<int>(static_cast<long long>(dy) * b->y0 / dx) : 0);
         if (adjusted < min_indent) {
             min_indent = adjusted;
             if (dy != 0 && verbose)
@@ -131,7 +131,10 @@ bool counts_as_char(std::uint16_t c) { return c >= 33 && c <= 122; }
 std::string alternative_attrs(const box& b, int format) {
     const int n = std::clamp(b.numac, 0, MAX_ALTERNATIVES);
     std::string out = attr("numac", b.numac) + " weights=\"";
-    for (int i = 0; i < n; i++) out += (i ? "," : "") + std::to_string(b.weights[i]);
+    for (int i = 0; i < n; i++) {
+        if (i) out += ',';
+        out += std::to_string(b.weights[i]);
+    }
     out += "\"";
     if (n > 1) {
         out += " achars=\"";

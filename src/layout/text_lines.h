@@ -19,5 +19,9 @@ struct text_line_record {
     int mono[MAXlines] = {};
 };
 
-// Slope offset at column x: x * dy / dx, 0 when no slope is known.
-inline int slope_offset(const text_line_record& t, int x) { return t.dx ? x * t.dy / t.dx : 0; }
+// Slope offset at column x: x * dy / dx, 0 when no slope is known.  The
+// product is formed in 64 bits: dy is in 1/1024 pixel and may be large on
+// a steep page.
+inline int slope_offset(const text_line_record& t, int x) {
+    return t.dx ? static_cast<int>(static_cast<long long>(x) * t.dy / t.dx) : 0;
+}

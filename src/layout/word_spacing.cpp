@@ -167,10 +167,8 @@ void find_word_pitch(job* j) {
                 t.mono[L] = mono ? 1 : 0;
             }
         }
-        if (L == 0) {
-            page_value = j->spacewidth != 0 ? j->spacewidth : (mono ? tm : tp);
-            for (int i = 0; i < num; i++) t.pitch[i] = page_value;
-        }
+        // The result line shows the entry as it stands: for the whole page
+        // (L = 0) that is before the page value below is spread.
         if (verbose && n > 0) {
             std::fprintf(stderr, "\n# ... mono: v=%f (v<0.22) line=%d numdists=%d\n# ...", e.v, L, n);
             std::fprintf(stderr, " mono: min=%3d max=%3d pitch=%3d @ %2d%%\n# ...", mdist[0], mdist[n - 1], tm,
@@ -178,6 +176,10 @@ void find_word_pitch(job* j) {
             std::fprintf(stderr, " prop: min=%3d max=%3d pitch=%3d @ %2d%%\n# ...", pdist[0], pdist[n - 1], tp,
                          100 * e.best / n);
             std::fprintf(stderr, " result: distance >= %d considered space\n# ...", t.pitch[L]);
+        }
+        if (L == 0) {
+            page_value = j->spacewidth != 0 ? j->spacewidth : (mono ? tm : tp);
+            for (int i = 0; i < num; i++) t.pitch[i] = page_value;
         }
     }
     if (j->spacewidth == 0) j->spacewidth = page_value;

@@ -209,6 +209,26 @@ TEST(TextLines, LineLimitStopsTheSearchAndLaterZones) {
     EXPECT_EQ(t.j.text_lines.num, MAXlines);
 }
 
+// The offset of a guide line at column x: x dy / dx, truncated toward zero.
+// dy is in 1/1024 pixel, so on a steep page x dy no longer fits 32 bits.
+TEST(TextLinesRecord, SlopeOffsetAtAColumn) {
+    const struct {
+        int x, dx, dy, expected;
+    } cases[] = {
+        {500, 0, 35, 0},              // no slope known
+        {2000, 1024, 35, 68},         // 68.36
+        {100, 1024, -35, -3},         // -3.42: toward zero
+        {3000, 4096, 800000, 585937}, // 3000 * 800000 passes 2^31
+        {-20, 4096, 900000, -4394},
+    };
+    for (const auto& c : cases) {
+        text_line_record t;
+        t.dx = c.dx;
+        t.dy = c.dy;
+        EXPECT_EQ(slope_offset(t, c.x), c.expected) << c.x << " " << c.dx << " " << c.dy;
+    }
+}
+
 TEST(TextLines, WholePageWithoutZoningAndItsTrace) {
     layout_job t(200, 80);
     add_line(t, 15, "AxxgxAxg");

@@ -224,6 +224,14 @@ TEST(WordSpacingPitch, TracesTheResultOfEachLine) {
     EXPECT_NE(err.find(" prop: min=  4 max= 16 pitch="), std::string::npos) << err;
     EXPECT_NE(err.find(result), std::string::npos) << err;
     EXPECT_EQ(err.substr(err.size() - std::string(overall).size()), overall) << err;
+    // The whole page (line 0) is traced before its value is spread over
+    // the lines: its entry still holds the value the line finder left.
+    const size_t page_result = err.find(" result: ");
+    ASSERT_NE(page_result, std::string::npos) << err;
+    EXPECT_LT(err.find("line=0 numdists="), page_result) << err;
+    const std::string unspread = " result: distance >= 0 considered space\n# ...";
+    EXPECT_EQ(err.compare(page_result, unspread.size(), unspread), 0) << err;
+    EXPECT_NE(page.j.spacewidth, 0);
 }
 
 // The word-gap rule on one pair of boxes, with the line's pitch set by hand.
