@@ -54,3 +54,25 @@ struct layout_job {
         return v;
     }
 };
+
+// Letters 6 px wide at a pitch of 10 from column x, capital top at row
+// top, rows moved down by the slope dy/dx at each letter's left edge:
+// 'A' capital (top .. top+14), 'x' small letter (top+5 .. top+14), 'g'
+// descender letter (top+5 .. top+19), '!' a stroke one row higher than the
+// capitals ending 5 rows above the base line plus its dot, ' ' nothing.
+inline void add_line(layout_job& t, int top, const std::string& letters, int x = 0, int dx = 0, int dy = 0) {
+    for (const char c : letters) {
+        const int s = dx ? x * dy / dx : 0;
+        switch (c) {
+        case 'A': t.add(x, top + s, x + 5, top + 14 + s, true); break;
+        case 'x': t.add(x, top + 5 + s, x + 5, top + 14 + s, true); break;
+        case 'g': t.add(x, top + 5 + s, x + 5, top + 19 + s, true); break;
+        case '!':
+            t.add(x + 2, top - 1 + s, x + 3, top + 9 + s, true);
+            t.add(x + 2, top + 12 + s, x + 3, top + 14 + s, true);
+            break;
+        default: break;
+        }
+        x += 10;
+    }
+}

@@ -9,23 +9,6 @@
 
 namespace {
 
-// Draws a line of letters 6 px wide at a pitch of 10 from column x, with
-// its capital top at row top: 'A' ascender letter (15 rows), 'x' small
-// letter (rows top+5 .. top+14), 'g' descender letter (top+5 .. top+19),
-// ' ' nothing.  Rows move down by the page slope dy/dx at each letter.
-void add_line(layout_job& t, int top, const std::string& letters, int x = 0, int dx = 0, int dy = 0) {
-    for (const char c : letters) {
-        const int s = dx ? x * dy / dx : 0;
-        switch (c) {
-        case 'A': t.add(x, top + s, x + 5, top + 14 + s, true); break;
-        case 'x': t.add(x, top + 5 + s, x + 5, top + 14 + s, true); break;
-        case 'g': t.add(x, top + 5 + s, x + 5, top + 19 + s, true); break;
-        default: break;
-        }
-        x += 10;
-    }
-}
-
 struct guides {
     int m1, m2, m3, m4;
 };

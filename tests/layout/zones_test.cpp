@@ -11,15 +11,6 @@
 
 namespace {
 
-void add_line(layout_job& t, int top, const std::string& letters, int x) {
-    for (const char c : letters) {
-        if (c == 'A') t.add(x, top, x + 5, top + 14, true);
-        if (c == 'x') t.add(x, top + 5, x + 5, top + 14, true);
-        if (c == 'g') t.add(x, top + 5, x + 5, top + 19, true);
-        x += 10;
-    }
-}
-
 // Two columns 95 px apart whose lines lie 15 rows out of step.
 void two_columns(layout_job& t) {
     for (int l = 0; l < 8; l++) {
