@@ -1,9 +1,13 @@
 // Fuzz target: the whole recognition pipeline on a small page.
 //
 // The first two bytes give the width and height (1 to 256 each); the rest
-// are grey values, row by row, repeated to fill the page.  Each iteration
-// runs a fresh job through the pipeline and frees everything, so a leak or
-// a stale pointer from one page shows up in the next.
+// are grey values, row by row, repeated to fill the page.  The input size
+// picks the switches: an odd size runs the verbose traces (all but the
+// debug pictures, which would write files), and bit 1 of the size sets
+// mode 4, which finds the text lines zone by zone instead of over the whole
+// page.  Each iteration runs a fresh job through the pipeline and frees
+// everything, so a leak or a stale pointer from one page shows up in the
+// next.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j.page.width = width;
     j.page.height = height;
     j.page.bpp = 1;
+    if (size & 1) j.verbose = 1 | 2 | 4 | 8 | 16;
+    if (size & 2) j.mode |= 4;
     for (int i = 0; i < width * height; ++i) j.page.pixels[i] = grey[static_cast<std::size_t>(i) % n];
 
     try {

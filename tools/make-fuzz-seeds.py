@@ -177,17 +177,32 @@ def framed(page):
     return out
 
 
-def page_bytes(page):
-    """The pipeline target's input: width - 1, height - 1, then the grey rows."""
+def page_bytes(page, switches=0):
+    """The pipeline target's input: width - 1, height - 1, then the grey rows.
+
+    The target takes its switches from the input size (bit 0: traces, bit 1:
+    lines found zone by zone), so SWITCHES bytes that the page does not use
+    are added to reach that size."""
     h, w = len(page), len(page[0])
     assert 1 <= w <= 256 and 1 <= h <= 256
-    return bytes([w - 1, h - 1]) + bytes(v for row in page for v in row)
+    data = bytes([w - 1, h - 1]) + bytes(v for row in page for v in row)
+    return data + bytes(255 for _ in range((switches - len(data)) % 4))
+
+
+def columns(left, right):
+    """Two pages side by side with a wide white gutter: a two-column page."""
+    h = max(len(left), len(right))
+    gutter = [255] * 16
+    pad = lambda p, n: p + [[255] * len(p[0]) for _ in range(n - len(p))]
+    return [a + gutter + b for a, b in zip(pad(left, h), pad(right, h))]
 
 
 def pipeline_seeds():
     words = render(["hello world"], scale=2)
     two = render(["The fox", "42 red, a lid."], scale=2)
-    return {
+    cols = columns(render(["a cat", "on the", "mat"], scale=2),
+                   render(["lit red", "dots"], scale=2))
+    seeds = {
         "tiny-word.page": page_bytes(render(["Tarn"])),
         "hello-scale2.page": page_bytes(words),
         "two-lines.page": page_bytes(two),
@@ -200,6 +215,11 @@ def pipeline_seeds():
         "blank.page": page_bytes([[255] * 40 for _ in range(20)]),
         "one-dot.page": bytes([0, 0, 0]),
     }
+    # The same pages with the traces on, and found zone by zone.
+    for name, page in (("two-lines", two), ("columns", cols), ("tilted", shear(words))):
+        for switches, kind in ((0, "plain"), (1, "traced"), (2, "zones"), (3, "zones-traced")):
+            seeds[f"{name}-{kind}.page"] = page_bytes(page, switches)
+    return seeds
 
 
 def main():
