@@ -73,6 +73,26 @@ INSTANTIATE_TEST_SUITE_P(Rendered, LayoutOutputPages,
                                            page_case{"sample_paragraph", "samples/sample.pbm", "samples/sample.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every character other than a space becomes "_": what a page without
+// recognition must print when segmentation and layout are right.
+std::string skeleton(const std::string& line) {
+    std::string out = line;
+    for (char& c : out)
+        if (c != ' ') c = '_';
+    return out;
+}
+
+// On the clean sample paragraph every word keeps its exact number of
+// characters: no character is split, merged or lost.
+TEST(LayoutOutputPagesSkeleton, SampleParagraphIsExact) {
+    const run_result r = run_on("samples/sample.pbm");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto truth = non_empty_lines(read_file(source_file("samples/sample.txt")));
+    const auto lines = non_empty_lines(r.out);
+    ASSERT_EQ(lines.size(), truth.size()) << r.out;
+    for (size_t i = 0; i < truth.size(); i++) EXPECT_EQ(lines[i], skeleton(truth[i])) << "line " << i + 1;
+}
+
 TEST(LayoutOutputPagesPitch, TypewriterPageIsMonospacedAndProseIsNot) {
     for (const auto& [page, kind] : {std::pair{"tests/data/mono-lines.pbm", "monospaced"},
                                      std::pair{"tests/data/two-lines.pbm", "proportional"},
