@@ -25,6 +25,22 @@ struct raster_case {
     std::vector<int> pixels;
 };
 
+// Reads c.bytes as the only image of a stream and checks that it comes out
+// whole with c's size and pixels; r, bpp and whether the reader still held
+// the stream open right after the read are left for further checks.
+void expect_single_image(const raster_case& c, read_outcome& r, int& bpp, bool& stream_open) {
+    memory_input in(c.bytes);
+    owned_pix p;
+    r = read_next("memory", &p);
+    bpp = p.bpp;
+    stream_open = pnm_stream_is_open();
+    ASSERT_EQ(r.fatal_status, 0) << r.messages;
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_EQ(pixels_of(p), c.pixels);
+}
+
 // Grey of a colour pixel, worked out by hand from the luminance weights.
 constexpr int RED = 127, GREEN = 99, BLUE = 29, DARK_SLATE = 16;  // (10, 20, 30)
 
@@ -58,17 +74,13 @@ TEST(PnmRead, EveryFormDeliversOneGreyBytePerPixel) {
     };
     for (const raster_case& c : cases) {
         SCOPED_TRACE(c.what);
-        memory_input in(c.bytes);
-        owned_pix p;
-        const read_outcome r = read_next("memory", &p);
-        ASSERT_EQ(r.fatal_status, 0) << r.messages;
-        EXPECT_EQ(r.result, 0);
+        read_outcome r;
+        int bpp = 0;
+        bool stream_open = true;
+        expect_single_image(c, r, bpp, stream_open);
         EXPECT_EQ(r.messages, "");
-        EXPECT_EQ(p.width, c.width);
-        EXPECT_EQ(p.height, c.height);
-        EXPECT_EQ(p.bpp, 1);
-        EXPECT_EQ(pixels_of(p), c.pixels);
-        EXPECT_FALSE(pnm_stream_is_open());
+        EXPECT_EQ(bpp, 1);
+        EXPECT_FALSE(stream_open);
     }
 }
 
@@ -88,14 +100,10 @@ TEST(PnmRead, CommentsAndWhitespaceInTheHeader) {
     };
     for (const raster_case& c : cases) {
         SCOPED_TRACE(c.what);
-        memory_input in(c.bytes);
-        owned_pix p;
-        const read_outcome r = read_next("memory", &p);
-        ASSERT_EQ(r.fatal_status, 0) << r.messages;
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(p.width, c.width);
-        EXPECT_EQ(p.height, c.height);
-        EXPECT_EQ(pixels_of(p), c.pixels);
+        read_outcome r;
+        int bpp = 0;
+        bool stream_open = false;
+        expect_single_image(c, r, bpp, stream_open);
     }
 }
 

@@ -340,14 +340,20 @@ TEST(WordSpacingInsert, LineEndsOnlyBetweenLinesAndBoxesOffLinesStandApart) {
     EXPECT_EQ(page.codes(), "_\n__\n_ _\n__");
 }
 
-TEST(WordSpacingInsert, TracesEveryInsertedBox) {
-    box_page page;
+// Two words on line 1 (a gap of 30 white columns, pitch 12) and one word
+// on line 2: one space and one line end to insert.
+void two_words_and_a_line(box_page& page) {
     page.set_line(1, 40, 50, 80, 90, 100, 300);
     page.set_line(2, 100, 110, 140, 150, 100, 300);
     page.add(100, 50, 119, 80, 1);
     page.add(150, 50, 169, 80, 1);
     page.add(100, 110, 119, 140, 2);
     page.j.text_lines.pitch[1] = 12;
+}
+
+TEST(WordSpacingInsert, TracesEveryInsertedBox) {
+    box_page page;
+    two_words_and_a_line(page);
     page.j.verbose = 1;
     testing::internal::CaptureStderr();
     insert_spaces(nullptr, &page.j);
@@ -387,12 +393,7 @@ TEST(WordSpacingInsert, FailedAllocationKeepsTheListIntact) {
         GTEST_SKIP() << "box_new does not allocate through nothrow operator new here";
     }
     box_page page;
-    page.set_line(1, 40, 50, 80, 90, 100, 300);
-    page.set_line(2, 100, 110, 140, 150, 100, 300);
-    page.add(100, 50, 119, 80, 1);
-    page.add(150, 50, 169, 80, 1);
-    page.add(100, 110, 119, 140, 2);
-    page.j.text_lines.pitch[1] = 12;
+    two_words_and_a_line(page);
     testing::internal::CaptureStderr();
     fail_box_allocations = true;
     EXPECT_EQ(insert_spaces(nullptr, &page.j), 0);
