@@ -1,4 +1,54 @@
-// rule_H: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_H: the capital H, two upright stems joined by a crossbar in the
+// middle third, open at the top and at the bottom.
+#include <algorithm>
+#include <cstdlib>
 
-std::uint16_t rule_H(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+using namespace stem;
+
+std::uint16_t rule_H(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (row_x(g, H / 4) != 2 && row_x(g, H / 4 - 1) != 2) return g.b->c;
+    if (row_x(g, 3 * H / 4) != 2 && row_x(g, 3 * H / 4 + 1) != 2) return g.b->c;
+    if (lm(g, H / 8) + rm(g, H / 8) > W / 2) return g.b->c;
+    // Both stems run the full height close to the sides.
+    int least = W, most = 0;
+    for (int y = H / 10; y <= dy - H / 10; y++) {
+        const int s = lm(g, y) + rm(g, y);
+        least = std::min(least, s);
+        most = std::max(most, s);
+    }
+    if (most > W / 2 || most - least > W / 5) return g.b->c;
+    // The crossbar.
+    int bar = -1;
+    for (int y = H / 3; y <= dy - H / 3; y++)
+        if (sw(g, y) > W / 2 && row_x(g, y) == 1) {
+            bar = y;
+            break;
+        }
+    if (bar < 0) return g.b->c;
+    if (ink(g, W / 4, dx - W / 4, 0, 0) || ink(g, W / 4, dx - W / 4, dy, dy)) return g.b->c;
+    if (!ink(g, dx - W / 8, dx, 0, H / 8) || !ink(g, 0, W / 8, dy - H / 8, dy)) return g.b->c;
+    // The right stem is straight.
+    const int r4 = rm(g, H / 4), r2 = rm(g, H / 2);
+    if (r4 > W / 2 || r2 < r4 - W / 4 || r2 > r4 + W / 8) return g.b->c;
+    if (std::abs(r4 + rm(g, dy - H / 4) - 2 * r2) > W / 16 + 1) return g.b->c;
+    if (line_crossings(0, dx, 0, dy, g.img, g.th) <= 1 || line_crossings(0, dx, dy, 0, g.img, g.th) <= 1)
+        return g.b->c;
+    int w = 100;
+    if (W <= 9) {
+        const int wider = sw(g, 1) - sw(g, H / 4);
+        if (wider > W / 4) return g.b->c;
+        if (wider > W / 8) w = 99;
+    }
+    if (ctx.holes.num > 0) return g.b->c;
+    if (ctx.descends) penalty(w, 95);
+    if (!ctx.ascends) penalty(w, 98);
+    setac(g.b, 'H', w);
+    return g.b->c;
+}

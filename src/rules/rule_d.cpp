@@ -1,4 +1,85 @@
-// rule_d: not written yet; it reports nothing, so the chain goes on.
+// rule_d: the capital D (a straight stem on the left closed by one round
+// bow on the right, one hole spanning the middle) and the small d (a bowl
+// on the left of a stem that rises above it on the right).
+#include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
+#include "rules/stem_probes.h"
 
-std::uint16_t rule_d(const rule_context& ctx) { return ctx.box->c; }
+namespace {
+
+using namespace stem;
+
+void capital_d(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num != 1) return;
+    const hole_entry& h = ctx.holes.hole[0];
+    if (h.y0 > H / 3 || h.y1 < dy - H / 3) return;
+    const int ym = g.y0 + H / 2;
+    if (!page_ink(g, g.x0, g.x0 + W / 3, ym, ym) || !page_ink(g, g.x1 - W / 3, g.x1, ym, ym)) return;
+    if (page_ink(g, g.x1, g.x1, g.y0, g.y0 + H / 16)) return;  // the right corners are round
+    if (!page_ink(g, g.x0 + W / 2, g.x1, g.y0 + H / 4, g.y0 + H / 4)) return;
+    if (page_col_x(g, g.x0 + W / 2, g.y0, g.y1) != 2 && page_col_x(g, g.x1 - W / 3, g.y0, g.y1) != 2) return;
+    if (page_row_x(g, g.y0 + H / 3, g.x0, g.x1) != 2 || page_row_x(g, g.y1 - H / 3, g.x0, g.x1) != 2) return;
+    // The left side is a straight stem: going up, no row may step far to
+    // the right of the leftmost point seen so far.
+    for (int y = dy - H / 8 - 1, least = W; y >= H / 5; y--) {
+        const int l = lm(g, y);
+        if (l > least + W / 16 + 2) return;
+        if (l < least) least = l;
+    }
+    // The right side is a bow: the right margin is smallest near the middle.
+    const int mid = rm(g, H / 2);
+    if (rm(g, H / 8) < mid || rm(g, dy - H / 8) < mid) return;
+    if (rm(g, H / 8) + rm(g, dy - H / 8) <= 2 * mid) return;
+    // A notch on the lower right: the bow steps inwards and out again.
+    bool notched = false;
+    for (int y = H / 2 + 1, prev = mid; y <= dy - H / 8; y++) {
+        const int r = rm(g, y);
+        if (r + 1 < prev) notched = true;
+        if (r > prev) prev = r;
+    }
+    int w = notched ? 97 : 100;
+    if (!is_black(g, 0, 0) && !is_black(g, g.dx, dy) && lm(g, H / 4) <= 1) w = notched ? 93 : 96;
+    if (g.b->dots > 0) penalty(w, 94);
+    if (ctx.descends) penalty(w, 99);
+    if (!ctx.ascends) penalty(w, 99);
+    setac(g.b, 'D', w);
+}
+
+void small_d(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num < 1) return;
+    const int x0 = g.x0, x1 = g.x1, y0 = g.y0, y1 = g.y1;
+    if (!page_ink(g, x0, x0 + W / 2, y1 - H / 6, y1 - H / 9)) return;
+    const int y = y1 - H / 3;
+    if (!page_ink(g, x0, x0 + W / 2 - 1, y, y) || !page_ink(g, x0 + W / 2, x1, y, y)) return;
+    if (!page_ink(g, x1 - W / 4, x1, y0 + H / 8, y0 + H / 8)) return;  // top of the stem
+    if (!page_ink(g, x0 + W / 2, x0 + W / 2, y1 - H / 4, y1)) return;
+    // The stem is on the right: the upper left is empty.
+    if (page_ink(g, x0, x0 + W / 4, y0, y0 + (H > 19 ? H / 5 : H / 6))) return;
+    if (!page_ink(g, x0, x0 + W / 4, y1 - H / 4, y1)) return;
+    if (rm(g, 3 * H / 4) + 1 < rm(g, H / 4)) return;
+    // The bowl's columns cross its top and its bottom.
+    int w = 100, failing = 0;
+    for (int x = W / 4; x <= W / 2 && x <= dx; x++)
+        if (col_x(g, x, H / 3, dy) != 2) failing++;
+    if (failing > 1) return;
+    if (failing == 1) w = 99;
+    for (int yy = dy - H / 4; yy <= dy; yy++)
+        if (row_x(g, yy) > 3) {
+            penalty(w, 98);
+            break;
+        }
+    if (g.m3 != 0 && !ctx.ascends) penalty(w, 90);  // a d rises above the x-height
+    if (ctx.descends) penalty(w, 98);
+    setac(g.b, 'd', w);
+}
+
+}  // namespace
+
+std::uint16_t rule_d(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    capital_d(ctx, g);
+    small_d(ctx, g);
+    return ctx.box->c;
+}

@@ -1,4 +1,83 @@
-// rule_l: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_l: the capital L (a stem on the left with a foot to the right) and
+// the small l (one upright stem of even width, perhaps with serifs or a
+// hook at the foot).
+#include <algorithm>
 
-std::uint16_t rule_l(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+namespace {
+
+using namespace stem;
+
+void capital_l(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (W < 3 || H < 5 || ctx.holes.num > 1) return;
+    // The foot: a stroke over most of the width near the bottom.
+    int foot = -1, widest = 0;
+    for (int y = dy - H / 4; y <= dy; y++) {
+        const int s = sw(g, y);
+        if (s > widest) widest = s, foot = y;
+    }
+    if (foot < 0 || widest < 3 * W / 4) return;
+    const int lm2 = lm(g, H / 2), sw2 = sw(g, H / 2);
+    if (lm2 + sw2 > W / 2) return;
+    for (int y = H / 8; y <= dy - H / 4; y++)
+        if (lm(g, y) > lm2 + 1 + W / 16) return;  // the stem follows the left edge
+    if (row_x(g, dy - H / 2) != 1 || row_x(g, H / 3) != 1 || row_x(g, H / 8) != 1) return;
+    // Nothing but the foot on the right below the top.
+    if (ink(g, lm2 + sw2 + 1 + W / 8, g.dx, H / 8, foot - H / 8 - 1)) return;
+    int w = rm(g, H / 2) < sw2 ? 98 : 100;
+    // A foot that bends up at its end (a serif or a curl) looks less like L.
+    if (tm(g, g.dx) < foot - H / 8 - 1) w = tm(g, g.dx) < foot - H / 4 ? 94 : 96;
+    const int x = W / 4;
+    const int white = run(g, x, foot - 1 - run(g, x, foot, H, 1, 1), H, 0, 1);
+    if (white > H / 16 + 1 && lm(g, H / 2) + sw2 > x) penalty(w, 99);
+    if (ctx.descends) penalty(w, 98);
+    if (!ctx.ascends) penalty(w, 99);
+    if (2 * H > 5 * W && lm(g, dy) > W / 4) penalty(w, 99);
+    setac(g.b, 'L', w);
+}
+
+void small_l(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (H <= W || H <= 4 || H == 5 || g.b->dots != 0) return;
+    if (ctx.holes.num > 0) return;
+    if (row_x(g, H / 2) != 1 || row_x(g, H / 4) != 1) return;
+    int thin = W, thick = 0;
+    for (int y = H / 4; y <= 3 * H / 4; y++) {
+        if (row_x(g, y) != 1) return;
+        const int s = sw(g, y);
+        thin = std::min(thin, s);
+        thick = std::max(thick, s);
+    }
+    if (2 * thin < thick) return;
+    int w = H <= g.m3 - g.m2 ? 94 : 100;
+    if (g.m2 - g.m1 > 1 && g.y0 >= g.m2) penalty(w, 94);
+    // Serifs and hooks.  A flag at the top left (as on l and 1 of many
+    // faces) must be balanced by a foot reaching both ways or a hook to
+    // the right, else it is a one.
+    const int l2 = lm(g, H / 2), r2 = rm(g, H / 2);
+    const int lt = lm(g, H / 16), rt = rm(g, H / 16);
+    const bool flag = lt + 1 < l2 && rt + 1 >= r2 && lt < l2 - W / 8;
+    const int lb = lm(g, dy), rb = rm(g, dy);
+    if (flag && (rb > 3 * W / 8 || (lb > 3 * W / 8 && rb > W / 8))) return;
+    if (rt + 1 < r2 - W / 8 && lt + 1 >= l2) penalty(w, 96);  // a flag to the right only: rather a 7 or f
+    if (lb + 1 < l2 - W / 8 && rb + 1 >= r2) penalty(w, 98);  // a foot to the left only
+    if (!flag && (lt + 1 < l2 || lb + 1 < l2 || rb + 1 < r2)) penalty(w, 99);
+    w = std::min(w, 99);
+    if (!ctx.ascends) penalty(w, 99);
+    if (ctx.descends) penalty(w, 99);
+    (void)dx;
+    setac(g.b, 'l', w);
+}
+
+}  // namespace
+
+std::uint16_t rule_l(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    capital_l(ctx, g);
+    small_l(ctx, g);
+    return ctx.box->c;
+}

@@ -1,4 +1,64 @@
-// rule_m: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_m: the small m, three stems joined at the top by two arches, with
+// two gaps of about equal width that open to the bottom.
+#include <cstdlib>
 
-std::uint16_t rule_m(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+using namespace stem;
+
+std::uint16_t rule_m(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (W < 5 || H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (rm(g, H / 2) > W / 3) return g.b->c;
+    const bool hole = ctx.holes.num == 1;
+    int w;
+    if (row_x(g, H / 2) == 3) {
+        w = hole ? 96 : 100;
+    } else if (row_x(g, H / 2 + 1) > 3 && row_x(g, H / 2 + 1) <= 4) {
+        w = hole ? 95 : 99;
+    } else {
+        return g.b->c;
+    }
+    // The row the stems are read at: the lowest one above the feet that
+    // crosses three strokes.
+    int v = -1;
+    for (int y = dy - H / 8; y >= 0; y--) {
+        const int n = row_x(g, y);
+        if (n >= 4) return g.b->c;
+        if (n == 3) {
+            v = y;
+            break;
+        }
+    }
+    if (v < 0) return g.b->c;
+    const int a = lm(g, v);                            // first stem starts
+    const int b = a + run(g, a, v, W, 1, 3);           // first stem ends
+    const int c = b + run(g, b, v, W, 0, 3);           // first gap ends
+    const int d = c + run(g, c, v, W, 1, 3);           // middle stem ends
+    const int e = d + run(g, d, v, W, 0, 3);           // second gap ends
+    const int f = e + run(g, e, v, W, 1, 3);           // last stem ends
+    if (a > W / 4 || b > W / 2 || c > 3 * W / 4 || d > 6 * W / 8 || f < 5 * W / 8 || f > W) return g.b->c;
+    const int C = c - b, E = e - d;
+    if (std::abs(C - E) > (C + E) / 4 + 2) return g.b->c;
+    if (std::abs(C - E) > (C + E) / 8 + 2) penalty(w, 98);
+    // Both gaps open to the bottom and are closed by the arches at the top.
+    if (bm(g, (b + c) / 2) < H / 4 || bm(g, (d + e) / 2) < H / 4) return g.b->c;
+    for (int x = b; x < e; x++) {
+        if (x >= c && x < d) continue;
+        const int t = tm(g, x);
+        if (t >= H / 2) return g.b->c;
+        if (t > (dy + 3) / 4) penalty(w, 95);
+        else if (t >= H / 4) penalty(w, 99);
+    }
+    if (ctx.descends) penalty(w, 99);
+    if (ctx.ascends) penalty(w, 99);
+    if (g.b->dots > 0) penalty(w, 99);
+    setac(g.b, 'm', w);
+    // A left stem that leans in at the top (looked at from the second
+    // column, past a lone edge pixel) is less typical.
+    if (run(g, 1, H / 4, W, 0, 3) > lm(g, 7 * H / 8)) setac(g.b, 'm', w * 98 / 100);
+    return g.b->c;
+}

@@ -1,4 +1,39 @@
-// rule_mu: not written yet; it reports nothing, so the chain goes on.
+// rule_mu: the micro sign, a u whose left stem runs on below the base line
+// into a tail.
+#include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
+#include "rules/stem_probes.h"
 
-std::uint16_t rule_mu(const rule_context& ctx) { return ctx.box->c; }
+using namespace stem;
+
+std::uint16_t rule_mu(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (!ctx.descends || ctx.ascends) return g.b->c;
+    if (W < 3 || H < 5 || ctx.holes.num > 1) return g.b->c;
+    // Two stems above the base line.
+    for (int y = g.y0 + H / 8; y <= g.m3 - H / 4; y++)
+        if (page_row_x(g, y, g.x0, g.x1) < 2) return g.b->c;
+    if (!ink(g, W / 2, W / 2, 3 * H / 8, 7 * H / 8) || !ink(g, W / 2 + 1, dx, 3 * H / 8, 7 * H / 8)) return g.b->c;
+    // Below, only the left stem goes on: the tail.
+    bool tail = false;
+    for (int y = H / 2; y <= dy && !tail; y++)
+        if (rm(g, y) > 5 * W / 8) tail = true;
+    if (!tail) return g.b->c;
+    // The opening between the stems, reached from the top.
+    int deepest = 0, xd = W / 2;
+    for (int x = W / 4; x <= dx - W / 4; x++) {
+        const int t = tm(g, x);
+        if (t > deepest) deepest = t, xd = x;
+    }
+    if (deepest < H / 4 || deepest > dy) return g.b->c;
+    if (!ink(g, 0, xd, deepest - 1, deepest - 1) || !ink(g, xd, dx, deepest - 1, deepest - 1)) return g.b->c;
+    bool open = false;
+    for (int x = g.x0 + W / 3; x <= g.x1 - W / 3 && !open; x++)
+        if (!page_ink(g, x, x, g.y0, g.y0 + H / 3)) open = true;
+    if (!open) return g.b->c;
+    if (ink(g, (dx + 3) / 4, dx, dy - 3 * H / 16 - 1, dy)) return g.b->c;
+    if (row_x(g, dy, 0, W / 2) != 1) return g.b->c;
+    setac(g.b, 0xB5, 100);
+    return g.b->c;
+}

@@ -1,4 +1,88 @@
-// rule_r: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_r: the small r (a stem with a short arm at the top right) and the
+// capital R (a stem, a closed bowl at the top right and a leg).
+#include <algorithm>
+#include <cstdlib>
 
-std::uint16_t rule_r(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+namespace {
+
+using namespace stem;
+
+void small_r(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (H <= 3 || W <= 1) return;
+    if (ctx.holes.num > 1) return;
+    if (ctx.holes.num == 1) {  // a hole only where a serif meets the arm
+        const hole_entry& h = ctx.holes.hole[0];
+        if (h.x1 >= W / 2 || h.y1 >= H / 2) return;
+    }
+    if (2 * H < g.m3 - g.m1) return;
+    const int r2 = rm(g, H / 2);
+    if (r2 <= W / 8 || (W > 4 && r2 <= W / 8 + 2)) return;  // the arm ends short of the right side
+    int w = 99;
+    if (r2 > W / 2) w++;
+    if (tm(g, dx) > H / 8) w--;  // the arm's end hangs low
+    for (int y = H / 2; y < H - H / 4; y++) {
+        if (row_x(g, y) != 1) return;
+        const int l = lm(g, y);
+        if (l > 3 * W / 8 || rm(g, y) < l) return;
+    }
+    for (int x = W / 2; x <= W - W / 8 - 1; x++)
+        if (!ink(g, x, x, 0, H / 4)) return;  // the arm
+    if (lm(g, dy) + 1 < lm(g, H / 2) || lm(g, 0) + 1 < lm(g, H / 2)) penalty(w, 98);  // serifs
+    if (col_x(g, dx, 0, H / 2) > 1) penalty(w, 95);
+    if (g.b->dots > 0) penalty(w, 98);
+    if (ctx.ascends) penalty(w, 96);
+    if (ctx.descends) penalty(w, 97);
+    setac(g.b, 'r', w);
+}
+
+void capital_r(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num > 2) return;
+    if (page_row_x(g, g.y1 - H / 8, g.x0, g.x1) < 2) return;  // two legs
+    for (int y = g.y0 + H / 8; y <= g.y1 - H / 8; y++)
+        if (!page_ink(g, g.x0, g.x0 + W / 2, y, y)) return;  // the stem
+    if (!page_ink(g, g.x1 - W / 3, g.x1, g.y0, g.y0 + H / 4 - 1)) return;
+    // The gap between the legs, seen from the bottom.
+    int gap = 0;
+    for (int x = W / 4; x <= dx - W / 4; x++) gap = std::max(gap, bm(g, x));
+    if (gap <= H / 8) return;
+    int w = gap >= H / 4 ? 100 : 80;
+    bool found = false;
+    for (int x = g.x0 + W / 3; x <= g.x1 - W / 8 && !found; x++)
+        found = page_col_x(g, x, g.y0, g.y1) == 2;
+    if (!found) return;
+    found = false;
+    for (int y = 0; y < 3 * H / 8 && !found; y++) found = row_x(g, y) == 2;
+    if (!found) return;
+    // The bowl closes onto the stem somewhere in the middle third.
+    found = false;
+    for (int y = H / 3; y <= dy - H / 3 && !found; y++) found = row_x(g, y) == 1;
+    if (!found) penalty(w, 95);
+    found = false;
+    for (int y = dy - H / 4; y <= dy && !found; y++) found = row_x(g, y) == 2;
+    if (!found) return;
+    // The bowl bulges right above the waist; the leg reaches out below it.
+    const int r4 = rm(g, H / 4), r2 = rm(g, H / 2);
+    if (r4 > W / 2 || r4 >= r2) return;
+    if (rm(g, dy - H / 8) >= std::max({rm(g, 5 * H / 8), rm(g, 6 * H / 8), r2})) return;
+    if (std::abs(lm(g, H / 4) + lm(g, dy - H / 4) - 2 * lm(g, H / 2)) > W / 16 + 1) return;
+    if (ctx.holes.num == 0) penalty(w, 90);
+    else if (ctx.holes.num == 1 && ctx.holes.hole[0].y1 >= 3 * H / 4) penalty(w, 95);
+    if (!ctx.ascends) penalty(w, 98);
+    if (ctx.descends) penalty(w, 98);
+    setac(g.b, 'R', w);
+}
+
+}  // namespace
+
+std::uint16_t rule_r(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    small_r(ctx, g);
+    capital_r(ctx, g);
+    return ctx.box->c;
+}

@@ -1,4 +1,84 @@
-// rule_t: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_t: the capital T (a level bar on top of one centred stem) and the
+// small t (a stem crossed in its upper half by a short bar, usually with a
+// hook to the right at the foot).
+#include <cstdlib>
 
-std::uint16_t rule_t(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+namespace {
+
+using namespace stem;
+
+// Returns true when the answer is certain.
+bool capital_t(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num > 1) return false;
+    const int tl = tm(g, W / 8), tr = tm(g, dx - W / 8);
+    if (tl > H / 4 || tr > H / 4 || std::abs(tl - tr) > H / 16 + 1) return false;  // a level bar
+    if (!ink(g, 0, dx, H / 2, H / 2)) return false;
+    if (ink(g, 0, W / 8, H / 2, dy - H / 8)) return false;
+    if (ink(g, 0, 3 * W / 16, H / 2, dy - H / 4) || ink(g, dx - W / 4, dx, H / 2, dy - H / 4)) return false;
+    for (int y = H / 4; y <= 3 * H / 4; y++)
+        if (row_x(g, y) != 1) return false;
+    if (std::abs(lm(g, H / 4 + H / 8) - lm(g, 3 * H / 4)) > W / 16 + 1) return false;  // the stem is upright
+    if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1 || row_x(g, 2 * H / 3) != 1) return false;
+    int w = 100;
+    if (ctx.descends && !is_black(g, 0, 0) && !is_black(g, 0, dy)) w = 96;
+    if (ctx.descends) penalty(w, 98);
+    if (lm(g, dy) <= W / 8) penalty(w, 99);
+    const int centre2 = 2 * lm(g, H / 2) + sw(g, H / 2);  // twice the stem's centre
+    if (centre2 < dx - W / 8) {
+        setac(g.b, 'T', w * 95 / 100);
+        return false;
+    }
+    setac(g.b, 'T', w);
+    return w == 100;
+}
+
+void small_t(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num > 1) return;
+    if (H < g.m3 - g.m2 - 1) return;
+    int w = H <= g.m3 - g.m2 + 1 ? 96 : 100;
+    // The crossbar: the widest first stroke between about H/5 and 5H/8.
+    int bar = -1, widest = 0;
+    for (int y = 3 * H / 16 + H / 32; y <= 5 * H / 8; y++) {
+        const int s = sw(g, y);
+        if (s > widest) widest = s, bar = y;
+    }
+    if (bar < 0 || 2 * bar > H) return;
+    if (2 * widest < W) penalty(w, 95);
+    // Below the bar a single stem down to the foot, with the bar reaching
+    // out to its right.
+    const int ys = (bar + dy) / 2;
+    const int stem = sw(g, ys);
+    if (row_x(g, ys) != 1 || widest < stem + 2) return;
+    if (rm(g, bar) >= rm(g, ys)) return;
+    for (int y = bar + 1 + H / 16; y <= dy - H / 4; y++)
+        if (row_x(g, y) != 1) return;
+    // Above the bar the stem alone rises: narrower than the bar.
+    const int ya = bar / 2;
+    if (row_x(g, ya) != 1 || 2 * sw(g, ya) > widest + 1) return;
+    if (lm(g, ya) + sw(g, ya) > lm(g, ys) + stem + W / 8 + 1) penalty(w, 96);  // top leans to the right
+    if (lm(g, bar) >= lm(g, ys)) penalty(w, 99);  // no bar to the left of the stem
+    // The foot turns right into a hook (or ends plain).
+    if (rm(g, dy) > rm(g, ys) + 1) penalty(w, 90);
+    else if (rm(g, dy - H / 8) >= rm(g, ys) && rm(g, dy) >= rm(g, ys)) penalty(w, 99);
+    if (!ctx.ascends) penalty(w, 99);
+    if (g.y0 >= g.m2 - (g.m2 - g.m1) / 4) penalty(w, 99);
+    if (ctx.holes.num > 0) penalty(w, 95);
+    if (ctx.descends) penalty(w, 99);
+    if (g.b->dots > 0) penalty(w, 90);
+    setac(g.b, 't', w);
+}
+
+}  // namespace
+
+std::uint16_t rule_t(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    if (capital_t(ctx, g)) return ctx.box->c;
+    small_t(ctx, g);
+    return ctx.box->c;
+}

@@ -1,4 +1,116 @@
-// rule_w: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_w: w and W, two V shapes side by side: four straight strokes that
+// meet in two points at the bottom and a middle peak between them (or, in
+// rounded faces, two bowls hanging from three stems).
+#include <algorithm>
 
-std::uint16_t rule_w(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+namespace {
+
+using namespace stem;
+
+struct point {
+    int x, y;
+};
+
+// The centre of the n-th black run (0 = first) of row y, -1 when missing.
+int run_centre(const glyph& g, int y, int n) {
+    int x = 0;
+    for (int k = 0; x <= g.dx; k++) {
+        x += run(g, x, y, g.W, 0, 3);
+        if (x > g.dx) return -1;
+        const int len = run(g, x, y, g.W, 1, 3);
+        if (k == n) return x + len / 2;
+        x += len;
+    }
+    return -1;
+}
+
+bool straight(const glyph& g, point a, point b) {
+    for (int shift = 0; shift <= 2; shift++)
+        if (blocked(g, a.x, a.y + shift, b.x, b.y + shift) >= 95) return true;
+    return false;
+}
+
+// The rounded w: row H/2 cuts three stems, the bowls close at the bottom.
+int rounded_w(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (ctx.holes.num != 0 || row_x(g, H / 2) <= 1) return 0;
+    int threes = 0;
+    for (int y = 0; y <= dy; y++)
+        if (row_x(g, y) == 3) threes++;
+    if (threes <= H / 8) return 0;
+    if (!ink(g, W / 2 - W / 8, W / 2 + W / 8, H / 4, H / 2)) return 0;  // the middle stroke
+    if (lm(g, H / 4) > W / 4 || rm(g, H / 4) > W / 4) return 0;          // the outer stems
+    if (tm(g, W / 4) < H / 2 || tm(g, dx - W / 4) < H / 2) return 0;      // two bowls, open on top
+    for (int y = 3 * H / 4, most = 0; y <= dy; y++) {
+        const int r = rm(g, y);
+        if (r + 2 < most) return 0;
+        most = std::max(most, r);
+    }
+    return ctx.descends ? 98 : 100;
+}
+
+int pointed_w(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    for (int y = H / 8; y < H / 2; y++)
+        if (row_x(g, y) < 2) return 0;
+    // The two bottom points.
+    int yb = -1;
+    for (int y = dy - H / 16; y >= 3 * H / 4; y--)
+        if (row_x(g, y) == 2) {
+            yb = y;
+            break;
+        }
+    if (yb < 0) return 0;
+    int w = 0;
+    for (int y = H / 8; y < yb; y++)
+        if (row_x(g, y) > 2) {
+            w = 100;
+            break;
+        }
+    if (w == 0) {
+        if (H > 8 || W > 8) return 0;
+        w = 99;
+    }
+    const int ya = H / 8;
+    const point A{run_centre(g, ya, 0), ya};
+    const point B{run_centre(g, yb, 0), yb};
+    const point C{run_centre(g, yb, 1), yb};
+    const int nD = row_x(g, ya) - 1;
+    const point D{run_centre(g, ya, nD), ya};
+    if (A.x < 0 || B.x < 0 || C.x < 0 || D.x < 0 || C.x - B.x < 2) return 0;
+    // The middle peak: the highest ink between the two bottom points.
+    point P{-1, H};
+    for (int x = B.x + 1; x < C.x; x++) {
+        const int t = tm(g, x);
+        if (t < P.y) P = {x, t};
+    }
+    if (P.x < 0 || P.y >= yb) return 0;
+    const point Pi{P.x, std::min(P.y + 1, yb)};
+    if (!straight(g, A, B) || !straight(g, B, Pi) || !straight(g, Pi, C) || !straight(g, C, D)) return 0;
+    if (P.y > H / 2 && C.x - B.x < W / 2) penalty(w, 95);  // a low peak
+    for (int y = 5 * H / 8, most = 0; y <= dy; y++) {
+        const int r = rm(g, y);
+        if (r < most) {
+            if (most - r > 2) return 0;
+            penalty(w, 98);
+        }
+        most = std::max(most, r);
+    }
+    if (ctx.descends) penalty(w, 98);
+    return w;
+}
+
+}  // namespace
+
+std::uint16_t rule_w(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    if (g.W < 4 || g.H < 4 || ctx.holes.num > 1) return g.b->c;
+    int w = pointed_w(ctx, g);
+    if (w == 0) w = rounded_w(ctx, g);
+    if (w > 0) setac(g.b, ctx.ascends ? 'W' : 'w', w);
+    return g.b->c;
+}

@@ -1,4 +1,98 @@
-// rule_y: not written yet; it reports nothing, so the chain goes on.
-#include "rules/rule_family.h"
+// rule_y: y and Y, two arms that meet in a notch and go on as one stroke:
+// a tail down to the lower left (y) or an upright stem (Y).
+#include <cstdlib>
 
-std::uint16_t rule_y(const rule_context& ctx) { return ctx.box->c; }
+#include "pgm2asc/alternatives.h"
+#include "rules/rule_family.h"
+#include "rules/stem_probes.h"
+
+namespace {
+
+using namespace stem;
+
+struct notch {
+    int x, y;  // first ink below the deepest white reached from the top
+};
+
+// The deepest white reached from the top over the middle columns.
+notch find_notch(const glyph& g) {
+    notch n{g.W / 2, -1};
+    for (int x = g.W / 4; x <= g.W - g.W / 4; x++) {
+        const int t = tm(g, x);
+        if (t > n.y) n = {x, t};
+    }
+    return n;
+}
+
+// The centre of the first (or last) black run of row y.
+int first_centre(const glyph& g, int y) { return lm(g, y) + sw(g, y) / 2; }
+int last_centre(const glyph& g, int y) { return g.dx - rm(g, y) - sw_right(g, y) / 2; }
+
+bool straight(const glyph& g, int xa, int ya, int xb, int yb) {
+    if (blocked(g, xa, ya, xb, yb) >= 95) return true;
+    return blocked(g, xa + 1, ya, xb + 1, yb) >= 95 || blocked(g, xa - 1, ya, xb - 1, yb) >= 95;
+}
+
+void report(const rule_context& ctx, int w, bool by_height) {
+    const glyph g = glyph_of(ctx);
+    std::uint16_t code;
+    if (by_height) {
+        code = g.y0 < g.m2 - (g.m2 - g.m1) / 4 ? 'Y' : 'y';
+        if (code == 'Y' && ctx.descends) penalty(w, 98);
+    } else if (!ctx.descends) {
+        code = ctx.ascends ? 'Y' : 'y';
+        if (code == 'y') penalty(w, 98);
+    } else if (ctx.ascends && g.H <= 13) {
+        code = 'Y';
+    } else {
+        code = 'y';
+        if (ctx.ascends) penalty(w, 98);
+    }
+    setac(g.b, code, w);
+}
+
+// A V whose right arm runs on through the notch into a tail.
+bool tailed_v(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (row_x(g, H / 8) <= 1 && row_x(g, 1) <= 1) return false;
+    if (row_x(g, dy) != 1) return false;
+    const notch n = find_notch(g);
+    if (n.y < 3 * H / 8 || n.y > 12 * H / 16) return false;
+    // The tail: from the notch down to where the bottom row holds ink.
+    const int xt = first_centre(g, dy);
+    const int yt = dy - sw(g, dy) / 4;
+    if (!straight(g, n.x, n.y + 1, xt, yt) && !straight(g, n.x, n.y + 1, xt, dy - H / 16)) return false;
+    int w = 99;
+    if (lm(g, dy) + sw(g, dy) <= W / 4 + 1) w++;  // the tail ends far out on the left
+    if (ctx.holes.num > 0) w -= 3;
+    report(ctx, w, false);
+    return true;
+}
+
+// Three straight strokes: two arms and the tail below their meeting point.
+void straight_y(const rule_context& ctx, const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (!page_ink(g, g.x0, g.x0 + W / 2 - 1, g.y0 + H / 8, g.y0 + H / 8)) return;
+    if (row_x(g, H / 8) != 2 && row_x(g, 1) != 2) return;
+    if (ink(g, W / 2, W / 2, 0, 1)) return;
+    if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1) return;
+    const notch n = find_notch(g);
+    if (n.y < H / 4 || n.y >= dy - H / 8) return;
+    const int ya = H / 8, yv = n.y + 1;
+    if (!straight(g, first_centre(g, ya), ya, n.x, yv)) return;
+    if (!straight(g, last_centre(g, ya), ya, n.x, yv)) return;
+    if (!straight(g, n.x, yv, first_centre(g, dy - 1), dy - 1)) return;
+    int w = 100;
+    if (std::abs(lm(g, ya) - rm(g, ya)) > W / 8 + 1) penalty(w, 98);
+    if (!ctx.ascends && !ctx.descends) penalty(w, 98);
+    report(ctx, w, true);
+}
+
+}  // namespace
+
+std::uint16_t rule_y(const rule_context& ctx) {
+    const glyph g = glyph_of(ctx);
+    if (g.W < 3 || g.H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (!tailed_v(ctx, g)) straight_y(ctx, g);
+    return g.b->c;
+}
