@@ -32,7 +32,14 @@ std::uint16_t rule_H(const rule_context& ctx) {
             break;
         }
     if (bar < 0) return g.b->c;
-    if (ink(g, W / 4, dx - W / 4, 0, 0) || ink(g, W / 4, dx - W / 4, dy, dy)) return g.b->c;
+    // Open between the stems above and below the bar (serifs may reach in
+    // from the sides, so some column of the middle half must be open).
+    bool top = false, bottom = false;
+    for (int x = W / 4; x <= dx - W / 4; x++) {
+        top = top || tm(g, x) > H / 4;
+        bottom = bottom || bm(g, x) > H / 4;
+    }
+    if (!top || !bottom) return g.b->c;
     if (!ink(g, dx - W / 8, dx, 0, H / 8) || !ink(g, 0, W / 8, dy - H / 8, dy)) return g.b->c;
     // The right stem is straight.
     const int r4 = rm(g, H / 4), r2 = rm(g, H / 2);

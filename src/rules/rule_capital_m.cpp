@@ -1,5 +1,7 @@
 // rule_M: the capital M, two outer stems and a middle V hanging from their
 // tops.
+#include <array>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
 #include "rules/stem_probes.h"
@@ -22,6 +24,14 @@ std::uint16_t rule_M(const rule_context& ctx) {
     // between the stems.
     if (!ink(g, W / 2 - W / 16, W / 2 + W / 16, H / 4, dy)) return g.b->c;
     if (tm(g, W / 2) > dy - H / 16) return g.b->c;
+    // The V hangs from the tops of the stems (m and W have ink at the top
+    // of the centre), and the letter is its own mirror image (not an N).
+    if (tm(g, W / 2) < H / 4) return g.b->c;
+    for (const int y : std::array<int, 2>{H / 4, 3 * H / 8}) {
+        int odd = 0;
+        for (int x = 0; x < W / 2; x++) odd += is_black(g, x, y) != is_black(g, dx - x, y);
+        if (odd > W / 8 + 1) return g.b->c;
+    }
     int w = 100;
     if (H <= 16 && row_x(g, 0) <= 1) penalty(w, 99);
     if (W > 5 && row_x(g, 1) <= 1) penalty(w, 96);
@@ -35,7 +45,6 @@ std::uint16_t rule_M(const rule_context& ctx) {
     }
     if (ctx.descends) penalty(w, 98);
     if (W <= 8 && w == 100) w = 99;
-    (void)dx;
     setac(g.b, 'M', w);
     return g.b->c;
 }

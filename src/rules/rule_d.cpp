@@ -27,6 +27,9 @@ void capital_d(const rule_context& ctx, const glyph& g) {
         if (l > least + W / 16 + 2) return;
         if (l < least) least = l;
     }
+    // The stem makes square corners on the left (an O is round there).
+    const int lmid = lm(g, H / 2);
+    if (lm(g, 0) > lmid + W / 8 + 1 || lm(g, dy) > lmid + W / 8 + 1) return;
     // The right side is a bow: the right margin is smallest near the middle.
     const int mid = rm(g, H / 2);
     if (rm(g, H / 8) < mid || rm(g, dy - H / 8) < mid) return;
@@ -62,7 +65,7 @@ void small_d(const rule_context& ctx, const glyph& g) {
     // The bowl's columns cross its top and its bottom.
     int w = 100, failing = 0;
     for (int x = W / 4; x <= W / 2 && x <= dx; x++)
-        if (col_x(g, x, H / 3, dy) != 2) failing++;
+        if (col_x(g, x) != 2) failing++;
     if (failing > 1) return;
     if (failing == 1) w = 99;
     for (int yy = dy - H / 4; yy <= dy; yy++)

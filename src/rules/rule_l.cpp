@@ -53,6 +53,14 @@ void small_l(const rule_context& ctx, const glyph& g) {
         thick = std::max(thick, s);
     }
     if (2 * thin < thick) return;
+    int least = W, most = 0;
+    for (int y = H / 6; y <= 3 * H / 4; y++) {
+        const int s = sw(g, y);
+        if (2 * s < thick) return;
+        least = std::min(least, lm(g, y));
+        most = std::max(most, lm(g, y));
+    }
+    if (most - least > W / 8 + 1) return;  // the stem is upright
     int w = H <= g.m3 - g.m2 ? 94 : 100;
     if (g.m2 - g.m1 > 1 && g.y0 >= g.m2) penalty(w, 94);
     // Serifs and hooks.  A flag at the top left (as on l and 1 of many
@@ -61,6 +69,10 @@ void small_l(const rule_context& ctx, const glyph& g) {
     const int l2 = lm(g, H / 2), r2 = rm(g, H / 2);
     const int lt = lm(g, H / 16), rt = rm(g, H / 16);
     const bool flag = lt + 1 < l2 && rt + 1 >= r2 && lt < l2 - W / 8;
+    if (l2 <= W / 8 && r2 > W / 2) return;  // a stem on the left with a foot or arm: L, F
+    if (r2 <= W / 8 && l2 > W / 2) return;  // a stem on the right: J
+    if (lt + 1 < l2 - W / 8 && rt + 1 < r2 - W / 8) return;  // serifs both ways on top: I, T
+    if (rt + 1 < r2 - W / 4 && lt + 1 >= l2) return;  // an arm to the right on top: r, 7
     const int lb = lm(g, dy), rb = rm(g, dy);
     if (flag && (rb > 3 * W / 8 || (lb > 3 * W / 8 && rb > W / 8))) return;
     if (rt + 1 < r2 - W / 8 && lt + 1 >= l2) penalty(w, 96);  // a flag to the right only: rather a 7 or f

@@ -17,6 +17,9 @@ bool arch_over(const glyph& g, int a, int b, int limit) {
     const int q = (b - a) / 4;
     for (int x = a + q; x < b - q; x++)
         if (tm(g, x) >= limit) return false;
+    // Below the arch the gap is open: its middle column meets no bowl
+    // (p, q, A, P, R close it).
+    if (col_x(g, (a + b) / 2) != 1) return false;
     for (int x = a; x < b; x++)
         if (bm(g, x) > g.H / 4) return true;
     return false;

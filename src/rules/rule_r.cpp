@@ -32,6 +32,22 @@ void small_r(const rule_context& ctx, const glyph& g) {
     }
     for (int x = W / 2; x <= W - W / 8 - 1; x++)
         if (!ink(g, x, x, 0, H / 4)) return;  // the arm
+    // An upright stem with nothing to its right below the arm (c, t, z
+    // and E have strokes there), and an arm that reaches out to the right
+    // much further than any serif to the left (I, T).
+    const int l2 = lm(g, H / 2), s2 = sw(g, H / 2);
+    if (std::abs(lm(g, dy - H / 4) - l2) > W / 8 + 1) return;
+    if (ink(g, l2 + s2 + W / 4, dx, H / 2, dy - H / 6 - 1)) return;  // above a foot serif
+    // The stem goes straight down to the foot (a c or C bends away to the
+    // right); a foot reaching out right is a serif reaching out left as
+    // well (a t ends in a hook to the right).
+    if (lm(g, dy - 1) > l2 + 1 + W / 16) return;
+    if (rm(g, dy) + W / 8 < r2 && lm(g, dy) + W / 16 >= l2) return;
+    for (int y = H / 4 + 1; y < H / 2; y++)
+        if (lm(g, y) + W / 8 + 1 < l2) return;  // a crossbar: f, t
+    int top_l = W, top_r = W;
+    for (int y = 0; y <= H / 4; y++) top_l = std::min(top_l, lm(g, y)), top_r = std::min(top_r, rm(g, y));
+    if (r2 - top_r <= l2 - top_l + W / 8) return;
     if (lm(g, dy) + 1 < lm(g, H / 2) || lm(g, 0) + 1 < lm(g, H / 2)) penalty(w, 98);  // serifs
     if (col_x(g, dx, 0, H / 2) > 1) penalty(w, 95);
     if (g.b->dots > 0) penalty(w, 98);
@@ -52,9 +68,11 @@ void capital_r(const rule_context& ctx, const glyph& g) {
     for (int x = W / 4; x <= dx - W / 4; x++) gap = std::max(gap, bm(g, x));
     if (gap <= H / 8) return;
     int w = gap >= H / 4 ? 100 : 80;
+    // A column crosses the bowl's top and bottom (a K's arms part there).
     bool found = false;
     for (int x = g.x0 + W / 3; x <= g.x1 - W / 8 && !found; x++)
-        found = page_col_x(g, x, g.y0, g.y1) == 2;
+        found = page_col_x(g, x, g.y0, g.y1) == 2 && page_col_x(g, x, g.y0, g.y0 + 5 * H / 8) == 2 &&
+                tm(g, x - g.x0) <= H / 8;
     if (!found) return;
     found = false;
     for (int y = 0; y < 3 * H / 8 && !found; y++) found = row_x(g, y) == 2;

@@ -21,7 +21,7 @@ std::uint16_t rule_s(const rule_context& ctx) {
     if (rm(g, y11) > W / 4) return g.b->c;
     if (sw_right(g, y11) > (W > 5 && H > 7 ? W / 2 : 3 * W / 4)) return g.b->c;
     bool open = false;
-    for (int y = 0; y < H / 2 && !open; y++) open = rm(g, y) > W / 8;
+    for (int y = H / 8; y < H / 2 && !open; y++) open = rm(g, y) > W / 4;  // a 9 is closed there
     if (!open) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;

@@ -1,6 +1,7 @@
 // rule_t: the capital T (a level bar on top of one centred stem) and the
 // small t (a stem crossed in its upper half by a short bar, usually with a
 // hook to the right at the foot).
+#include <algorithm>
 #include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
@@ -18,6 +19,10 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
     const int tl = tm(g, W / 8), tr = tm(g, dx - W / 8);
     if (tl > H / 4 || tr > H / 4 || std::abs(tl - tr) > H / 16 + 1) return false;  // a level bar
     if (!ink(g, 0, dx, H / 2, H / 2)) return false;
+    int top = 0;
+    for (int y = 0; y <= H / 8; y++) top = std::max(top, sw(g, y));
+    if (4 * top < 3 * W) return false;  // the bar spans the top
+    if (4 * sw(g, dy) > 3 * W) return false;  // a foot as wide as the bar: an I
     if (ink(g, 0, W / 8, H / 2, dy - H / 8)) return false;
     if (ink(g, 0, 3 * W / 16, H / 2, dy - H / 4) || ink(g, dx - W / 4, dx, H / 2, dy - H / 4)) return false;
     for (int y = H / 4; y <= 3 * H / 4; y++)
@@ -38,7 +43,7 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
 }
 
 void small_t(const rule_context& ctx, const glyph& g) {
-    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    const int W = g.W, H = g.H, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return;
     if (H < g.m3 - g.m2 - 1) return;
     int w = H <= g.m3 - g.m2 + 1 ? 96 : 100;
@@ -61,6 +66,8 @@ void small_t(const rule_context& ctx, const glyph& g) {
     // Above the bar the stem alone rises: narrower than the bar.
     const int ya = bar / 2;
     if (row_x(g, ya) != 1 || 2 * sw(g, ya) > widest + 1) return;
+    for (int y = 0; y < bar - 1 - H / 16; y++)
+        if (2 * sw(g, y) > widest + stem + 1 || rm(g, y) + 1 < rm(g, ys)) return;  // a bar or arc on top: E, F, f
     if (lm(g, ya) + sw(g, ya) > lm(g, ys) + stem + W / 8 + 1) penalty(w, 96);  // top leans to the right
     if (lm(g, bar) >= lm(g, ys)) penalty(w, 99);  // no bar to the left of the stem
     // The foot turns right into a hook (or ends plain).

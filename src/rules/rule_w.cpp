@@ -2,6 +2,7 @@
 // meet in two points at the bottom and a middle peak between them (or, in
 // rounded faces, two bowls hanging from three stems).
 #include <algorithm>
+#include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
@@ -54,7 +55,7 @@ int rounded_w(const rule_context& ctx, const glyph& g) {
 }
 
 int pointed_w(const rule_context& ctx, const glyph& g) {
-    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    const int W = g.W, H = g.H, dy = g.dy;
     for (int y = H / 8; y < H / 2; y++)
         if (row_x(g, y) < 2) return 0;
     // The two bottom points.
@@ -89,6 +90,7 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
         if (t < P.y) P = {x, t};
     }
     if (P.x < 0 || P.y >= yb) return 0;
+    if (3 * std::abs(2 * P.x - B.x - C.x) > 2 * (C.x - B.x)) return 0;  // the peak lies between (N)
     const point Pi{P.x, std::min(P.y + 1, yb)};
     if (!straight(g, A, B) || !straight(g, B, Pi) || !straight(g, Pi, C) || !straight(g, C, D)) return 0;
     if (P.y > H / 2 && C.x - B.x < W / 2) penalty(w, 95);  // a low peak

@@ -24,6 +24,15 @@ notch find_notch(const glyph& g) {
     return n;
 }
 
+// The arms converge into the notch like a V (a u or micro sign has a
+// flat-bottomed opening of even width).
+bool converges(const glyph& g, const notch& n) {
+    const int yt = g.H / 8, yl = n.y - 1 - g.H / 16;
+    if (yl <= yt) return true;
+    auto opening = [&](int y) { return run(g, n.x, y, g.W, 0, 4) + run(g, n.x, y, g.W, 0, 3); };
+    return 2 * opening(yl) <= opening(yt) + 1;
+}
+
 // The centre of the first (or last) black run of row y.
 int first_centre(const glyph& g, int y) { return lm(g, y) + sw(g, y) / 2; }
 int last_centre(const glyph& g, int y) { return g.dx - rm(g, y) - sw_right(g, y) / 2; }
@@ -58,9 +67,11 @@ bool tailed_v(const rule_context& ctx, const glyph& g) {
     if (row_x(g, dy) != 1) return false;
     const notch n = find_notch(g);
     if (n.y < 3 * H / 8 || n.y > 12 * H / 16) return false;
+    if (dy - n.y < H / 4 || !converges(g, n)) return false;
     // The tail: from the notch down to where the bottom row holds ink.
     const int xt = first_centre(g, dy);
     const int yt = dy - sw(g, dy) / 4;
+    if (xt >= n.x - W / 8) return false;  // the tail runs down to the left
     if (!straight(g, n.x, n.y + 1, xt, yt) && !straight(g, n.x, n.y + 1, xt, dy - H / 16)) return false;
     int w = 99;
     if (lm(g, dy) + sw(g, dy) <= W / 4 + 1) w++;  // the tail ends far out on the left
@@ -77,7 +88,7 @@ void straight_y(const rule_context& ctx, const glyph& g) {
     if (ink(g, W / 2, W / 2, 0, 1)) return;
     if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1) return;
     const notch n = find_notch(g);
-    if (n.y < H / 4 || n.y >= dy - H / 8) return;
+    if (n.y < H / 4 || n.y > 5 * H / 8 || !converges(g, n)) return;  // an upright stem below (not a V)
     const int ya = H / 8, yv = n.y + 1;
     if (!straight(g, first_centre(g, ya), ya, n.x, yv)) return;
     if (!straight(g, last_centre(g, ya), ya, n.x, yv)) return;
