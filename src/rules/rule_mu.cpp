@@ -20,6 +20,11 @@ std::uint16_t rule_mu(const rule_context& ctx) {
     for (int y = H / 2; y <= dy && !tail; y++)
         if (rm(g, y) > 5 * W / 8) tail = true;
     if (!tail) return g.b->c;
+    // The tail is the left stem going on straight down (a y's tail runs
+    // in from the middle).
+    const int yd = (g.m3 - g.y0 + dy) / 2;
+    if (yd > dy || yd < H / 2) return g.b->c;
+    if (lm(g, yd) > lm(g, H / 4) + W / 16 + 1 || row_x(g, yd) != 1) return g.b->c;
     // The opening between the stems, reached from the top.
     int deepest = 0, xd = W / 2;
     for (int x = W / 4; x <= dx - W / 4; x++) {
@@ -32,7 +37,9 @@ std::uint16_t rule_mu(const rule_context& ctx) {
     for (int x = g.x0 + W / 3; x <= g.x1 - W / 3 && !open; x++)
         if (!page_ink(g, x, x, g.y0, g.y0 + H / 3)) open = true;
     if (!open) return g.b->c;
-    if (ink(g, (dx + 3) / 4, dx, dy - 3 * H / 16 - 1, dy)) return g.b->c;
+    // The lower right is empty: only the tail (with its foot serif, which
+    // can reach to the middle) comes down there.
+    if (ink(g, (dx + 3) / 2, dx, dy - 3 * H / 16 - 1, dy)) return g.b->c;
     if (row_x(g, dy, 0, W / 2) != 1) return g.b->c;
     setac(g.b, 0xB5, 100);
     return g.b->c;
