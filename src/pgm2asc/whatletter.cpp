@@ -128,7 +128,11 @@ std::uint16_t whatletter(box* b, int threshold) {
     r = recognise_by_rules(b, &copy, threshold);
     if (r == UNKNOWN && box_is_certain(b)) r = b->alt_code[0];
 
-    if (m != 0 && m != NO_MODIFIER && r <= 0x7E) {
+    // setac has composed every code it stored with the modifier already;
+    // only a code returned straight from a rule still needs it (composing
+    // a stored '=' again would make the identity sign of it).
+    const bool stored = b->numac > 0 && r == b->alt_code[0] && compose(r, m) != r;
+    if (m != 0 && m != NO_MODIFIER && r <= 0x7E && !stored) {
         const std::uint16_t k = compose(r, m);
         if (k != r)
             r = k;
