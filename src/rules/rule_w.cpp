@@ -35,6 +35,14 @@ bool straight(const glyph& g, point a, point b) {
     return false;
 }
 
+// The same from a peak that may lie a little either side of where the
+// strokes meet (inner strokes that cross under a serif, a flat top).
+bool straight_to_peak(const glyph& g, point a, point peak) {
+    for (int s = 0; s <= 2; s++)
+        if (straight(g, a, {peak.x - s, peak.y}) || straight(g, a, {peak.x + s, peak.y})) return true;
+    return false;
+}
+
 // The rounded w: row H/2 cuts three stems, the bowls close at the bottom.
 int rounded_w(const rule_context& ctx, const glyph& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
@@ -85,14 +93,17 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     if (A.x < 0 || B.x < 0 || C.x < 0 || D.x < 0 || C.x - B.x < 2) return 0;
     // The middle peak: the highest ink between the two bottom points.
     point P{-1, H};
+    int last = -1;  // the end of a flat top
     for (int x = B.x + 1; x < C.x; x++) {
         const int t = tm(g, x);
         if (t < P.y) P = {x, t};
+        if (t == P.y) last = x;
     }
+    if (P.x >= 0) P.x = (P.x + last) / 2;
     if (P.x < 0 || P.y >= yb) return 0;
     if (3 * std::abs(2 * P.x - B.x - C.x) > 2 * (C.x - B.x)) return 0;  // the peak lies between (N)
     const point Pi{P.x, std::min(P.y + 1, yb)};
-    if (!straight(g, A, B) || !straight(g, B, Pi) || !straight(g, Pi, C) || !straight(g, C, D)) return 0;
+    if (!straight(g, A, B) || !straight_to_peak(g, B, Pi) || !straight_to_peak(g, C, Pi) || !straight(g, C, D)) return 0;
     if (P.y > H / 2 && C.x - B.x < W / 2) penalty(w, 95);  // a low peak
     for (int y = 5 * H / 8, most = 0; y <= dy; y++) {
         const int r = rm(g, y);
