@@ -1,5 +1,7 @@
 // rule_mu: the micro sign, a u whose left stem runs on below the base line
 // into a tail.
+#include <algorithm>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
 #include "rules/stem_probes.h"
@@ -33,6 +35,16 @@ std::uint16_t rule_mu(const rule_context& ctx) {
     }
     if (deepest < H / 4 || deepest > dy) return g.b->c;
     if (!ink(g, 0, xd, deepest - 1, deepest - 1) || !ink(g, xd, dx, deepest - 1, deepest - 1)) return g.b->c;
+    // Two upright stems: the opening keeps its width down to the bowl and
+    // the right stem stands straight (a y is a V).
+    auto opening = [&](int y) { return run(g, xd, y, W, 0, 4) + run(g, xd, y, W, 0, 3); };
+    if (2 * opening(deepest - 1 - H / 16) < opening(H / 8)) return g.b->c;
+    int least = W, most = 0;
+    for (int y = H / 8; y <= g.m3 - g.y0 - H / 8 && y <= dy; y++) {
+        least = std::min(least, rm(g, y));
+        most = std::max(most, rm(g, y));
+    }
+    if (most - least > W / 8 + 1) return g.b->c;
     bool open = false;
     for (int x = g.x0 + W / 3; x <= g.x1 - W / 3 && !open; x++)
         if (!page_ink(g, x, x, g.y0, g.y0 + H / 3)) open = true;

@@ -30,8 +30,10 @@ void small_r(const rule_context& ctx, const glyph& g) {
         const int l = lm(g, y);
         if (l > 3 * W / 8 || rm(g, y) < l) return;
     }
+    // The arm.  At low resolution its hairline join to the stem can break
+    // off, leaving the first column of the right half empty.
     for (int x = W / 2; x <= W - W / 8 - 1; x++)
-        if (!ink(g, x, x, 0, H / 4)) return;  // the arm
+        if (!ink(g, x, x, 0, H / 4) && !(x == W / 2 && W / 2 + 2 <= W - W / 8 - 1)) return;
     // An upright stem with nothing to its right below the arm (c, t, z
     // and E have strokes there), and an arm that reaches out to the right
     // much further than any serif to the left (I, T).

@@ -91,17 +91,22 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     const int nD = row_x(g, ya) - 1;
     const point D{run_centre(g, ya, nD), ya};
     if (A.x < 0 || B.x < 0 || C.x < 0 || D.x < 0 || C.x - B.x < 2) return 0;
-    // The middle peak: the highest ink between the two bottom points.
+    // The middle peak: the highest ink between the two bottom points, seen
+    // from below the serifs of the outer strokes.
     point P{-1, H};
     int last = -1;  // the end of a flat top
     for (int x = B.x + 1; x < C.x; x++) {
-        const int t = tm(g, x);
+        const int t = ya + run(g, x, ya, H, 0, 2);
         if (t < P.y) P = {x, t};
         if (t == P.y) last = x;
     }
     if (P.x >= 0) P.x = (P.x + last) / 2;
     if (P.x < 0 || P.y >= yb) return 0;
-    if (3 * std::abs(2 * P.x - B.x - C.x) > 2 * (C.x - B.x)) return 0;  // the peak lies between (N)
+    // The peak lies between the points, and the outer strokes lean in
+    // toward them (an N has upright stems there).
+    if (3 * std::abs(2 * P.x - B.x - C.x) > 2 * (C.x - B.x)) return 0;
+    const int lean = std::max(2, W / 16);
+    if (B.x - A.x < lean || D.x - C.x < lean) return 0;
     const point Pi{P.x, std::min(P.y + 1, yb)};
     if (!straight(g, A, B) || !straight_to_peak(g, B, Pi) || !straight_to_peak(g, C, Pi) || !straight(g, C, D)) return 0;
     if (P.y > H / 2 && C.x - B.x < W / 2) penalty(w, 95);  // a low peak
