@@ -27,6 +27,8 @@ void capital_d(const rule_context& ctx, const glyph& g) {
         if (l > least + W / 16 + 2) return;
         if (l < least) least = l;
     }
+    // The bow comes down to the foot (the bowl of a p ends higher).
+    if (h.y1 < dy - H / 4) return;
     // The stem makes square corners on the left (an O is round there).
     const int lmid = lm(g, H / 2);
     if (lm(g, 0) > lmid + W / 8 + 1 || lm(g, dy) > lmid + W / 8 + 1) return;
