@@ -70,6 +70,11 @@ void capital_r(const rule_context& ctx, const glyph& g) {
     for (int x = W / 4; x <= dx - W / 4; x++) gap = std::max(gap, bm(g, x));
     if (gap <= H / 8) return;
     int w = gap >= H / 4 ? 100 : 80;
+    // The bowl's top runs from the stem across to the right (the arms of
+    // a K leave the stem apart).
+    bool top_bar = false;
+    for (int y = 0; y <= H / 8 && !top_bar; y++) top_bar = row_x(g, y) == 1 && sw(g, y) >= W / 2;
+    if (!top_bar) return;
     // A column crosses the bowl's top and bottom (a K's arms part there).
     bool found = false;
     for (int x = g.x0 + W / 3; x <= g.x1 - W / 8 && !found; x++)
