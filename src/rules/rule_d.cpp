@@ -27,6 +27,9 @@ void capital_d(const rule_context& ctx, const glyph& g) {
         if (l > least + W / 16 + 2) return;
         if (l < least) least = l;
     }
+    // The bow starts at the top: the top bar reaches the right half (the
+    // stem of a b rises alone above its bowl).
+    if (!ink(g, W / 2, g.dx, 0, H / 8)) return;
     // The bow comes down to the foot (the bowl of a p ends higher).
     if (h.y1 < dy - H / 4) return;
     // The stem makes square corners on the left (an O is round there).
@@ -60,6 +63,9 @@ void small_d(const rule_context& ctx, const glyph& g) {
     if (!page_ink(g, x0, x0 + W / 2 - 1, y, y) || !page_ink(g, x0 + W / 2, x1, y, y)) return;
     if (!page_ink(g, x1 - W / 4, x1, y0 + H / 8, y0 + H / 8)) return;  // top of the stem
     if (!page_ink(g, x0 + W / 2, x0 + W / 2, y1 - H / 4, y1)) return;
+    // The bowl's bottom lies on the base line with the stem's foot (a 4's
+    // bar stands above the foot of its stem).
+    if (!ink(g, W / 2 - 1, W / 2 + 1, dy - H / 8, dy)) return;
     // The stem is on the right: the upper left is empty.
     if (page_ink(g, x0, x0 + W / 4, y0, y0 + (H > 19 ? H / 5 : H / 6))) return;
     if (!page_ink(g, x0, x0 + W / 4, y1 - H / 4, y1)) return;

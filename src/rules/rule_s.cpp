@@ -23,12 +23,16 @@ std::uint16_t rule_s(const rule_context& ctx) {
     bool open = false;
     for (int y = H / 8; y < H / 2 && !open; y++) open = rm(g, y) > W / 4;  // a 9 is closed there
     if (!open) return g.b->c;
+    // A bar along the top out to the right edge is a 5 (the top of an S
+    // is an arc, highest in the middle).
+    if (rm(g, 0) <= W / 16 && rm(g, 1) <= W / 16) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;
     if (!path_connects(g.img, l4, ya, dx - rm(g, yb), yb, g.th)) return g.b->c;
     if (ctx.holes.num == 1 && ctx.holes.hole[0].y0 > H / 4) return g.b->c;
     // The upper left bow bulges outwards (a 5 has a straight stem there).
     if (lm(g, H / 16) + lm(g, 7 * H / 16) <= 2 * l4 + W / 32) return g.b->c;
+    if (l4 >= lm(g, H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
     const bool wide_foot = sw(g, dy - H / 8) > 3 * W / 4;
     int w;
     if (4 * sw(g, H / 2) < 3 * W) w = wide_foot ? 98 : 100;

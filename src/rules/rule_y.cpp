@@ -1,5 +1,6 @@
 // rule_y: y and Y, two arms that meet in a notch and go on as one stroke:
 // a tail down to the lower left (y) or an upright stem (Y).
+#include <algorithm>
 #include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
@@ -31,6 +32,12 @@ bool converges(const glyph& g, const notch& n) {
     if (yl <= yt) return true;
     auto opening = [&](int y) { return run(g, n.x, y, g.W, 0, 4) + run(g, n.x, y, g.W, 0, 3); };
     return 2 * opening(yl) <= opening(yt) + 1;
+}
+
+// The left arm leans in toward the notch (the left stem of a micro sign
+// or a u stands upright).
+bool left_arm_leans(const glyph& g, const notch& n) {
+    return lm(g, n.y - 1) >= lm(g, g.H / 8) + std::max(1, g.W / 8);
 }
 
 // The centre of the first (or last) black run of row y.
@@ -67,7 +74,7 @@ bool tailed_v(const rule_context& ctx, const glyph& g) {
     if (row_x(g, dy) != 1) return false;
     const notch n = find_notch(g);
     if (n.y < 3 * H / 8 || n.y > 12 * H / 16) return false;
-    if (dy - n.y < H / 4 || !converges(g, n)) return false;
+    if (dy - n.y < H / 4 || !converges(g, n) || !left_arm_leans(g, n)) return false;
     // The tail: from the notch down to where the bottom row holds ink.
     const int xt = first_centre(g, dy);
     const int yt = dy - sw(g, dy) / 4;
@@ -89,6 +96,9 @@ void straight_y(const rule_context& ctx, const glyph& g) {
     if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1) return;
     const notch n = find_notch(g);
     if (n.y < H / 4 || n.y > 5 * H / 8 || !converges(g, n)) return;  // an upright stem below (not a V)
+    if (!left_arm_leans(g, n)) return;
+    // Below the notch a stroke of its own, not the tip of a V tapering off.
+    if (dy - n.y < H / 3 || 2 * sw(g, dy - 1) < sw(g, n.y + 1)) return;
     const int ya = H / 8, yv = n.y + 1;
     if (!straight(g, first_centre(g, ya), ya, n.x, yv)) return;
     if (!straight(g, last_centre(g, ya), ya, n.x, yv)) return;
@@ -96,6 +106,9 @@ void straight_y(const rule_context& ctx, const glyph& g) {
     int w = 100;
     if (std::abs(lm(g, ya) - rm(g, ya)) > W / 8 + 1) penalty(w, 98);
     if (!ctx.ascends && !ctx.descends) penalty(w, 98);
+    // A small y whose tail stays above the base line is more likely the tip
+    // of a v.
+    if (g.m3 != 0 && !ctx.descends && g.y0 >= g.m2 - (g.m2 - g.m1) / 4) penalty(w, 90);
     report(ctx, w, true);
 }
 
