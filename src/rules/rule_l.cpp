@@ -67,7 +67,10 @@ void small_l(const rule_context& ctx, const glyph& g) {
     // faces) must be balanced by a foot reaching both ways or a hook to
     // the right, else it is a one.
     const int l2 = lm(g, H / 2), r2 = rm(g, H / 2);
-    const int lt = lm(g, H / 16), rt = rm(g, H / 16);
+    // The reach of the top and foot serifs: the least margins of the top
+    // and bottom rows.
+    int lt = W, rt = W;
+    for (int y = 0; y <= std::max(1, H / 16); y++) lt = std::min(lt, lm(g, y)), rt = std::min(rt, rm(g, y));
     const bool flag = lt + 1 < l2 && rt + 1 >= r2 && lt < l2 - W / 8;
     if (l2 <= W / 8 && r2 > W / 2) return;  // a stem on the left with a foot or arm: L, F
     if (r2 <= W / 8 && l2 > W / 2) return;  // a stem on the right: J
