@@ -1,6 +1,8 @@
 // rule_d: the capital D (a straight stem on the left closed by one round
 // bow on the right, one hole spanning the middle) and the small d (a bowl
 // on the left of a stem that rises above it on the right).
+#include <algorithm>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
 #include "rules/stem_probes.h"
@@ -70,9 +72,13 @@ void small_d(const rule_context& ctx, const glyph& g) {
     if (page_ink(g, x0, x0 + W / 4, y0, y0 + (H > 19 ? H / 5 : H / 6))) return;
     if (!page_ink(g, x0, x0 + W / 4, y1 - H / 4, y1)) return;
     if (rm(g, 3 * H / 4) + 1 < rm(g, H / 4)) return;
-    // The bowl's columns cross its top and its bottom.
+    // The columns of the bowl's left half cross its top and its bottom
+    // (not those of a heavy bowl side, left of the hole, nor those under
+    // a serif on top of the stem, right of the middle).
+    const hole_entry& h = ctx.holes.hole[0];
+    const int xa = std::max(W / 4, h.x0 + 1), xb = W / 2;
     int w = 100, failing = 0;
-    for (int x = W / 4; x <= W / 2 && x <= dx; x++)
+    for (int x = xa; x <= xb && x <= dx; x++)
         if (col_x(g, x) != 2) failing++;
     if (failing > 1) return;
     if (failing == 1) w = 99;

@@ -26,8 +26,10 @@ void capital_l(const rule_context& ctx, const glyph& g) {
     for (int y = H / 8; y <= dy - H / 4; y++)
         if (lm(g, y) > lm2 + 1 + W / 16) return;  // the stem follows the left edge
     if (row_x(g, dy - H / 2) != 1 || row_x(g, H / 3) != 1 || row_x(g, H / 8) != 1) return;
-    // Nothing but the foot on the right below the top.
-    if (ink(g, lm2 + sw2 + 1 + W / 8, g.dx, H / 8, foot - H / 4 - 1)) return;
+    // Nothing right of the stem in the upper part (the serif at the end of
+    // the foot may rise far up, at the right end) and no middle bar (E).
+    if (ink(g, lm2 + sw2 + 1 + W / 8, g.dx, H / 8, 2 * H / 5)) return;
+    if (ink(g, lm2 + sw2 + 1 + W / 8, 3 * W / 4 - 1, 2 * H / 5, foot - H / 8 - 1)) return;
     int w = rm(g, H / 2) < sw2 ? 98 : 100;
     // A foot that bends up at its end (a serif or a curl) looks less like L.
     if (tm(g, g.dx) < foot - H / 8 - 1) w = tm(g, g.dx) < foot - H / 4 ? 94 : 96;

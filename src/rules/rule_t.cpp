@@ -25,8 +25,14 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
     if (4 * sw(g, dy) > 3 * W) return false;  // a foot as wide as the bar: an I
     if (ink(g, 0, W / 8, H / 2, dy - H / 8)) return false;
     if (ink(g, 0, 3 * W / 16, H / 2, dy - H / 4) || ink(g, dx - W / 4, dx, H / 2, dy - H / 4)) return false;
-    for (int y = H / 4; y <= 3 * H / 4; y++)
-        if (row_x(g, y) != 1) return false;
+    // One stem over the middle half; in the upper half beak serifs may hang
+    // down from the ends of the bar along the sides.
+    for (int y = H / 4; y <= 3 * H / 4; y++) {
+        const int n = row_x(g, y);
+        if (n == 1) continue;
+        if (n == 3 && 2 * y < H && lm(g, y) <= W / 8 && rm(g, y) <= W / 8) continue;
+        return false;
+    }
     if (std::abs(lm(g, H / 4 + H / 8) - lm(g, 3 * H / 4)) > W / 16 + 1) return false;  // the stem is upright
     if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1 || row_x(g, 2 * H / 3) != 1) return false;
     int w = 100;
