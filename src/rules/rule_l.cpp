@@ -79,6 +79,10 @@ void small_l(const rule_context& ctx, const glyph& g) {
     if (lt + 1 < l2 - W / 8 && rt + 1 < r2 - W / 8) return;  // serifs both ways on top: I, T
     if (rt + 1 < r2 - W / 4 && lt + 1 >= l2) return;  // an arm to the right on top: r, 7
     const int lb = lm(g, dy), rb = rm(g, dy);
+    // A plain bar without serifs or hooks is at least twice as tall as wide
+    // (a squat block is a blot or a bar sign, not a letter).
+    const bool plain = lt + 1 >= l2 && rt + 1 >= r2 && lb + 1 >= l2 && rb + 1 >= r2;
+    if (plain && H < 2 * W) return;
     if (flag && (rb > 3 * W / 8 || (lb > 3 * W / 8 && rb > W / 8))) return;
     if (rt + 1 < r2 - W / 8 && lt + 1 >= l2) penalty(w, 96);  // a flag to the right only: rather a 7 or f
     if (lb + 1 < l2 - W / 8 && rb + 1 >= r2) penalty(w, 98);  // a foot to the left only
