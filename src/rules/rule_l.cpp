@@ -31,8 +31,10 @@ void capital_l(const rule_context& ctx, const glyph& g) {
     if (ink(g, lm2 + sw2 + 1 + W / 8, g.dx, H / 8, 2 * H / 5)) return;
     if (ink(g, lm2 + sw2 + 1 + W / 8, 3 * W / 4 - 1, 2 * H / 5, foot - H / 8 - 1)) return;
     int w = rm(g, H / 2) < sw2 ? 98 : 100;
-    // A foot that bends up at its end (a serif or a curl) looks less like L.
-    if (tm(g, g.dx) < foot - H / 8 - 1) w = tm(g, g.dx) < foot - H / 4 ? 94 : 96;
+    // A foot whose lower edge bends up toward its end (a curl, not a serif
+    // standing on the end of a straight foot) looks less like L.
+    const int bend = bm(g, g.dx - W / 8) - bm(g, W / 2);
+    if (bend > std::max(1, H / 16)) w = bend > H / 8 ? 94 : 96;
     const int x = W / 4;
     const int white = run(g, x, foot - 1 - run(g, x, foot, H, 1, 1), H, 0, 1);
     if (white > H / 16 + 1 && lm(g, H / 2) + sw2 > x) penalty(w, 99);

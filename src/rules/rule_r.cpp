@@ -43,8 +43,11 @@ void small_r(const rule_context& ctx, const glyph& g) {
     // The stem goes straight down to the foot (a c or C bends away to the
     // right); a foot reaching out right is a serif reaching out left as
     // well (a t ends in a hook to the right).
-    if (lm(g, dy - 1) > l2 + 1 + W / 16) return;
-    if (rm(g, dy) + W / 8 < r2 && lm(g, dy) + W / 16 >= l2) return;
+    // The foot is read over the last two rows, as a slightly rotated page
+    // cuts one end off the last one.
+    const int lf = std::min(lm(g, dy), lm(g, dy - 1)), rf = std::min(rm(g, dy), rm(g, dy - 1));
+    if (std::min(lf, lm(g, dy - 2)) > l2 + 1 + W / 16) return;
+    if (rf + W / 8 < r2 && lf + W / 16 >= l2) return;
     for (int y = H / 4 + 1; y < H / 2; y++)
         if (lm(g, y) + W / 8 + 1 < l2) return;  // a crossbar: f, t
     int top_l = W, top_r = W;

@@ -33,7 +33,10 @@ std::uint16_t rule_s(const rule_context& ctx) {
     // The upper left bow bulges outwards (a 5 has a straight stem there).
     if (lm(g, H / 16) + lm(g, 7 * H / 16) <= 2 * l4 + W / 32) return g.b->c;
     if (l4 >= lm(g, H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
-    const bool wide_foot = sw(g, dy - H / 8) > 3 * W / 4;
+    // A lower stroke heavier than the upper one (in an S both bows have
+    // the same weight).
+    const int top_stroke = run(g, W / 2, tm(g, W / 2), H, 1, 2), foot_stroke = run(g, W / 2, dy - bm(g, W / 2), H, 1, 1);
+    const bool wide_foot = foot_stroke > top_stroke + 1 + H / 16;
     int w;
     if (4 * sw(g, H / 2) < 3 * W) w = wide_foot ? 98 : 100;
     else w = wide_foot ? 95 : 97;
