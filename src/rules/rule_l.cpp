@@ -45,7 +45,7 @@ void capital_l(const rule_context& ctx, const glyph& g) {
 }
 
 void small_l(const rule_context& ctx, const glyph& g) {
-    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    const int W = g.W, H = g.H, dy = g.dy;
     if (H <= W || H <= 4 || H == 5 || g.b->dots != 0) return;
     if (ctx.holes.num > 0) return;
     if (row_x(g, H / 2) != 1 || row_x(g, H / 4) != 1) return;
@@ -92,7 +92,6 @@ void small_l(const rule_context& ctx, const glyph& g) {
     w = std::min(w, 99);
     if (!ctx.ascends) penalty(w, 99);
     if (ctx.descends) penalty(w, 99);
-    (void)dx;
     setac(g.b, 'l', w);
 }
 

@@ -57,8 +57,5 @@ std::uint16_t rule_m(const rule_context& ctx) {
     if (ctx.ascends) penalty(w, 99);
     if (g.b->dots > 0) penalty(w, 99);
     setac(g.b, 'm', w);
-    // A left stem that leans in at the top (looked at from the second
-    // column, past a lone edge pixel) is less typical.
-    if (run(g, 1, H / 4, W, 0, 3) > lm(g, 7 * H / 8)) setac(g.b, 'm', w * 98 / 100);
     return g.b->c;
 }

@@ -49,7 +49,7 @@ void small_r(const rule_context& ctx, const glyph& g) {
     if (std::min(lf, lm(g, dy - 2)) > l2 + 1 + W / 16) return;
     if (rf + W / 8 < r2 && lf + W / 16 >= l2) return;
     for (int y = H / 4 + 1; y < H / 2; y++)
-        if (lm(g, y) + W / 8 + 1 < l2) return;  // a crossbar: f, t
+        if (lm(g, y) + W / 8 + 1 < l2 || (lm(g, y) < l2 && sw(g, y) >= s2 + 2)) return;  // a crossbar: f, t
     int top_l = W, top_r = W;
     for (int y = 0; y <= H / 4; y++) top_l = std::min(top_l, lm(g, y)), top_r = std::min(top_r, rm(g, y));
     if (r2 - top_r <= l2 - top_l + W / 8) return;
