@@ -33,7 +33,15 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
         if (n == 3 && 2 * y < H && lm(g, y) <= W / 8 && rm(g, y) <= W / 8) continue;
         return false;
     }
-    if (std::abs(lm(g, H / 4 + H / 8) - lm(g, 3 * H / 4)) > W / 16 + 1) return false;  // the stem is upright
+    // The stem is upright (a 7 leans); between beaks it is the middle run.
+    int least = W, most = 0;
+    for (int y = H / 4; y <= dy - H / 8; y++) {
+        int x = lm(g, y);
+        if (row_x(g, y) == 3) x += sw(g, y), x += run(g, x, y, W, 0, 3);
+        least = std::min(least, x);
+        most = std::max(most, x);
+    }
+    if (most - least > W / 16 + 1) return false;
     if (row_x(g, dy) != 1 || row_x(g, dy - 1) != 1 || row_x(g, 2 * H / 3) != 1) return false;
     int w = 100;
     if (ctx.descends && !is_black(g, 0, 0) && !is_black(g, 0, dy)) w = 96;
@@ -67,7 +75,8 @@ void small_t(const rule_context& ctx, const glyph& g) {
     const int stem = sw(g, ys);
     if (row_x(g, ys) != 1 || widest < stem + 2) return;
     if (rm(g, bar) >= rm(g, ys)) return;
-    for (int y = bar + 1 + H / 16; y <= dy - H / 4; y++)
+    // (the end of the hook may curl up as far as a third of the height)
+    for (int y = bar + 1 + H / 16; y <= dy - H / 3; y++)
         if (row_x(g, y) != 1) return;
     // Above the bar the stem alone rises: narrower than the bar.
     const int ya = bar / 2;
