@@ -28,7 +28,8 @@ std::uint16_t rule_s(const rule_context& ctx) {
     if (rm(g, 0) <= W / 16 && rm(g, 1) <= W / 16) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;
-    if (!path_connects(g.img, l4, ya, dx - rm(g, yb), yb, g.th)) return g.b->c;
+    const int xb = dx - rm(g, yb);
+    if (!path_connects(g.img, l4, ya, xb, yb, g.th) && !joined_within(g, l4, ya, xb, yb)) return g.b->c;
     if (ctx.holes.num == 1 && ctx.holes.hole[0].y0 > H / 4) return g.b->c;
     // The upper left bow bulges outwards (a 5 has a straight stem there).
     if (lm(g, H / 16) + lm(g, 7 * H / 16) <= 2 * l4 + W / 32) return g.b->c;

@@ -2,6 +2,7 @@
 // a tail down to the lower left (y) or an upright stem (Y).
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
@@ -79,7 +80,12 @@ bool tailed_v(const rule_context& ctx, const glyph& g) {
     const int xt = first_centre(g, dy);
     const int yt = dy - sw(g, dy) / 4;
     if (xt >= n.x - W / 8) return false;  // the tail runs down to the left
-    if (!straight(g, n.x, n.y + 1, xt, yt) && !straight(g, n.x, n.y + 1, xt, dy - H / 16)) return false;
+    // A tail that curls into a ball or hook at its end is straight above it:
+    // there its stroke is the last run of the row.
+    bool tail = straight(g, n.x, n.y + 1, xt, yt) || straight(g, n.x, n.y + 1, xt, dy - H / 16);
+    for (int ye : {dy - H / 8, dy - H / 4})
+        tail = tail || (ye > n.y + 1 && straight(g, n.x, n.y + 1, last_centre(g, ye), ye));
+    if (!tail) return false;
     int w = 99;
     if (lm(g, dy) + sw(g, dy) <= W / 4 + 1) w++;  // the tail ends far out on the left
     if (ctx.holes.num > 0) w -= 3;
@@ -98,7 +104,7 @@ void straight_y(const rule_context& ctx, const glyph& g) {
     if (n.y < H / 4 || n.y > 5 * H / 8 || !converges(g, n)) return;  // an upright stem below (not a V)
     if (!left_arm_leans(g, n)) return;
     // Below the notch a stroke of its own, not the tip of a V tapering off.
-    if (dy - n.y < H / 3 || 2 * sw(g, dy - 1) < sw(g, n.y + 1)) return;
+    if (dy - n.y < H / 3 || 3 * sw(g, dy - 1) < 2 * sw(g, (n.y + dy) / 2)) return;
     const int ya = H / 8, yv = n.y + 1;
     if (!straight(g, first_centre(g, ya), ya, n.x, yv)) return;
     if (!straight(g, last_centre(g, ya), ya, n.x, yv)) return;

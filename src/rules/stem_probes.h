@@ -69,6 +69,13 @@ inline int blocked(const glyph& g, int xa, int ya, int xb, int yb) {
 }
 inline bool is_black(const glyph& g, int x, int y) { return run_length(g.img, x, y, 1, g.th, 1, 3) == 1; }
 
+// Whether black (xa, ya) and (xb, yb) of the box image are joined by ink
+// inside the rectangle they span, pixels touching at a corner counting as
+// joined: thin strokes of light faces and small sizes often hang together
+// only diagonally, which the wall-following walk of path_connects cannot
+// pass.
+bool joined_within(const glyph& g, int xa, int ya, int xb, int yb);
+
 // w = w * p / 100, as the weights are kept in integers.
 inline void penalty(int& w, int p) { w = w * p / 100; }
 
