@@ -10,7 +10,7 @@ when present), the page images and their ground-truth texts (UTF-8).
   bench/accuracy.py ... --json results.json --keep out-dir
 
 Engines: tarn (the binary given with --tarn), and where installed tesseract
-(`tesseract IMAGE - `) and ocrad (`ocrad`, after conversion to PNM). Formats
+(`tesseract IMAGE - `) and ocrad (`ocrad -F utf8`, after conversion to PNM). Formats
 an engine cannot read are converted to PNM first with netpbm / djpeg.
 
 Normalisation, applied the same way to the truth and to the output before
@@ -223,7 +223,8 @@ def engine_command(name, image, tarn, tmpdir):
             image = to_pnm(image, tmpdir)
         return ["tesseract", image, "-", "--psm", "3"]
     if name == "ocrad":
-        return ["ocrad", to_pnm(image, tmpdir)]
+        # ocrad writes bytes (ISO 8859-1) unless asked for UTF-8
+        return ["ocrad", "-F", "utf8", to_pnm(image, tmpdir)]
     raise ValueError(name)
 
 
