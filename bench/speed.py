@@ -62,6 +62,7 @@ def default_pages():
                     pages.append(os.path.join(corpus, row["image"]))
     dense = os.path.join(HERE, "pages", "dense-a4.pbm")
     if not os.path.exists(dense):
+        os.makedirs(os.path.dirname(dense), exist_ok=True)
         subprocess.run([os.path.join(HERE, "make-dense-page.py"), dense], check=False)
     if os.path.exists(dense):
         pages.append(dense)

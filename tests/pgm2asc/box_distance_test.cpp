@@ -102,6 +102,35 @@ TEST_F(Distance, SmallDifferencesAreSmall) {
     EXPECT_GT(box_distance(&page, &a, &page, &filled, 160), 4);
 }
 
+// The shortcut packing uses agrees with the full distance wherever the
+// full distance is within the limit, and lies above the limit elsewhere.
+TEST_F(Distance, ShortcutAgreesWithTheFullDistance) {
+    unsigned seed = 12345;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<box> boxes;
+    for (int k = 0; k < 12; k++) {
+        std::vector<std::string> art(8, std::string(7, '.'));
+        for (auto& row : art)
+            for (char& c : row) c = rnd() % 100 < 70 ? '#' : '.';
+        art[0][0] = art[7][6] = '#';
+        boxes.push_back(at(10 + 12 * (k % 8), 10 + 20 * (k / 8), art));
+    }
+    boxes.push_back(at(10, 50, kRing));
+    boxes.push_back(at(30, 50, kRing));
+    for (const box& a : boxes)
+        for (const box& b : boxes) {
+            const int full = box_distance(&page, &a, &page, &b, 160);
+            for (int limit : {0, 4, 9, 30}) {
+                const int quick = box_distance_within(&page, &a, &page, &b, 160, limit);
+                if (full <= limit) {
+                    EXPECT_EQ(quick, full) << limit;
+                } else {
+                    EXPECT_GT(quick, limit);
+                }
+            }
+        }
+}
+
 class Packing : public Distance {
 protected:
     box* add(int x, const std::vector<std::string>& art, int num) {
