@@ -228,9 +228,10 @@ TEST(CliVerbose, RunHeaderAndElapsedTime) {
 }
 
 TEST(CliVerbose, NoImageEndsTheRunBeforeRecognition) {
-    // Bad magic bytes: the reader gives up and nothing further happens.
+    // Bad magic bytes: the reader gives up and nothing further happens;
+    // a run without any image fails.
     const run_result r = run_tarn({"-v", "1"}, "P7\n1 1\n255\n\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> lines = lines_of(r.err);
     ASSERT_GE(lines.size(), 8u) << r.err;
@@ -327,7 +328,7 @@ TEST(CliInput, NamesContainingPcxGoToThePcxReader) {
     EXPECT_EQ(r.out, same.out);
     EXPECT_EQ(r.err, same.err);
     r = run_tarn({pnm});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("bad magic bytes"), std::string::npos) << r.err;
 }
