@@ -239,10 +239,13 @@ TEST(Probes, GuidedWalk) {
     x = 7, y = 1;
     guided_walk(&img.p, x, y, -1, 7, 0, 2, T, LEFT, STOP);
     EXPECT_EQ(x, 7);
-    // Actions that undo each other end instead of swinging for ever.
+    // Actions that undo each other end instead of swinging for ever: the
+    // rectangle 8 x 3 allows 8 + 3 + 2 = 13 moves, and the walk stops on the
+    // fourteenth, an even one, back on the white start pixel.
     x = 1, y = 1;
     guided_walk(&img.p, x, y, 0, 7, 0, 2, T, RIGHT, LEFT);
-    EXPECT_TRUE(x == 1 || x == 2);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
 
     x = 7, y = 1;
     try {
