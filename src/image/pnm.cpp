@@ -289,7 +289,7 @@ int next_char(FILE* f) {
 }
 
 void read_sample_text(FILE* f, unsigned char* sample, int bytes) {
-    check_internal(bytes >= 1 && bytes <= 8, "bytes >= 1 && bytes <= 8", "pnm");
+    TARN_CHECK(bytes >= 1 && bytes <= 8, "pnm");
     std::uint64_t value = 0;  // wraps modulo 2^64, a multiple of 2^(8 * bytes)
     bool digits = false;
     while (!std::feof(f)) {
@@ -320,7 +320,7 @@ int read_image_closing_on_error(const char* name, pix* p, int verbose) {
 }  // namespace
 
 int readpgm(const char* name, pix* p, int verbose) {
-    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
+    TARN_CHECK(name != nullptr && p != nullptr, "pnm");
     if (reader.stream == nullptr || reader.any_name || reader.name == name)
         return read_image_closing_on_error(name, p, verbose);
     // Another file while a page stream waits between its images (the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/error.h"
 #include "main/progress.h"
 #include "segment/box_index.h"
 
@@ -291,6 +292,7 @@ void guard_area(const box* o, int& x0, int& y0, int& x1, int& y1) {
 
 int remove_dust2() {
     job* j = current_job;
+    TARN_CHECK(j != nullptr, "remove_dust");
     const pix* p = &j->page;
     box_table t = collect_boxes(&j->box_list);
     if (j->verbose) std::fprintf(stderr, "# detect dust (avX,nC), ... ");

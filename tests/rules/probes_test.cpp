@@ -252,6 +252,7 @@ TEST(Probes, GuidedWalk) {
         guided_walk(&img.p, x, y, 0, 7, 0, 2, T, 5, STOP);
         FAIL() << "no internal error";
     } catch (const internal_error& e) {
+        EXPECT_EQ(e.condition, "action == 1 || action == 2 || action == 3 || action == 4 || action == 7");
         EXPECT_EQ(e.module, "pgm2asc");
     }
 }
