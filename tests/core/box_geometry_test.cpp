@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/ascii_image.h"
+#include "fixtures/ascii_pix.h"
+#include "fixtures/job_guard.h"
 #include "core/box.h"
 #include "core/box_geometry.h"
 
@@ -214,7 +215,7 @@ TEST(BoxGeometry, CutCollapsesRunsOutsideAndDropsOutlinesOutside) {
 }
 
 TEST(BoxGeometry, PatternDistance) {
-    ascii_image page({
+    scoped_pix page({
         "####.......##.......",
         "####..####.##..####.",
         "####..####.##..####.",
