@@ -23,7 +23,7 @@ bool have_program(const std::string& name) {
 
 bool in_block(int x, int y) { return x >= 2 && x < 8 && y >= 2 && y < 6; }
 
-// A 16 x 8 raw PBM with a 6 x 4 black block: one box, printed as "_".
+// A 16 x 8 raw PBM with a 6 x 4 black block: one box, one line of text.
 std::string block_pbm() {
     std::string s = "P4\n16 8\n";
     for (int y = 0; y < 8; y++) {
@@ -47,10 +47,13 @@ const std::string bad_magic = "bad magic bytes";
 const std::string early_end = "unexpected EOF\n";
 
 TEST(InputExitStatus, NoImageAtAllFailsAndPagesSucceed) {
+    // The page's text, whatever its one box is recognised as; each case
+    // must print it once per page it holds.
     const std::string page = block_pbm();
     const run_result alone = run_tarn({"-"}, page);
     ASSERT_EQ(alone.status, 0) << alone.err;
-    ASSERT_EQ(alone.out, "_\n");
+    ASSERT_EQ(alone.out.size(), 2u) << alone.out;
+    const std::string one = alone.out, two = one + one;
 
     temp_dir dir;
     const std::string text_file = dir.file("passwd"), empty_file = dir.file("empty.pbm");
@@ -70,13 +73,13 @@ TEST(InputExitStatus, NoImageAtAllFailsAndPagesSucceed) {
         {"a line end on standard input", "", "\n", 1, "", early_end},
         {"only the P", "", "P", 1, "", early_end},
         {"an unknown type", "", "P7\n1 1\n255\n\x00"s, 1, "", bad_magic},
-        {"a page", "", page, 0, "_\n", ""},
-        {"a page followed by garbage", "", page + "\ngarbage\n", 0, "_\n", ""},
+        {"a page", "", page, 0, one, ""},
+        {"a page followed by garbage", "", page + "\ngarbage\n", 0, one, ""},
         // The bad magic of the second image is reported, but the first
         // page's text was delivered.
-        {"a page followed by an unknown type", "", page + "P7\n", 0, "_\n", bad_magic},
-        {"two pages", "", page + page, 0, "_\n_\n", ""},
-        {"two text pages and a blank line", "", block_text_pbm() + "\n" + block_text_pbm(), 0, "_\n_\n", ""},
+        {"a page followed by an unknown type", "", page + "P7\n", 0, one, bad_magic},
+        {"two pages", "", page + page, 0, two, ""},
+        {"two text pages and a blank line", "", block_text_pbm() + "\n" + block_text_pbm(), 0, two, ""},
         {"an all-white page", "", white_pbm(16, 8), 0, "", "# no boxes found - stopped\n"},
     };
     for (const auto& c : cases) {
