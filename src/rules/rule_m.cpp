@@ -12,6 +12,7 @@ std::uint16_t rule_m(const rule_context& ctx) {
     const glyph g = glyph_of(ctx);
     const int W = g.W, H = g.H, dy = g.dy;
     if (W < 5 || H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (!on_base_line(g)) return g.b->c;
     if (rm(g, H / 2) > W / 3) return g.b->c;
     const bool hole = ctx.holes.num == 1;
     int w;

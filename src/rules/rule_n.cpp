@@ -31,6 +31,7 @@ std::uint16_t rule_n(const rule_context& ctx) {
     const glyph g = glyph_of(ctx);
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (!on_base_line(g)) return g.b->c;
     const int n4 = row_x(g, H / 4), n2 = row_x(g, H / 2), n28 = row_x(g, H / 2 - H / 8);
     if (!(n4 == 2 || n4 == 3 || n2 == 2)) return g.b->c;
     if (ctx.ascends && tm(g, W / 2) > H / 8) return g.b->c;

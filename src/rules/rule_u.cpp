@@ -10,6 +10,7 @@ std::uint16_t rule_u(const rule_context& ctx) {
     const glyph g = glyph_of(ctx);
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
+    if (!on_base_line(g)) return g.b->c;
     for (int y = g.y0 + H / 4; y <= g.y1 - H / 4 - 1; y++)
         if (page_row_x(g, y, g.x0, g.x1) < 2) return g.b->c;
     if (!ink(g, W / 2, W / 2, H / 2, dy) || !ink(g, W / 2, dx, H / 2, H / 2)) return g.b->c;

@@ -76,6 +76,14 @@ inline bool is_black(const glyph& g, int x, int y) { return run_length(g.img, x,
 // pass.
 bool joined_within(const glyph& g, int xa, int ya, int xb, int yb);
 
+// Whether the box stands on its line's base line as the letters do (true
+// for a box on no line): a tilde or a dash that looks like a small arch
+// floats above it.
+inline bool on_base_line(const glyph& g) {
+    const int xh = g.m3 - g.m2;
+    return xh <= 0 || (4 * (g.m3 - g.y1) <= xh && 2 * g.H >= xh);
+}
+
 // w = w * p / 100, as the weights are kept in integers.
 inline void penalty(int& w, int p) { w = w * p / 100; }
 
