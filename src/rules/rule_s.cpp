@@ -25,7 +25,7 @@ std::uint16_t rule_s(const rule_context& ctx) {
     if (!open) return g.b->c;
     // A bar along the top out to the right edge is a 5 (the top of an S
     // is an arc, highest in the middle).
-    if (rm(g, 0) <= W / 16 && rm(g, 1) <= W / 16) return g.b->c;
+    if (rm(g, 0) <= W / 16 && rm(g, 1) <= W / 8) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;
     const int xb = dx - rm(g, yb);
@@ -43,9 +43,9 @@ std::uint16_t rule_s(const rule_context& ctx) {
     else w = wide_foot ? 95 : 97;
     if (ctx.descends) penalty(w, 98);
     if (ctx.ascends) {
-        // The two ends of an S mirror each other.
+        // The two ends of an S mirror each other through the centre.
         if (std::abs(rm(g, H / 8) - lm(g, dy - H / 8)) > W / 8 + 1) penalty(w, 99);
-        if (std::abs(tm(g, dx) - bm(g, 0)) > H / 8 + 1) penalty(w, 99);
+        if (std::abs(rm(g, H / 4) - lm(g, dy - H / 4)) > W / 8 + 1) penalty(w, 99);
     }
     setac(g.b, ctx.ascends ? 'S' : 's', w);
     return g.b->c;
