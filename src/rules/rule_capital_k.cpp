@@ -36,7 +36,7 @@ std::uint16_t rule_K(const rule_context& ctx) {
     int w = gap >= H / 4 ? 100 : 80;
     int least = W, most = 0;
     for (int y = H / 8; y <= dy - H / 8; y++) least = std::min(least, lm(g, y)), most = std::max(most, lm(g, y));
-    if (most - least > W / 8 + 1) return g.b->c;  // an upright stem on the left (not x or X)
+    if (most - least > W / 8 + 1 || lm(g, H / 2) > W / 6 + 1) return g.b->c;  // an upright stem at the left (not x or X)
     bool found = false;
     for (int x = 0; x <= dx && !found; x++) found = col_x(g, x) == 2;
     if (!found) return g.b->c;
