@@ -58,10 +58,13 @@ bool find_start_pixel(pix* img, int l, int t, int r, int b, int threshold, int& 
 // rarely a neighbour.)
 void erase_foreign_ink(pix* page, pix* copy, int l, int t, int r, int b, int sx, int sy, int threshold) {
     const int W = r - l + 1, H = b - t + 1;
+    bool reached = false;
     auto reach_in = [&](int px_out, int py_out, int px_in, int py_in, int cx, int cy) {
         if (is_black(page, px_out, py_out, threshold) && is_black(page, px_in, py_in, threshold) &&
-            !(read_marks(copy, cx, cy) & 1))
+            !(read_marks(copy, cx, cy) & 1)) {
             fill_region(copy, cx, cy, threshold, 1);
+            reached = true;
+        }
     };
     if (t > 0)
         for (int x = l; x <= r; x++) reach_in(x, t - 1, x, t, x - l, 0);
@@ -69,6 +72,9 @@ void erase_foreign_ink(pix* page, pix* copy, int l, int t, int r, int b, int sx,
         for (int y = t; y <= b; y++) reach_in(l - 1, y, l, y, 0, y - t);
     if (r < page->width - 1)
         for (int y = t; y <= b; y++) reach_in(r + 1, y, r, y, W - 1, y - t);
+    // Nothing reaches in (the usual case): nothing to erase.  The rules
+    // read grey values only, so the copy's marks do not matter.
+    if (!reached) return;
     fill_region(copy, sx - l, sy - t, threshold, 2);
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) {
