@@ -266,7 +266,6 @@ void digit_4(const glyph_view& g) {
     const int ya = bar - (bar / 4 > 1 ? bar / 4 : 1);
     if (ya < 1) return;
     if (g.lm(ya) >= stem_l) return;
-    if (2 * g.lm(bar / 2 > 0 ? bar / 2 : 0) < g.lm(ya) + stem_l - 2) return;
     // Straight stretches on the outline: the diagonal's outer edge from the
     // top down to the bar's left end, and the stem's right edge.
     const int top = frame_nearest_vector(b, g.tr().vector, g.bl().vector, b->x0 + stem_l, b->y0);
