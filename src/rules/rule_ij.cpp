@@ -26,6 +26,19 @@ int dot_gap(const glyph_view& g) {
     return -1;
 }
 
+// A dot on the page right above the box: the row over the box is white
+// across the stem, and within half the box height above it lies ink.
+bool dot_above(const glyph_view& g) {
+    const box* b = g.b;
+    pix* page = b->image;
+    if (!page) return false;
+    const int x0 = b->x0, x1 = b->x1, y0 = b->y0;
+    if (rect_colours(x0, x1, y0 - 1, y0 - 1, page, g.thr, 1) == 1) return false;
+    const int reach = g.H / 2 > 2 ? g.H / 2 : 2;
+    const int spread = g.W / 2 + 1;
+    return rect_colours(x0 - spread, x1 + spread, y0 - reach, y0 - 2, page, g.thr, 1) == 1;
+}
+
 // The stem under the gap: every row from the first ink under the gap to
 // the bottom (save a foot of H/8 rows) holds one stroke.
 bool one_stem(const glyph_view& g, int from, int to) {
@@ -61,15 +74,26 @@ bool dotted(const glyph_view& g, bool wide_foot) {
         }
         if (2 * (W - l - r) >= H || 3 * W >= 2 * H) return false;
     }
-    const int gap = dot_gap(g);
-    if (gap < 1) return false;
-    int stem = gap;
-    while (stem < H && !g.ink(0, g.dx, stem, stem)) stem++;
-    if (stem >= H - 2) return false;
-    // The dot is small and the stem much taller than it (a colon has two
-    // dots alike).
-    const int dot_h = gap, stem_h = H - stem;
-    if (stem_h < 2 * dot_h || dot_h > (H + 2) / 4 + 1) return false;
+    int gap = dot_gap(g), stem = 0;
+    const bool dot_inside = gap >= 1;
+    if (dot_inside) {
+        // The dot in the box, over the stem.
+        stem = gap;
+        while (stem < H && !g.ink(0, g.dx, stem, stem)) stem++;
+        if (stem >= H - 2) return false;
+        // The dot is small and the stem much taller than it (a colon has
+        // two dots alike).
+        const int dot_h = gap, stem_h = H - stem;
+        if (stem_h < 2 * dot_h || dot_h > (H + 2) / 4 + 1) return false;
+    } else {
+        // The dot split off above the box (the box carries it as a merged
+        // dot): on the page, white rows right over the stem and the dot
+        // above them.
+        if (b->dots != 1 || !dot_above(g)) return false;
+        while (stem < H && !g.ink(0, g.dx, stem, stem)) stem++;
+        if (stem >= H - 2) return false;
+        gap = stem;
+    }
     // On a line the gap lies near the x-height line and the stem starts
     // under it.
     if (b->m3 > b->m2 && b->m2 > 0) {
@@ -86,9 +110,12 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     if (2 * thin < thick) return false;
     if (!low) {
         // i: the dot sits over the stem.
-        int w = b->dots == 1 && !wide_foot ? 100 : 98;
-        const int dot_c = g.lm(gap - 1) + g.sw(gap - 1) / 2, stem_c = g.lm((stem + H) / 2) + g.sw((stem + H) / 2) / 2;
-        if (std::abs(dot_c - stem_c) > W / 3 + 1) w = penalise(w, 95);
+        int w = b->dots == 1 ? 100 : 98;
+        if (dot_inside) {
+            const int dot_c = g.lm(gap - 1) + g.sw(gap - 1) / 2;
+            const int stem_c = g.lm((stem + H) / 2) + g.sw((stem + H) / 2) / 2;
+            if (std::abs(dot_c - stem_c) > W / 3 + 1) w = penalise(w, 95);
+        }
         setac(b, 'i', w);
         return w >= 100;
     }
