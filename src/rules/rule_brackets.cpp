@@ -11,6 +11,17 @@
 
 namespace {
 
+// Longest run of rows in ya..yb with the same margin.
+template <typename Margin>
+int longest_level(Margin margin, int ya, int yb) {
+    int best = 0, run = 0;
+    for (int y = ya; y <= yb; y++) {
+        run = (y > ya && margin(y) == margin(y - 1)) ? run + 1 : 1;
+        best = run > best ? run : best;
+    }
+    return best;
+}
+
 bool greater(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     box* b = g.b;
@@ -67,6 +78,8 @@ bool slash(const glyph_view& g) {
     // Straight: halfway down, the stroke is halfway across (a J or a j
     // turns only at its foot).
     if (std::abs(2 * g.lm(H / 2) - g.lm(0) - g.lm(H - 1)) > 2 + W / 4) return false;
+    const int quarter = std::abs(shift) / 4;
+    if (std::abs(g.lm(H / 2) - g.lm(0)) < quarter || std::abs(g.lm(H / 2) - g.lm(H - 1)) < quarter) return false;
     int w = 100;
     // Steady: hardly any step against the slant.
     const int against = shift > 0 ? down : up;
@@ -97,9 +110,11 @@ void less(const glyph_view& g) {
     // between its ends (a round bracket bows out).
     // (The end rows are left out: a thick arm's end is cut square.)
     const int yt = H / 8, yb = H - 1 - H / 8;
-    const int ua = (yt + tip) / 2, la = (tip + yb) / 2;
-    if (std::abs(2 * g.lm(ua) - g.lm(yt) - g.lm(tip)) > 2 + W / 8) return;
-    if (std::abs(2 * g.lm(la) - g.lm(yb) - g.lm(tip)) > 2 + W / 8) return;
+    // Each arm is measured from its own end of the tip.
+    if (yt >= first || yb <= last) return;
+    const int ua = (yt + first) / 2, la = (last + yb) / 2;
+    if (std::abs(2 * g.lm(ua) - g.lm(yt) - g.lm(first)) > 2 + W / 8 + g.sw(ua) / 2) return;
+    if (std::abs(2 * g.lm(la) - g.lm(yb) - g.lm(last)) > 2 + W / 8 + g.sw(la) / 2) return;
     if (g.cross_row(ua) != 1 || g.cross_row(la) != 1) return;
     // The arms meet at the tip only: the middle of the right half is white.
     if (g.ink(W / 2 + W / 8 + 1, g.dx, tip, tip)) return;
@@ -145,6 +160,9 @@ bool round_bracket(const glyph_view& g, bool mirror) {
     // turns back at once).
     const int dy = H / 8 > 1 ? H / 8 : 1;
     if (near(ext - dy) > near(ext) + 1 + W / 4 && near(ext + dy) > near(ext) + 1 + W / 4) return false;
+    // ... and no long upright piece away from the extreme (a brace's arms).
+    if (longest_level(near, H / 8, ext - dy) > H / 4 && longest_level(near, ext + dy, H - 1 - H / 8) > H / 4)
+        return false;
     const int w = mirror ? 98 : 99;
     setac(b, mirror ? ')' : '(', w);
     return false;
@@ -193,7 +211,11 @@ void brace(const glyph_view& g, bool mirror) {
     if (near(spike) > W / 8) return;
     // A spike: a little above and below it the stroke has moved well away.
     const int d = H / 8 > 1 ? H / 8 : 1;
-    if (near(spike - d) < near(spike) + W / 3 || near(spike + d) < near(spike) + W / 3) return;
+    const int out = W / 5 > 2 ? W / 5 : 2;
+    if (near(spike - d) < near(spike) + out || near(spike + d) < near(spike) + out) return;
+    // Between the ends and the spike the arms run upright for a while.
+    const int level = H / 8 > 2 ? H / 8 : 2;
+    if (longest_level(near, 1, spike - d) < level || longest_level(near, spike + d, H - 2) < level) return;
     if (std::abs(2 * spike - H + 1) > H / 2) return;
     // The spike is short: the far side of its row is white (a t has its
     // bar, an F its arm across the whole width there).
