@@ -92,9 +92,13 @@ std::uint16_t rule_N(const rule_context& ctx) {
     if (g.lm(H / 2) > W / 4 || g.rm(H / 2) > W / 4) return b->c;
     for (int y : {3 * H / 8, H / 2, 5 * H / 8})
         if (g.cross_row(y) < 3 && g.cross_row(y + 1) < 3) return b->c;
-    // The top is open between the stems right of the diagonal's start, the
-    // bottom left of its end (an H or a U is closed or open the other way).
-    if (g.tm(gap_after_run(g, H / 4, 2)) < H / 4 || g.bm(gap_after_run(g, 3 * H / 4, 1)) < H / 4) return b->c;
+    // The top is open between the diagonal and the right stem, the bottom
+    // between the left stem and the diagonal.
+    // (Measured from a quarter in, so that serifs at the stem ends do not
+    // count as a closed top or bottom.)
+    const int yq = H / 4, yr = H - 1 - H / 4;
+    if (g.run(gap_after_run(g, yq, 2), yq, 0, 1) < H / 8 + 1) return b->c;
+    if (g.run(gap_after_run(g, yr, 1), yr, 0, 2) < H / 8 + 1) return b->c;
 
     if (std::abs(TL.y - TR.y) > H / 8) w = penalise(w, 99);
     if (std::abs(BL.y - BR.y) > H / 8) w = penalise(w, 99);

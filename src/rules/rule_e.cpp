@@ -60,6 +60,12 @@ bool small_e(const glyph_view& g) {
     // The bar reaches the right side and the right side is open under it:
     // some row between the bar and the bottom stroke ends well left of the
     // bar's end (an o or a closed 8 has no such row).
+    // The bar is one stroke across (a c's ball terminal stands apart from
+    // its back).
+    bool across = false;
+    for (int y = bar; y < bar_end && !across; y++)
+        if (g.cross_row(y) == 1 && g.lm(y) <= W / 4 && g.rm(y) <= W / 4) across = true;
+    if (!across) return false;
     const int rbar = g.rm(bar);
     int open = -1;
     for (int y = bar_end; y < bottom && open < 0; y++)

@@ -72,7 +72,7 @@ bool dotted(const glyph_view& g, bool wide_foot) {
             l = g.lm(y) < l ? g.lm(y) : l;
             r = g.rm(y) < r ? g.rm(y) : r;
         }
-        if (2 * (W - l - r) >= H || 3 * W >= 2 * H) return false;
+        if (2 * (W - l - r) >= H || W > H) return false;
     }
     int gap = dot_gap(g), stem = 0;
     const bool dot_inside = gap >= 1;
@@ -184,7 +184,7 @@ void capital_j(const glyph_view& g) {
     // The stem on the right: upper rows one stroke in the right part.
     for (int y = H / 8; y <= H / 2; y++) {
         if (g.cross_row(y) != 1) return;
-        if (2 * g.lm(y) < W || g.rm(y) > W / 3) return;
+        if (2 * g.lm(y) + g.sw(y) < W || g.rm(y) > W / 3) return;
     }
     // The hook: near the bottom the ink reaches the left part, and the
     // left part is white above it.
