@@ -127,13 +127,13 @@ void digit_1(const glyph_view& g) {
     int tip = -1, reach = 0, right = 0;
     for (int y = 0; y < H / 2; y++) {
         const int l = sl - g.lm(y);
-        if (l > reach) {
+        if (l >= reach && l > 0) {
             reach = l;
-            tip = y;
+            tip = y;  // the lowest row where the flag reaches furthest
         }
         right = max2(right, (W - g.rm(y)) - sr);
     }
-    const int need = max2(2, sw / 2);
+    const int need = max2(1, sw / 2);
     if (reach < need || tip < 0) return;
     if (right > 1 + W / 16) return;
     for (int y = H / 2; y <= 3 * H / 4; y++)
@@ -141,7 +141,6 @@ void digit_1(const glyph_view& g) {
     // The flag slopes down from the top: its tip lies below the top row of
     // ink at the stem (the top serif of an l is flat at the top).
     if (tip < max2(2, H / 10) || g.lm(0) <= g.lm(tip)) return;
-    if (2 * g.lm(0) < 2 * sl - reach) return;  // the flag starts at the stem
     // The foot at 3H/4 and below: the stem alone, or a serif on both sides.
     const int yf = H - 1;
     const int fl = sl - g.lm(yf), fr = (W - g.rm(yf)) - sr;
@@ -184,7 +183,7 @@ bool digit_2(const glyph_view& g) {
     if (widest_run_centre(g, ya) - widest_run_centre(g, yb) < W / 6) return false;
     // Open to the left under the top, open to the right above the bar.
     if (g.lm(H / 2) < W / 4) return false;
-    if (g.rm(yb) < W / 4) return false;
+    if (g.rm((ya + yb) / 2) < W / 4) return false;
     // The centre column meets the top, the diagonal and the bar.
     if (g.cross_col(W / 2) < 3 && g.cross_col(W / 2 - 1) < 3 && g.cross_col(W / 2 + 1) < 3) w = penalise(w, 96);
     if (g.ctx.descends) w = penalise(w, 98);
@@ -319,14 +318,15 @@ void digit_7(const glyph_view& g) {
     for (int y = 0; y <= H / 6 && !bar; y++)
         if (g.cross_row(y) == 1 && g.lm(y) <= W / 5 && g.rm(y) <= W / 6) bar = true;
     if (!bar) return;
-    // Below the bar one stroke, moving left or staying as it falls.
-    const int ya = H / 3, yb = H - 1 - H / 8;
+    // Below the bar (and a serif hanging from its left end) one stroke,
+    // moving left or staying as it falls.
+    const int ya = 2 * H / 5, yb = H - 1 - H / 8;
     for (int y = ya; y <= yb; y++)
         if (g.cross_row(y) != 1) return;
-    if (g.rm(yb) < g.rm(ya) + max2(2, W / 5) || g.rm(yb) < W / 3 || g.rm(H - 1) < W / 3) return;
+    if (g.rm(yb) < g.rm(ya) + max2(2, W / 8) || g.rm(yb) < W / 3 || g.rm(H - 1) < W / 3) return;
     if (g.lm(H - 1) < W / 8 && g.lm(H - 2) < W / 8) return;  // a Z has its bar here
-    // The right side under the bar is white at the middle of the left half.
-    if (g.ink(0, W / 4, H / 4, H / 2)) return;
+    // Under the bar and its serif the left side is white.
+    if (g.ink(0, W / 5, ya, H / 2)) return;
     int w = 100;
     if (g.rm(H / 2) < g.rm(ya)) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 99);

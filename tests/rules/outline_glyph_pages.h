@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,38 @@ struct glyph_page {
     std::unique_ptr<rule_page> page;
     std::vector<truth_glyph> glyphs;
 };
+
+// Pairs the boxes of each text line with its characters like
+// pair_with_truth, but first drops the smallest boxes of a line that has
+// more boxes than characters: thin strokes of the small sizes break into
+// a glyph and a speck under the renderer's hard threshold.
+inline std::vector<truth_glyph> pair_dropping_pieces(rule_page& page, const std::string& truth_path) {
+    std::vector<truth_glyph> out;
+    std::ifstream in(truth_path);
+    std::vector<std::vector<char32_t>> lines;
+    for (std::string l; std::getline(in, l);) {
+        std::vector<char32_t> chars;
+        for (char32_t c : utf8_chars(l))
+            if (c != U' ') chars.push_back(c);
+        if (!chars.empty()) lines.push_back(chars);
+    }
+    for (size_t li = 0; li < lines.size(); li++) {
+        std::vector<rule_glyph*> boxes;
+        for (rule_glyph& g : page.glyphs())
+            if (g.b->line == static_cast<int>(li) + 1) boxes.push_back(&g);
+        auto area = [](const rule_glyph* g) { return (g->b->x1 - g->b->x0 + 1) * (g->b->y1 - g->b->y0 + 1); };
+        while (boxes.size() > lines[li].size()) {
+            size_t smallest = 0;
+            for (size_t k = 1; k < boxes.size(); k++)
+                if (area(boxes[k]) < area(boxes[smallest])) smallest = k;
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(smallest));
+        }
+        if (boxes.size() != lines[li].size()) continue;
+        for (size_t k = 0; k < boxes.size(); k++)
+            out.push_back({lines[li][k], static_cast<int>(li) + 1, static_cast<int>(k), boxes[k]});
+    }
+    return out;
+}
 
 // kind: "outline" or "digits"; the pages are tests/data/glyphs/KIND-FACE-DPI.pbm
 // with the text in tests/data/glyphs/KIND.txt.
@@ -30,7 +64,7 @@ inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mod
             glyph_page p;
             p.name = std::string(face) + "-" + std::to_string(dpi);
             p.page = std::make_unique<rule_page>(dir + kind + "-" + p.name + ".pbm", mode);
-            p.glyphs = pair_with_truth(*p.page, dir + kind + ".txt");
+            p.glyphs = pair_dropping_pieces(*p.page, dir + kind + ".txt");
             pages.push_back(std::move(p));
         }
     return pages;
