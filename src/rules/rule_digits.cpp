@@ -183,7 +183,7 @@ bool digit_2(const glyph_view& g) {
     if (widest_run_centre(g, ya) - widest_run_centre(g, yb) < W / 6) return false;
     // Open to the left under the top, open to the right above the bar.
     if (g.lm(H / 2) < W / 4) return false;
-    if (g.rm((ya + yb) / 2) < W / 4) return false;
+    if (max2(g.rm((ya + yb) / 2), g.rm(yb)) < W / 4) return false;
     // The centre column meets the top, the diagonal and the bar.
     if (g.cross_col(W / 2) < 3 && g.cross_col(W / 2 - 1) < 3 && g.cross_col(W / 2 + 1) < 3) w = penalise(w, 96);
     if (g.ctx.descends) w = penalise(w, 98);
