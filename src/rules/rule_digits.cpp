@@ -430,6 +430,10 @@ void digit_0(const glyph_view& g) {
 
 std::uint16_t rule_digits(const rule_context& ctx) {
     glyph_view g(ctx);
+    // On a line a digit stands at least half as high as a capital (a comma
+    // has the head and tail of a 7, a small o the ring of a 0).
+    const box* b = g.b;
+    if (b->m1 < b->m3 && b->m1 > 0 && 2 * g.H < b->m3 - b->m1) return b->c;
     if (digit_5(g)) return g.b->c;
     digit_1(g);
     if (digit_2(g)) return g.b->c;

@@ -77,7 +77,7 @@ std::uint16_t rule_f(const rule_context& ctx) {
     if (g.ink(sr + 1 + W / 16, g.dx, bar_low + 1 + H / 16, ys)) return b->c;
     // The hook is the top of the glyph over the stem: the stem itself runs
     // up to it without a gap.
-    if (ys + 1 - g.run((sl + sr) / 2, ys, 1, 1) > H / 8) return b->c;
+    if (ys + 1 - g.run((sl + sr) / 2, ys, 1, 1) > H / 6 + 1) return b->c;
     // The stem is upright from under the bar to above the foot (the round
     // side of an e is not).
     int lo = W, hi = 0;

@@ -170,6 +170,9 @@ void capital_i(const glyph_view& g) {
     // A plain bar is also an l or a 1 without flag: leave room for them.
     if (tl + tr + bl + br == 0) w = 98;
     if ((tl + tr == 0) != (bl + br == 0)) w = penalise(w, 96);
+    // A top serif a pixel longer on the left is as much an l's flag as the
+    // serif of an I: leave the certain answer to the l.
+    if (tl != tr) w = penalise(w, 96);
     if (!ctx.ascends) w = penalise(w, 95);
     if (ctx.descends) w = penalise(w, 98);
     setac(b, 'I', w);
