@@ -72,7 +72,11 @@ bool dotted(const glyph_view& g, bool wide_foot) {
             l = g.lm(y) < l ? g.lm(y) : l;
             r = g.rm(y) < r ? g.rm(y) : r;
         }
-        if (2 * (W - l - r) >= H || W > H) return false;
+        // A dot already split off above the box is evidence enough for a
+        // short stem with a flag and a foot (a typewriter i); a dot still in
+        // the box needs the narrow part.
+        const bool split_dot = b->dots == 1 && dot_gap(g) < 1;
+        if (split_dot ? W >= 2 * H : (2 * (W - l - r) >= H || W > H)) return false;
     }
     int gap = dot_gap(g), stem = 0;
     const bool dot_inside = gap >= 1;
