@@ -109,8 +109,11 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     // have serifs.
     const int foot = H - 1 - (low ? H / 4 : H / 8);
     if (!one_stem(g, stem + 1, foot)) return false;
+    // The stroke width is compared above the foot serif, which takes two
+    // rows or a sixth of the height.
+    const int above_foot = H - 1 - (low ? H / 4 : (H / 6 > 2 ? H / 6 : 2));
     int thin, thick;
-    stroke_range(g, stem + (H - stem) / 4, foot, thin, thick);
+    stroke_range(g, stem + (H - stem) / 4, above_foot > stem ? above_foot : foot, thin, thick);
     if (2 * thin < thick) return false;
     if (!low) {
         // i: the dot sits over the stem.
