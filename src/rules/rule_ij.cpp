@@ -201,8 +201,15 @@ void capital_j(const glyph_view& g) {
     const int yh = H - 1 - H / 8;
     const int reach = g.lm(yh) < g.lm(H - 1) ? g.lm(yh) : g.lm(H - 1);
     if (reach > W / 4) return;
+    // (The rows between a top serif and the hook.)
     const int xl = W / 8 + 1 < W ? W / 8 + 1 : 0;
-    if (g.tm(xl) < H / 2) return;
+    if (g.ink(0, xl, H / 4, H / 2)) return;
+    // Either the left part is white from the top down to the hook, or the
+    // hook curls up at its left end, the bottom row white under its end (a
+    // ] or an I has a serif at the top and stands on a flat foot there).
+    int left_end = W;
+    for (int y = 3 * H / 4; y < H; y++) left_end = g.lm(y) < left_end ? g.lm(y) : left_end;
+    if (g.tm(xl) < H / 2 && (left_end >= W || g.bm(left_end) < 2)) return;
     // The foot of the stem is one curved stroke: the outline from the
     // bottom right corner up to the top right is straight.
     const int right = frame_max_deviation(b, g.br().vector, g.tr().vector);
