@@ -220,6 +220,12 @@ bool digit_3(const glyph_view& g) {
         return false;
     };
     if (!open_left(H / 5, H / 2 - 1) || !open_left(H / 2 + 1, 4 * H / 5)) return false;
+    // An S or a $ has its upper bow closed on the left and open on the
+    // right, where a 3 has its upper bowl.
+    bool open_right = false;
+    for (int y = 3 * H / 10; y <= 2 * H / 5 && !open_right; y++)
+        if (g.rm(y) >= W / 3 && g.ink(0, W / 5, y, y)) open_right = true;
+    if (open_right) return false;
     // The ends reach back to the left at the top and the bottom.
     int lt = W, lb = W;
     for (int y = 0; y < H / 4; y++) lt = min2(lt, g.lm(y));
