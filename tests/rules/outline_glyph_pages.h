@@ -53,7 +53,7 @@ inline std::vector<truth_glyph> pair_dropping_pieces(rule_page& page, const std:
 }
 
 // kind: "outline" or "digits"; the pages are tests/data/glyphs/KIND-FACE-DPI.pbm
-// with the text in tests/data/glyphs/KIND.txt.
+// with the text in tests/data/glyphs/KIND-text.txt.
 inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mode = 0) {
     static const char* const faces[] = {"serif", "sans", "mono", "book"};
     static const int dpis[] = {300, 200};
@@ -64,7 +64,7 @@ inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mod
             glyph_page p;
             p.name = std::string(face) + "-" + std::to_string(dpi);
             p.page = std::make_unique<rule_page>(dir + kind + "-" + p.name + ".pbm", mode);
-            p.glyphs = pair_dropping_pieces(*p.page, dir + kind + ".txt");
+            p.glyphs = pair_dropping_pieces(*p.page, dir + kind + "-text.txt");
             pages.push_back(std::move(p));
         }
     return pages;
