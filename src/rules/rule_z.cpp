@@ -37,6 +37,7 @@ std::uint16_t rule_z(const rule_context& ctx) {
     for (const corner& c : ctx.corners)
         if (c.dist > 2048) return b->c;
     if (TR.x - TL.x < W / 2 || BR.x - BL.x < W / 2 || BL.y - TL.y < H / 2 || BR.y - TR.y < H / 2) return b->c;
+    if (TR.x - TL.x == 2) return b->c;
 
     int w = 99;
     if (TR.y - b->y0 <= H / 8) w += 1;
