@@ -1,4 +1,89 @@
-// rule_z: not written yet; it reports nothing, so the chain goes on.
+// rule_z: the letters z and Z.  Two straight horizontal bars joined by a
+// diagonal that turns at the right end of the top bar and at the left end
+// of the bottom bar; judged on the outer outline and on the bar rows.
+#include "pgm2asc/alternatives.h"
+#include "rules/outline_measures.h"
 #include "rules/rule_family.h"
 
-std::uint16_t rule_z(const rule_context& ctx) { return ctx.box->c; }
+namespace {
+
+// A row in rows ya..yb that is one stroke spanning nearly the whole width.
+bool bar_row(const glyph_view& g, int ya, int yb) {
+    for (int y = ya; y <= yb; y++)
+        if (g.cross_row(y) == 1 && g.lm(y) + g.rm(y) <= g.W / 5) return true;
+    return false;
+}
+
+// The top (or bottom) edge over the middle half of the width is level.
+bool level_edge(const glyph_view& g, bool top) {
+    const int tol = 1 + g.H / 16;
+    int lo = g.H, hi = 0;
+    for (int x = g.W / 4; x <= g.dx - g.W / 4; x++) {
+        const int m = top ? g.tm(x) : g.bm(x);
+        lo = m < lo ? m : lo;
+        hi = m > hi ? m : hi;
+    }
+    return hi - lo <= tol;
+}
+
+}  // namespace
+
+std::uint16_t rule_z(const rule_context& ctx) {
+    glyph_view g(ctx);
+    box* b = g.b;
+    const int W = g.W, H = g.H;
+    if (W < 4 || H < 4 || g.holes() > 1) return b->c;
+    const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
+    for (const corner& c : ctx.corners)
+        if (c.dist > 2048) return b->c;
+    if (TR.x - TL.x < W / 2 || BR.x - BL.x < W / 2 || BL.y - TL.y < H / 2 || BR.y - TR.y < H / 2) return b->c;
+    if (TR.x - TL.x == 2) return b->c;
+
+    int w = 99;
+    if (TR.y - b->y0 <= H / 8) w += 1;
+    if (g.holes() == 1) w -= 2;
+    if (TL.y - b->y0 > H / 8) w = penalise(w, 99);
+
+    // Straight top and bottom edges.
+    const int top = frame_max_deviation(b, TR.vector, TL.vector);
+    const int bottom = frame_max_deviation(b, BL.vector, BR.vector);
+    if (top < 0 || top > 131072 || bottom < 0 || bottom > 131072) return b->c;
+    // The bars themselves: a full-width stroke near the top and the bottom
+    // (a 2 or a 7 has a curve or nothing there).
+    const int band = H / 4 > 1 ? H / 4 : 1;
+    if (!bar_row(g, 0, band - 1) || !bar_row(g, H - band, H - 1)) return b->c;
+
+    if (!level_edge(g, true) || !level_edge(g, false)) return b->c;
+    // The diagonal runs from the upper right to the lower left (an I has a
+    // straight stem, an S a bow the other way).
+    if (widest_run_centre(g, H / 3) - widest_run_centre(g, 2 * H / 3) < W / 5) return b->c;
+    // ... and leaves the right side right under the top bar, where a 2
+    // still follows its shoulder down.
+    if (g.rm(3 * H / 8) < W / 6) return b->c;
+
+    // Upper turning point of the diagonal: under the right end of the top bar.
+    const int up = frame_nearest_vector(b, TL.vector, BL.vector, b->x1, b->y0);
+    if (up < 0) return b->c;
+    const int ux = b->frame_points[up][0] - b->x0, uy = b->frame_points[up][1] - b->y0;
+    if (8 * uy >= 5 * H || 8 * ux < 3 * W) return b->c;
+    if (2 * W < H) w = penalise(w, 99);
+    if (b->frame_points[up][0] - TL.x <= W / 3) w = penalise(w, 98);
+    // Lower turning point: above the left end of the bottom bar.
+    const int lo = frame_nearest_vector(b, BR.vector, TR.vector, b->x0, b->y1);
+    if (lo < 0) return b->c;
+    const int lx = b->frame_points[lo][0] - b->x0, ly = b->frame_points[lo][1] - b->y0;
+    if (8 * ly < 3 * H || 8 * lx > 5 * W) return b->c;
+    if (BR.x - b->frame_points[lo][0] <= W / 3) w = penalise(w, 98);
+    // The diagonal: straight from the upper turning point down to the bottom
+    // left, and from the lower turning point up to the top right.
+    const int d1 = frame_max_deviation(b, up, BL.vector);
+    const int d2 = frame_max_deviation(b, lo, TR.vector);
+    if (d1 < 0 || d2 < 0 || d1 > 131072 || d2 > 131072) return b->c;
+    if (d1 > 65536 || d2 > 65536) w = penalise(w, 98);
+    // The middle is one stroke.
+    if (g.cross_row(H / 2) != 1) return b->c;
+
+    if (ctx.descends) w = penalise(w, 98);
+    setac(b, ctx.ascends ? 'Z' : 'z', w);
+    return b->c;
+}

@@ -1,0 +1,91 @@
+// The digit rules on rendered glyphs: every digit read in four faces at
+// 300 and 200 dpi with its weight, the letters that share a digit's shape
+// kept apart, and digits-only mode on a line mixing letters and digits.
+#include <gtest/gtest.h>
+
+#include "main/job.h"
+#include "rules/outline_glyph_pages.h"
+#include "rules/recognise_by_rules.h"
+
+namespace {
+
+class DigitRules : public testing::Test {
+protected:
+    static void SetUpTestSuite() { pages_ = new std::vector<glyph_page>(load_glyph_pages("digits")); }
+    static void TearDownTestSuite() {
+        free_glyph_pages(*pages_);
+        delete pages_;
+        pages_ = nullptr;
+    }
+    static std::vector<glyph_page>& pages() { return *pages_; }
+    static std::vector<glyph_page>* pages_;
+};
+std::vector<glyph_page>* DigitRules::pages_ = nullptr;
+
+TEST_F(DigitRules, EveryDigitInFourFaces) {
+    const std::vector<glyph_case> all = {
+        {U'0', '0', 89, 100}, {U'1', '1', 95, 100}, {U'2', '2', 96, 100}, {U'3', '3', 96, 100},
+        {U'4', '4', 96, 100}, {U'5', '5', 96, 100}, {U'6', '6', 95, 100}, {U'7', '7', 96, 100},
+        {U'8', '8', 96, 100}, {U'9', '9', 95, 100},
+    };
+    expect_read(pages(), rule_digits, all);
+}
+
+TEST_F(DigitRules, ACertainFiveTwoOrThreeEndsTheMember) {
+    // The member stops at a 5, 2 or 3 of weight 100: nothing else is added.
+    for (glyph_page& p : pages())
+        for (char32_t ch : {U'5', U'2', U'3'}) {
+            truth_glyph* t = find_glyph(p.glyphs, ch);
+            ASSERT_NE(t, nullptr);
+            p.page->run(*t->g, rule_digits);
+            if (rule_page::weight_of(t->g->b, static_cast<std::uint16_t>(ch)) == 100) {
+                EXPECT_EQ(t->g->b->numac, 1) << p.name << " " << static_cast<char>(ch);
+            }
+        }
+}
+
+TEST_F(DigitRules, LettersThatShareADigitsShape) {
+    // l against 1, B against 8, z against 2, e and a against 3 and 6:
+    // no digit for them at all.
+    expect_not_read(pages(), rule_digits, U"lBze", "0123456789");
+    expect_not_read(pages(), rule_digits, U"a", "123456789");
+    // Round letters may be zeros, but never with the weight of a zero that
+    // is narrow and tall.
+    expect_not_read(pages(), rule_digits, U"o", "0", 90);
+}
+
+TEST_F(DigitRules, DigitsOnlyModeReportsOnlyDigits) {
+    // With -n the dispatcher goes from the punctuation rules straight to
+    // the digit member: the digits of the mixed line come out as digits,
+    // the letters as digits or unknown, never as letters.
+    for (glyph_page& p : pages()) {
+        job& j = p.page->page_job();
+        job* const saved = current_job;
+        current_job = &j;
+        j.digits_only = 1;
+        int digits = 0, read = 0;
+        for (truth_glyph& t : p.glyphs) {
+            rule_page::reset(t.g->b);
+            const std::uint16_t got = recognise_by_rules(t.g->b, &t.g->image, j.thresholdValue);
+            const bool digit = got >= '0' && got <= '9';
+            EXPECT_TRUE(digit || got == UNKNOWN) << p.name << " '" << static_cast<char>(t.ch) << "' gave " << got;
+            for (int i = 0; i < t.g->b->numac; i++) {
+                const std::uint16_t c = t.g->b->alt_code[i];
+                EXPECT_TRUE(c >= '0' && c <= '9') << p.name << " '" << static_cast<char>(t.ch) << "'";
+            }
+            if (t.ch >= U'0' && t.ch <= U'9') {
+                digits++;
+                if (got == t.ch) read++;
+            }
+            // A clean O is read as a zero.
+            if (t.ch == U'O') {
+                EXPECT_EQ(got, '0') << p.name;
+            }
+        }
+        j.digits_only = 0;
+        current_job = saved;
+        EXPECT_GE(read, digits - 1) << p.name;
+    }
+}
+
+}  // namespace
