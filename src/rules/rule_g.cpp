@@ -88,7 +88,9 @@ bool capital_g(const glyph& g) {
     if (spur_row < 0) return false;
     // The spur reaches well into the bowl but stays clear of its left side
     // (joined to it, it is the arm of an E or an F).
-    if (spur_end >= g.x1 - 3 * W / 8 || spur_end <= g.x0 + W / 8) return false;
+    // (Printed G bars end about a third of the width from the right edge,
+    // so the spur's last pixel need only lie left of x1 - W/4.)
+    if (spur_end + 1 > g.x1 - W / 4 || spur_end <= g.x0 + W / 8) return false;
     // A round left side.
     if (lm(g, H / 2) >= lm(g, H / 8) || lm(g, H / 2) >= lm(g, g.dy - H / 8)) return false;
     if (spur_row < g.y0 + 3 * H / 8 || spur_row > g.y1 - H / 4) return false;

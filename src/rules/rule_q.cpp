@@ -79,6 +79,9 @@ void small_q(const glyph& g) {
     // The bowl's bottom, then the stem alone below it.
     int y = first2;
     while (y < dy && row_cross(g, y + 1) >= 2) y++;
+    // With a closed bowl its hole tells where the bowl ends (a notch at the
+    // stem's top may cross 2 for a row or two above it).
+    if (ctx.holes.num > 0) y = std::max(y, ctx.holes.hole[0].y1);
     const int bowl_end = y;
     int stem_row = -1;
     for (int r = bowl_end + 1; r <= dy && stem_row < 0; r++)
