@@ -34,6 +34,10 @@ std::uint16_t rule_B(const rule_context& ctx) {
     y -= run_length(g.img, xc, y, H, g.t, 0, 1);
     const int waist = y + 1;
     if (waist < 3 * H / 8) return g.b->c;
+    // The stem runs straight past the waist (an 8 narrows there).
+    const int stem = std::min(lm(g, H / 4), lm(g, 3 * H / 4)) + 1;
+    for (int r = waist - 2; r <= waist + 1; r++)
+        if (lm(g, r) > stem) return g.b->c;
     int w = waist >= H / 2 ? 100 : 96;
     if (row_cross(g, waist) != 2 || row_cross(g, H / 4) != 2) return g.b->c;
     // A straight left edge.
