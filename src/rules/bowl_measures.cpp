@@ -75,6 +75,10 @@ bool page_black(const glyph& g, int xa, int xb, int ya, int yb) {
     return rect_colours(xa, xb, ya, yb, g.page, g.t, 1) == 1;
 }
 
+bool page_white(const glyph& g, int xa, int xb, int ya, int yb) {
+    return rect_colours(xa, xb, ya, yb, g.page, g.t, 2) == 2;
+}
+
 int page_row_cross(const glyph& g, int y, int xa, int xb) { return line_crossings(xa, xb, y, y, g.page, g.t); }
 
 int page_col_cross(const glyph& g, int x, int ya, int yb) { return line_crossings(x, x, ya, yb, g.page, g.t); }

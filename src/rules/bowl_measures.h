@@ -40,6 +40,7 @@ bool is_black(const glyph& g, int x, int y);
 
 // Page measures, in page coordinates.
 bool page_black(const glyph& g, int xa, int xb, int ya, int yb);
+bool page_white(const glyph& g, int xa, int xb, int ya, int yb);  // any white pixel
 int page_row_cross(const glyph& g, int y, int xa, int xb);
 int page_col_cross(const glyph& g, int x, int ya, int yb);
 // The hole count over a page rectangle.
