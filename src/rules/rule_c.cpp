@@ -1,6 +1,8 @@
 // rule_c: the open bowl c and C (and a C whose opening sits so low that
 // it reads as G).  Ink down the left side, arms at top and bottom, and an
 // opening on the right through the middle with nothing inside the bowl.
+#include <algorithm>
+
 #include "rules/bowl_measures.h"
 #include "rules/bowl_shapes.h"
 #include "rules/probes.h"
@@ -58,6 +60,10 @@ int c_shape(const glyph& g, bool& capital_g) {
     const int mid = lm(g, H / 2);
     for (int y = 0; y < H / 2; y++)
         if (lm(g, y) < mid - W / 32 - 1) return 0;  // the leftmost point is the middle
+    // Round on the left: the arms bend away from the leftmost point (a
+    // stem, as in t, keeps its margin).
+    const int bend = std::max(1, W / 8);
+    if (lm(g, H / 8) < mid + bend || lm(g, dy - H / 8) < mid + bend) return 0;
 
     // Nothing inside the bowl: the centre column meets only the two arms.
     if (!ctx.ascends && page_col_cross(g, xc, g.y0, g.y1) > 2) return 0;

@@ -82,8 +82,12 @@ std::uint16_t rule_o(const rule_context& ctx) {
     if (ctx.descends) penalty(w, 99);
     const box* b = g.b;
     if (ctx.ascends && 2 * g.y0 < b->m1 + b->m2) {
-        report(g, 'O', std::min(w, 99));
-        return report(g, '0', std::min(w, 99));
+        // Equal weights; the one added first leads.  Digit zeros are
+        // narrow ovals (width under 0.7 of the height in book, grotesque and
+        // typewriter faces), capital O rounder.
+        const bool narrow = 100 * W < 70 * H;
+        report(g, narrow ? '0' : 'O', std::min(w, 99));
+        return report(g, narrow ? 'O' : '0', std::min(w, 99));
     }
     if (!ctx.ascends && g.y0 < b->m2) {
         report(g, 'O', w * 98 / 100);

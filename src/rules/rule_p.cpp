@@ -35,7 +35,7 @@ std::uint16_t rule_p(const rule_context& ctx) {
     // right side.
     int bowl_end = H / 4;
     while (bowl_end + 1 < H && row_cross(g, bowl_end + 1) >= 2) bowl_end++;
-    int right = W;
+    int right = W;  // the bowl's smallest right margin
     for (int y = H / 4; y <= bowl_end; y++) right = std::min(right, rm(g, y));
     if (W - right <= W / 2) return g.b->c;
     if (box_black(g, 3 * W / 4, dx, std::max(bowl_end + 2, 3 * H / 4), g.dy)) return g.b->c;
@@ -45,8 +45,10 @@ std::uint16_t rule_p(const rule_context& ctx) {
     if (n != 1) penalty(w, W > 7 ? 98 : 96);
     if (S == 0 && n == 0) penalty(w, 90);
     if (n > 1 || S > 1 || S < n) return g.b->c;
-    // Deep white below the bowl's right edge: the bowl sits too high.
-    if (bm(g, W - right - 1) > H / 2) penalty(w, 80);
+    // Deep white below the right part of the bowl: the bowl sits too high
+    // (measured inside the bowl's right part, since below its outermost
+    // column the white reaches up to the bowl's middle in every p).
+    if (bm(g, 3 * W / 4) > H / 2) penalty(w, 80);
 
     if (ctx.ascends) {
         if (ctx.descends) penalty(w, 95), penalty(w, 98);

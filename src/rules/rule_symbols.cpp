@@ -18,6 +18,11 @@ int hole_area(const hole_entry& h) { return (h.x1 - h.x0 + 1) * (h.y1 - h.y0 + 1
 bool plus(const glyph& g) {
     const int W = g.W, H = g.H;
     if (W <= 3 || H <= 2 || g.ctx.holes.num > 1) return false;
+    // Below 5 pixels a plus cannot be told from a dot.
+    if (W < 5 || H < 5) return false;
+    // Thin arms: the upright is narrow above the bar (a round blob is not).
+    const int arm = H / 6;
+    if (W - lm(g, arm) - rm(g, arm) > std::max(W / 3, 1) + 1) return false;
     const int cw = std::max(1, W / 3), ch = std::max(1, H / 3);
     if (box_black(g, 0, cw - 1, 0, ch - 1) || box_black(g, g.dx - cw + 1, g.dx, 0, ch - 1) ||
         box_black(g, 0, cw - 1, g.dy - ch + 1, g.dy) || box_black(g, g.dx - cw + 1, g.dx, g.dy - ch + 1, g.dy))
@@ -45,12 +50,13 @@ bool dollar(const glyph& g) {
     if (up->y1 >= low->y0) return false;
     // The S: its upper loop closes on the left of the bar, the lower one on
     // the right; round corners at the top left and bottom right.
-    if (2 * (up->x0 + up->x1) >= 2 * W - 1 || 2 * (low->x0 + low->x1) <= W - 1) return false;
     if (box_black(g, 0, W / 8, 0, H / 8) || box_black(g, g.dx - W / 8, g.dx, g.dy - H / 8, g.dy)) return false;
-    // The upright bar stands out above and below the S.
-    bool bar = false;
-    for (int x = W / 3; x <= 2 * W / 3 && !bar; x++) bar = tm(g, x) <= H / 8 && bm(g, x) <= H / 8;
-    if (!bar) return false;
+    // The upright bar stands out above and below the S; the upper loop
+    // closes against it on its left, the lower one on its right.
+    int bar = -1;
+    for (int x = W / 3; x <= 2 * W / 3 && bar < 0; x++)
+        if (tm(g, x) <= H / 8 && bm(g, x) <= H / 8 && up->x1 <= x && low->x0 >= x) bar = x;
+    if (bar < 0) return false;
     report(g, '$', 100);
     return true;
 }
