@@ -13,6 +13,7 @@ std::uint16_t rule_B(const rule_context& ctx) {
     const glyph g = make_glyph(ctx);
     const int W = g.W, H = g.H, dy = g.dy;
     if (W < 3 || H <= 4 || ctx.holes.num < 2) return g.b->c;
+    if (ctx.descends) return g.b->c;  // a capital stands on the base line (a bold g does not)
     for (int y = g.y0; y <= g.y1 - H / 2 - 1; y++)
         if (!page_black(g, g.x0, g.x0 + W / 2, y, y)) return g.b->c;
     for (int y = g.y1 - H / 2; y <= g.y1; y++)

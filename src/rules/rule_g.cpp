@@ -39,7 +39,9 @@ bool upper_bowl_g(const glyph& g) {
             if (col_cross(g, dx - 1, 0, H / 2) == 0) penalty(w, 95);
         }
     }
-    for (int y = 0; y < H / 8; y++)
+    // Strokes at the very top besides the bowl (the ear of a g sits a few
+    // rows lower and crosses there only once more).
+    for (int y = 0; y <= H / 16; y++)
         if (row_cross(g, y) > 2) {
             penalty(w, 90);
             break;
@@ -124,7 +126,6 @@ void open_tail_g(const glyph& g) {
     // The hook: ink at the lower left below the bowl, joined to the right
     // side by the bottom of the tail.
     if (!box_black(g, 0, W / 3, g.dy - H / 6, g.dy)) return;
-    if (box_black(g, 0, W / 8, H / 2, g.dy - H / 4) && box_black(g, 0, W / 8, 0, H / 4)) return;  // a closed left side: 8, B
     if (!box_black(g, g.dx - W / 4, g.dx, H / 2, g.dy - H / 8)) return;  // the stem comes down on the right
     // Between the bowl and the hook the left side is open.
     bool open_left = false;

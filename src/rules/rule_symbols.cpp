@@ -64,7 +64,7 @@ bool dollar(const glyph& g) {
 bool ampersand(const glyph& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
-    if (W <= 4 || H < 6 || ctx.holes.num != 2) return false;
+    if (W <= 4 || H < 6 || ctx.holes.num != 2 || ctx.descends) return false;
     const hole_entry* up = &ctx.holes.hole[0];
     const hole_entry* low = &ctx.holes.hole[1];
     if (up->y0 > low->y0) std::swap(up, low);
