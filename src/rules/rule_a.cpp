@@ -103,6 +103,26 @@ bool single_storey(const glyph& g) {
     return box_black(g, g.dx - W / 8, g.dx, 0, H / 16);
 }
 
+// The arch a whose bowl does not close at the top (the hairline where the
+// bowl meets the stem vanishes in small serif print): a stem on the right,
+// the arch's end at the upper left, white between it and the bowl's left
+// side below.
+bool open_bowl(const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (g.ctx.holes.num != 0 || H < 6) return false;
+    for (int y = H / 8; y <= 7 * H / 8; y++)
+        if (rm(g, y) > W / 3) return false;
+    int gap = -1;
+    for (int y = H / 4; y <= H / 2 + H / 8 && gap < 0; y++)
+        if (lm(g, y) > W / 2) gap = y;
+    if (gap < 0) return false;
+    int side = 0;
+    for (int y = gap + 1; y < dy; y++) side += lm(g, y) <= W / 8 + 1 && row_cross(g, y) == 2;
+    if (side < H / 8 + 1) return false;
+    // The arch: its end hangs down at the left above the gap.
+    return box_black(g, 0, W / 3, 1, gap - 1);
+}
+
 void small_a(const glyph& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
@@ -125,6 +145,8 @@ void small_a(const glyph& g) {
         if (rm(g, H / 2) > W / 4) penalty(w, 97);
     } else if (single_storey(g)) {
         if (rm(g, 0) > W / 4) penalty(w, 98);
+    } else if (open_bowl(g)) {
+        penalty(w, 97);
     } else {
         return;
     }
