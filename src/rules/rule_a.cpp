@@ -28,8 +28,10 @@ int capital_a_shape(const glyph& g, int& bar_row) {
         row_cross(g, m + H / 8 + 1) != 1)
         return 0;
     if (row_cross(g, 7 * H / 8) != 2 && row_cross(g, 7 * H / 8 - 1) != 2) return 0;
-    // A narrow apex in the middle, and legs that spread to both sides.
-    if (lm(g, m) <= W / 4 || rm(g, m) <= W / 4) return 0;
+    // A narrow apex (with its serif at most half the width, as in
+    // typewriter faces) away from the right edge, and legs that spread to
+    // both sides.
+    if (W - lm(g, m) - rm(g, m) > W / 2 || rm(g, m) <= W / 4) return 0;
     // The legs part below the apex; the crossbar joins them again above the
     // feet, and below it the legs stand apart down to 5H/6.
     int split = m + 1;

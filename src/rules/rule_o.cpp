@@ -83,9 +83,9 @@ std::uint16_t rule_o(const rule_context& ctx) {
     const box* b = g.b;
     if (ctx.ascends && 2 * g.y0 < b->m1 + b->m2) {
         // Equal weights; the one added first leads.  Digit zeros are
-        // narrow ovals (width under 0.7 of the height in book, grotesque and
+        // narrow ovals (width at most 0.72 of the height in book, grotesque and
         // typewriter faces), capital O rounder.
-        const bool narrow = 100 * W < 70 * H;
+        const bool narrow = 100 * W <= 72 * H;
         report(g, narrow ? '0' : 'O', std::min(w, 99));
         return report(g, narrow ? 'O' : '0', std::min(w, 99));
     }

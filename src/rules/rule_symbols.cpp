@@ -61,6 +61,32 @@ bool dollar(const glyph& g) {
     return true;
 }
 
+// The dollar whose bar shows only as stubs above and below the S (most
+// sans and typewriter faces): no holes then.
+bool dollar_stubs(const glyph& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (W <= 3 || H < 8 || g.ctx.holes.num > 0) return false;
+    auto stub = [&](int y) {
+        const int l = lm(g, y), r = rm(g, y);
+        return l < W && W - l - r <= W / 3 && l >= W / 4 && r >= W / 4;
+    };
+    int top = 0;
+    while (top < H / 3 && stub(top)) top++;
+    int bottom = dy;
+    while (bottom > 2 * H / 3 && stub(bottom)) bottom--;
+    if (top == 0 || bottom == dy || bottom - top < H / 2) return false;
+    const int h = bottom - top;
+    // The S: open on the right below its top arc, open on the left above
+    // its bottom arc, one stroke across the middle.
+    bool open_right = false, open_left = false;
+    for (int y = top + h / 6; y <= top + h / 2 && !open_right; y++) open_right = rm(g, y) > W / 2 && lm(g, y) <= W / 4;
+    for (int y = top + h / 2; y <= bottom - h / 6 && !open_left; y++) open_left = lm(g, y) > W / 2 && rm(g, y) <= W / 4;
+    if (!open_right || !open_left) return false;
+    if (row_cross(g, top + h / 2) != 1) return false;
+    report(g, '$', 98);
+    return true;
+}
+
 bool ampersand(const glyph& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
@@ -242,6 +268,7 @@ std::uint16_t rule_symbols(const rule_context& ctx) {
     const bool position = (g.y0 >= b->m2 && g.y1 <= b->m3) || 2 * g.y0 <= b->m1 + b->m2;
     if (plus(g)) return g.b->c;
     if (dollar(g)) return g.b->c;
+    if (dollar_stubs(g)) return g.b->c;
     if (ampersand(g)) return g.b->c;
     if (question(g)) return g.b->c;
     exclamation(g, position);
