@@ -23,6 +23,9 @@ bool ring_shape(const glyph& g) {
     if (!(rm(g, h + 1) < lm(g, h + 1) + W / 4)) return false;
     if (rm(g, h) > W / 8 && lm(g, h) < W / 16) return false;
     if (rm(g, dy - h) > W / 8 && lm(g, dy - h) < W / 16) return false;
+    // The same on the right: a stem at the top right with the left corner
+    // open is a single-storey a.
+    if (lm(g, h + 1) > W / 8 && rm(g, h + 1) <= W / 16) return false;
     // Square corners on the left while the right ones are round: a D.
     const int z = W / 32, a = H / 32;
     if (!page_black(g, g.x1 - z, g.x1, g.y0, g.y0 + a) && !page_black(g, g.x1 - z, g.x1, g.y1 - a, g.y1)) {

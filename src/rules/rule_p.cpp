@@ -25,11 +25,13 @@ std::uint16_t rule_p(const rule_context& ctx) {
 
     int w = lm(g, 3 * H / 8) < W / 2 ? 100 : 90;
     // A straight stem: the left edge follows the line through rows 3H/8
-    // and 7H/8 (one pixel of slack for the edge's own jitter).
+    // and 7H/8 (one pixel of slack for the edge's own jitter).  Near the
+    // top only a bulge to the right counts: a serif there reaches left.
     const int ya = 3 * H / 8, yb = 7 * H / 8, la = lm(g, ya), lb = lm(g, yb);
     for (int y = H / 8; y <= 7 * H / 8; y++) {
         const int expect = la + (lb - la) * (y - ya) / std::max(1, yb - ya);
-        if (std::abs(lm(g, y) - expect) > W / 16 + 1) return g.b->c;
+        const int d = lm(g, y) - expect;
+        if (d > W / 16 + 1 || (y >= H / 4 && -d > W / 16 + 1)) return g.b->c;
     }
     // The bowl: its lowest row (last row crossing 2 from the top) and its
     // right side.

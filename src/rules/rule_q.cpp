@@ -22,14 +22,27 @@ int q_tail(const glyph& g) {
     bool crosses = false;
     for (int y = H / 2; y <= dy && !crosses; y++)
         crosses = row_cross(g, y) >= 3 && rm(g, y) < W / 4;
-    // A tail hanging below the ring: the bottom rows hold ink only right of
-    // the centre while the ring's bottom lies higher.
-    int ring_bottom = g.dy;
-    while (ring_bottom > H / 2 && !is_black(g, W / 3, ring_bottom)) ring_bottom--;
-    const bool hangs = ring_bottom < dy - H / 16 && lm(g, dy) > W / 3;
-    if (!low_right && !crosses && !hangs) return 0;
+    // A tail hanging below the ring: going down the middle from the hole,
+    // the ring's bottom stroke ends above the box bottom.
+    const hole_entry& h0 = g.ctx.holes.hole[0];
+    int ring_bottom = h0.y1 + 1;
+    while (ring_bottom <= dy && !is_black(g, W / 2, ring_bottom)) ring_bottom++;
+    while (ring_bottom < dy && is_black(g, W / 2, ring_bottom + 1)) ring_bottom++;
+    const bool hangs = ring_bottom < dy - H / 16;
+    // A tail spreading out under the ring (typewriter faces): going down
+    // the bottom quarter the ink suddenly widens.
+    bool spreads = false;
+    for (int y = 3 * H / 4; y <= dy && !spreads; y++) {
+        const int above = lm(g, y - 1) >= W ? 0 : W - lm(g, y - 1) - rm(g, y - 1);
+        const int here = lm(g, y) >= W ? 0 : W - lm(g, y) - rm(g, y);
+        spreads = here >= above + W / 8 + 1;
+    }
+    if (!low_right && !crosses && !hangs && !spreads) return 0;
+    // Whatever its form, the tail ends at the bottom right or the middle;
+    // a hook to the bottom left belongs to a 9.
+    if (l + g.dx - r < g.dx - 1) return 0;
     int w = 100;
-    if (!hangs && !crosses) penalty(w, 94);
+    if (!hangs && !crosses && !spreads) penalty(w, 94);
     if (!low_right) penalty(w, 99);
     return w;
 }
@@ -96,13 +109,16 @@ void small_q(const glyph& g) {
     if (rmax - rmin > W / 8 + 1) return;
     // The bowl is round at the lower left (a 4 has its bar there).
     const int bowl_mid = (first2 + bowl_end) / 2;
-    if (lm(g, bowl_end) <= lm(g, bowl_mid) + W / 16) return;
+    if (lm(g, bowl_end + 1) <= lm(g, bowl_mid) + W / 16) return;
     // No hook to the left at the bottom (that is a g or a 9).
     if (box_black(g, 0, W / 3, dy - H / 8, dy)) return;
 
     int w = dy - bowl_end < H / 4 ? 96 : 100;
-    // Ink below the bowl's middle other than the stem.
-    if (box_black(g, W / 4, W / 2, bowl_end + 2, bowl_end + 2 + H / 8) && bowl_end + 2 + H / 8 < dy) penalty(w, 96);
+    // Ink below the bowl's middle other than the stem (below the bowl's
+    // bottom stroke).
+    int below = bowl_end + 1;
+    while (below < dy && is_black(g, W / 3, below)) below++;
+    if (below + H / 8 < dy && box_black(g, W / 4, W / 2, below + 1, below + H / 8)) penalty(w, 96);
     // A stem that reaches the left half in the upper part (a d or an a).
     if (lm(g, first2 + 1) < W / 8 && rm(g, first2 + 1) < W / 8 && lm(g, 0) < W / 4) penalty(w, 96);
     // A serif across the foot of the stem.
