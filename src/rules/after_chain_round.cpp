@@ -27,21 +27,21 @@ bool rule_c_cedilla(const rule_context& ctx) {
     const glyph g = make_glyph(ctx);
     const int W = g.W, H = g.H;
     if (W < 4 || H < 8) return false;
-    // The cedilla: narrow rows at the bottom, hanging from the middle of
-    // the C's lower arm (or just below it).
-    int top = g.dy;
+    // The cedilla: a thin neck below the C's lower arm, and its hook
+    // widening again below the neck.
+    int neck = -1;
+    for (int y = g.dy; y >= g.dy - H / 3 && neck < 0; y--)
+        if (ink_width(g, y) > 0 && ink_width(g, y) <= W / 5) neck = y;
+    if (neck < 0) return false;
+    bool hook = false;
+    for (int y = neck + 1; y <= g.dy && !hook; y++) hook = ink_width(g, y) > ink_width(g, neck) + 1;
+    if (!hook) return false;
+    int top = neck;
     while (top > H / 2 && ink_width(g, top) < W / 2) top--;
     if (g.dy - top < H / 8 || top <= H / 2) return false;
+    // Everything below the C hangs from its middle.
     for (int y = top + 1; y <= g.dy; y++)
-        if (ink_width(g, y) > 0 && (lm(g, y) < W / 5 || rm(g, y) < W / 5)) return false;
-    // A neck, then the hook widening again below it (the bottom of a plain
-    // C only narrows).
-    int neck = -1;
-    for (int y = top + 1; y <= g.dy && neck < 0; y++)
-        if (ink_width(g, y) <= W / 5) neck = y;
-    bool hook = false;
-    for (int y = neck + 1; neck >= 0 && y <= g.dy && !hook; y++) hook = ink_width(g, y) > ink_width(g, neck) + 1;
-    if (!hook) return false;
+        if (ink_width(g, y) > 0 && (lm(g, y) < W / 8 || rm(g, y) < W / 8)) return false;
     if (ink_width(g, 0) < W / 3) return false;  // nothing sticks out above the C
     glyph c = g;
     c.H = top + 1, c.dy = top, c.y1 = g.y0 + top;

@@ -128,15 +128,18 @@ bool rule_hash(const rule_context& ctx) {
     const glyph g = make_glyph(ctx);
     const int W = g.W, H = g.H;
     if (W < 5 || H < 5 || ctx.holes.num != 1) return false;
-    // Between the bars two uprights, between the uprights two bars; the
-    // ends of all four strokes stick out.
-    if (row_cross(g, H / 2) != 2 || col_cross(g, W / 2) != 2) return false;
+    // Between the bars two uprights (often slanted), left and right of the
+    // uprights the two bars; the ends of all four strokes stick out.
+    if (row_cross(g, H / 2) != 2) return false;
     if (row_cross(g, H / 8) != 2 || row_cross(g, g.dy - H / 8) != 2) return false;
-    // The strokes run out to the box edges: the uprights through the top
-    // row, the bars through the side columns (a ring meets each edge once).
+    // The uprights run out through the top and bottom rows (a ring meets
+    // each of them once).
     if (row_cross(g, 0) != 2 && row_cross(g, 1) != 2) return false;
-    if (col_cross(g, 0) != 2 && col_cross(g, 1) != 2) return false;
-    if (col_cross(g, W / 8) != 2 || col_cross(g, g.dx - W / 8) != 2) return false;
+    if (row_cross(g, g.dy) != 2 && row_cross(g, g.dy - 1) != 2) return false;
+    bool left = false, right = false;  // the bars' ends, left and right of slanted uprights
+    for (int x = 0; x <= W / 8 && !left; x++) left = col_cross(g, x) == 2;
+    for (int x = g.dx - W / 8; x <= g.dx && !right; x++) right = col_cross(g, x) == 2;
+    if (!left || !right) return false;
     const hole_entry& h = ctx.holes.hole[0];
     const int hx = h.x0 + h.x1, hy = h.y0 + h.y1;
     int w = 100;

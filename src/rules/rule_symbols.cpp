@@ -87,6 +87,27 @@ bool dollar_stubs(const glyph& g) {
     return true;
 }
 
+// The & whose upper loop stays open (as in DejaVu): one hole, the lower
+// loop at the lower left, the leg to the lower right and the arm out to
+// the right edge.
+bool ampersand_open(const glyph& g) {
+    const rule_context& ctx = g.ctx;
+    const int W = g.W, H = g.H;
+    if (W <= 4 || H < 8 || ctx.holes.num != 1 || ctx.descends) return false;
+    const hole_entry& h = ctx.holes.hole[0];
+    if (h.x0 + h.x1 >= W || h.y0 < H / 3 || h.y1 < 2 * H / 3) return false;
+    if (!box_black(g, 0, W / 3, 0, H / 4)) return false;                       // the upper loop's left side
+    if (!box_black(g, g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;   // the leg
+    if (lm(g, H / 8) < W / 16) return false;                                   // round at the top left
+    bool open_right = false;
+    for (int y = H / 8; y <= H / 3 && !open_right; y++) open_right = rm(g, y) > W / 2;
+    bool arm = false;
+    for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = rm(g, y) < W / 6 && row_cross(g, y) >= 2;
+    if (!open_right || !arm) return false;
+    report(g, '&', 98);
+    return true;
+}
+
 bool ampersand(const glyph& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
@@ -242,8 +263,10 @@ void sharp_s(const glyph& g) {
     if (row_cross(g, H / 4) != 2) return;
     // A stem down the left side from a rounded top.
     if (lm(g, 0) < W / 8) return;
-    for (int y = H / 4; y <= g.dy; y++)
-        if (lm(g, y) > W / 8 + 1) return;
+    const int stem = lm(g, 3 * H / 4);
+    if (stem > W / 4) return;
+    for (int y = H / 4; y <= g.dy - H / 8; y++)
+        if (lm(g, y) > stem + 1) return;
     // The right side bulges twice and comes in between the bulges.
     int waist = H / 4;
     for (int y = H / 4; y <= 2 * H / 3; y++)
@@ -270,6 +293,7 @@ std::uint16_t rule_symbols(const rule_context& ctx) {
     if (dollar(g)) return g.b->c;
     if (dollar_stubs(g)) return g.b->c;
     if (ampersand(g)) return g.b->c;
+    if (ampersand_open(g)) return g.b->c;
     if (question(g)) return g.b->c;
     exclamation(g, position);
     asterisk(g);
