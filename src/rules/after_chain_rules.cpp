@@ -75,10 +75,10 @@ bool rule_ae(const rule_context& ctx) {
     if (W < 8 || H < 6 || ctx.holes.num >= 5 || ctx.holes.num < 2 || W <= H) return false;
     if (row_cross(g, 3 * H / 16, W / 4, g.dx) != 2 && row_cross(g, 3 * H / 16, 3 * W / 4, g.dx) != 1) return false;
     if (row_cross(g, 3 * H / 4) < 2) return false;
-    // The a's arch leaves the upper left open.
-    bool open = false;
-    for (int y = H / 4; y <= H / 2 && !open; y++) open = lm(g, y) >= W / 4 && lm(g, y) <= 3 * W / 4;
-    if (!open) return false;
+    // The a's bowl on the left, the e's eye on the right.
+    const hole_entry& h0 = ctx.holes.hole[0];
+    const hole_entry& h1 = ctx.holes.hole[1];
+    if ((h0.x0 + h0.x1 < W) == (h1.x0 + h1.x1 < W)) return false;
     if (page_holes(g, g.x0, g.x0 + 3 * W / 4, g.y0, g.y1) < 1) return false;
     if (page_holes(g, g.x0 + W / 2, g.x1, g.y0, g.y1 - H / 4) != 1) return false;
     // The e's mouth opens at the lower right.

@@ -210,7 +210,8 @@ void asterisk(const glyph& g) {
     // The arms are straight spokes: rings at two distances from the
     // centre meet the same number of them.
     const int arms = ring_crossings(g, 0.42);
-    if (arms < 5 || arms > 8 || ring_crossings(g, 0.3) != arms) return;
+    const int inner = ring_crossings(g, 0.32);  // small stars: the centre blob may swallow an arm
+    if (arms < 5 || arms > 8 || inner < arms - 1 || inner > arms) return;
     // A star hangs above the base line.
     const box* b = g.b;
     if (b->m3 > b->m2 && b->m2 > 0 && 8 * g.y1 >= 8 * b->m3 - (b->m3 - b->m2)) return;
@@ -234,7 +235,8 @@ void at_sign(const glyph& g) {
     // stem may touch the ring), the centre column ring, bowl top and bottom
     // and ring.
     if (row_cross(g, H / 2) < 3) return;
-    if (col_cross(g, W / 2) < 4 && col_cross(g, W / 2 - 1) < 4) return;
+    // (A heavy inner a may merge with the ring at the centre column.)
+    if (col_cross(g, W / 2) < 3 && col_cross(g, W / 2 - 1) < 3 && col_cross(g, W / 2 + 1) < 3) return;
     // The inner bowl's hole lies in the middle of the box.
     const hole_entry& h = ctx.holes.hole[ctx.holes.num - 1];
     const int hx = (h.x0 + h.x1) / 2, hy = (h.y0 + h.y1) / 2;

@@ -4,6 +4,8 @@
 // the letters sharing parts of its shape get nothing from it.
 #include <gtest/gtest.h>
 
+#include "fixtures/ascii_pix.h"
+#include "main/job.h"
 #include "rules/glyph_table.h"
 
 namespace {
@@ -73,6 +75,80 @@ TEST(BowlRules, NearMissesGetNothing) {
                         << char_label(ch);
             }
     }
+}
+
+// An o at x-height also offers 0 at 98% of its weight; a ring at capital
+// height offers O and 0 with the same weight, never above 99.
+TEST(BowlRules, RingsOfferTheDigitZero) {
+    for (const glyph_face& f : glyph_faces()) {
+        rule_page page(glyph_page("bowl", f));
+        auto glyphs = pair_with_truth(page, glyph_text("bowl"));
+        truth_glyph* o = find_glyph(glyphs, U'o');
+        ASSERT_NE(o, nullptr) << face_label(f);
+        page.run(*o->g, rule_o);
+        const int w = rule_page::weight_of(o->g->b, 'o');
+        EXPECT_EQ(rule_page::weight_of(o->g->b, '0'), w * 98 / 100) << face_label(f);
+        for (char32_t ch : {U'O', U'0'}) {
+            truth_glyph* t = find_glyph(glyphs, ch);
+            ASSERT_NE(t, nullptr) << face_label(f);
+            page.run(*t->g, rule_o);
+            const int cap = rule_page::weight_of(t->g->b, 'O');
+            EXPECT_GT(cap, 0) << face_label(f) << " " << char_label(ch);
+            EXPECT_LE(cap, 99) << face_label(f);
+            EXPECT_EQ(rule_page::weight_of(t->g->b, '0'), cap) << face_label(f) << " " << char_label(ch);
+        }
+    }
+}
+
+// A c whose opening only starts low down, with deep white below it, is
+// read as G with 90.
+TEST(BowlRules, CWithALowDeepOpeningIsG) {
+    job j{};
+    job_init(&j);
+    job* saved = current_job;
+    current_job = &j;
+    std::vector<std::string> art = {
+        ".....########.....",
+        "...############...",
+        "..######....#####.",
+        ".#####.......#####",
+        ".####.........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..........####",
+        "####..............",
+        "####..............",
+        "####..............",
+        "####..............",
+        ".####.............",
+        ".#####............",
+        "..######.......###",
+        "...############...",
+        ".....########.....",
+    };
+    pix page = make_pix(art), own = make_pix(art);
+    clear_marks(page);
+    clear_marks(own);
+    box b{};
+    b.c = UNKNOWN;
+    b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+    b.m1 = 0, b.m2 = 8, b.m3 = page.height - 1, b.m4 = page.height + 6;
+    b.image = &page;
+    rule_context ctx;
+    measure_rule_context(ctx, &b, &own, 160);
+    rule_c(ctx);
+    EXPECT_EQ(rule_page::weight_of(&b, 'G'), 90);
+    EXPECT_EQ(rule_page::weight_of(&b, 'C'), 0);
+    box_free_alternatives(&b);
+    free_pix(page);
+    free_pix(own);
+    job_free(&j);
+    current_job = saved;
 }
 
 }  // namespace
