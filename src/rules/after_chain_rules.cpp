@@ -154,8 +154,9 @@ bool rule_bullet(const rule_context& ctx) {
     const glyph g = make_glyph(ctx);
     const int W = g.W, H = g.H;
     if (H >= 2 * W || W < 3 || H < 3 || ctx.holes.num != 0) return false;
-    // A solid blob: no white inside the disc inscribed in the box (its
-    // corners are white when it is round).
+    // A solid round blob: no white inside the disc inscribed in the box,
+    // and white corners (a solid rectangle is a block, not a bullet).
+    if (is_black(g, 0, 0) || is_black(g, g.dx, 0) || is_black(g, 0, g.dy) || is_black(g, g.dx, g.dy)) return false;
     for (int y = 0; y <= g.dy; y++)
         for (int x = 0; x <= g.dx; x++) {
             const int p = (2 * x - g.dx) * 100 / W, q = (2 * y - g.dy) * 100 / H;
