@@ -140,6 +140,11 @@ bool rule_hash(const rule_context& ctx) {
     for (int x = 0; x <= W / 8 && !left; x++) left = col_cross(g, x) == 2;
     for (int x = g.dx - W / 8; x <= g.dx && !right; x++) right = col_cross(g, x) == 2;
     if (!left || !right) return false;
+    // The two bars: a long run in each half.
+    bool upper = false, lower = false;
+    for (int y = H / 8; y < H / 2 && !upper; y++) upper = sw(g, y) >= 3 * W / 4;
+    for (int y = H / 2; y <= g.dy - H / 8 && !lower; y++) lower = sw(g, y) >= 3 * W / 4;
+    if (!upper || !lower) return false;
     const hole_entry& h = ctx.holes.hole[0];
     const int hx = h.x0 + h.x1, hy = h.y0 + h.y1;
     int w = 100;

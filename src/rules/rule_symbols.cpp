@@ -98,12 +98,17 @@ bool ampersand_open(const glyph& g) {
     if (h.x0 + h.x1 >= W || h.y0 < H / 3 || h.y1 < 2 * H / 3) return false;
     if (!box_black(g, 0, W / 3, 0, H / 4)) return false;                       // the upper loop's left side
     if (!box_black(g, g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;   // the leg
+    if (rm(g, g.dy) > W / 8 && rm(g, g.dy - 1) > W / 8) return false;         // ends at the corner (a 6 is round)
     if (lm(g, H / 8) < W / 16) return false;                                   // round at the top left
     bool open_right = false;
     for (int y = H / 8; y <= H / 3 && !open_right; y++) open_right = rm(g, y) > W / 2;
     bool arm = false;
     for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = rm(g, y) < W / 6 && row_cross(g, y) >= 2;
-    if (!open_right || !arm) return false;
+    // Beside the loop the leg runs down across the middle, apart from the
+    // arm: three strokes in a row (a 6 or a b shows two at most).
+    bool three = false;
+    for (int y = H / 3; y <= 3 * H / 4 && !three; y++) three = row_cross(g, y) >= 3;
+    if (!open_right || !arm || !three) return false;
     report(g, '&', 98);
     return true;
 }
@@ -123,6 +128,7 @@ bool ampersand(const glyph& g) {
     // The tail: the leg from the crossing runs out to the lower right, and
     // the right side is open above it (where the arm of the tail points).
     if (!box_black(g, g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;
+    if (rm(g, g.dy) > W / 8 && rm(g, g.dy - 1) > W / 8) return false;  // the leg ends at the corner
     if (lm(g, H / 8) < W / 8) return false;  // round at the top left
     bool open_right = false;
     for (int y = H / 8; y <= H / 2 && !open_right; y++) open_right = rm(g, y) > W / 3;
@@ -241,6 +247,8 @@ void at_sign(const glyph& g) {
     const hole_entry& h = ctx.holes.hole[ctx.holes.num - 1];
     const int hx = (h.x0 + h.x1) / 2, hy = (h.y0 + h.y1) / 2;
     if (hx < W / 4 || hx > 3 * W / 4 || hy < H / 4 || hy > 3 * H / 4) return;
+    // It is small: the bowl of the inner a, not half a ring.
+    if (5 * (h.x1 - h.x0 + 1) > 2 * W || 2 * (h.y1 - h.y0 + 1) > H) return;
     report(g, AT_SIGN, 98);
 }
 
