@@ -18,12 +18,12 @@ int hole_area(const hole_entry& h) { return (h.x1 - h.x0 + 1) * (h.y1 - h.y0 + 1
 bool plus(const glyph& g) {
     const int W = g.W, H = g.H;
     if (W <= 3 || H <= 2 || g.ctx.holes.num > 1) return false;
-    // Below 5 pixels a plus cannot be told from a dot.
-    if (W < 5 || H < 5) return false;
+    // Below 6 pixels a plus cannot be told from a dot.
+    if (W < 6 || H < 6) return false;
     // Thin arms: the upright is narrow above the bar (a round blob is not).
     const int arm = H / 6;
     if (W - lm(g, arm) - rm(g, arm) > std::max(W / 3, 1) + 1) return false;
-    const int cw = std::max(1, W / 3), ch = std::max(1, H / 3);
+    const int cw = std::max(2, W / 3), ch = std::max(2, H / 3);
     if (box_black(g, 0, cw - 1, 0, ch - 1) || box_black(g, g.dx - cw + 1, g.dx, 0, ch - 1) ||
         box_black(g, 0, cw - 1, g.dy - ch + 1, g.dy) || box_black(g, g.dx - cw + 1, g.dx, g.dy - ch + 1, g.dy))
         return false;

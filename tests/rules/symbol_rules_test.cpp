@@ -164,8 +164,8 @@ TEST_F(DrawnSymbol, WidePlusIsCertainAndEndsTheMember) {
     EXPECT_EQ(b.numac, 1);  // nothing else was tried after it
 }
 
-TEST_F(DrawnSymbol, PlusBelowFivePixelsIsADot) {
-    run({".#.", "###", ".#."}, [](const rule_context& c) { rule_symbols(c); });
+TEST_F(DrawnSymbol, SmallPlusIsADot) {
+    run({"..#..", "####.", "#####", "####.", ".###."}, [](const rule_context& c) { rule_symbols(c); });
     EXPECT_EQ(rule_page::weight_of(&b, '+'), 0);
 }
 
