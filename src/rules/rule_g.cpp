@@ -126,7 +126,10 @@ void open_tail_g(const glyph& g) {
     // The hook: ink at the lower left below the bowl, joined to the right
     // side by the bottom of the tail.
     if (!box_black(g, 0, W / 3, g.dy - H / 6, g.dy)) return;
-    if (!box_black(g, g.dx - W / 4, g.dx, H / 2, g.dy - H / 8)) return;  // the stem comes down on the right
+    // The stem comes down on the right from the bowl into the tail (a
+    // cedilla hangs from the middle instead).
+    for (int y = H / 2; y <= g.dy - H / 4; y++)
+        if (rm(g, y) > W / 3) return;
     // Between the bowl and the hook the left side is open.
     bool open_left = false;
     for (int y = H / 2; y <= g.dy - H / 8 && !open_left; y++) open_left = lm(g, y) > W / 3;
