@@ -51,7 +51,10 @@ std::uint16_t rule_B(const rule_context& ctx) {
     // One hole above the waist and one below it.
     const hole_entry& a = ctx.holes.hole[0];
     const hole_entry& b = ctx.holes.hole[1];
-    const bool over = (a.y1 < waist && b.y0 >= waist) || (b.y1 < waist && a.y0 >= waist);
+    // (The lower hole may start a row above the waist found in the centre
+    // column, where the middle bar is thin at its right end.)
+    const bool over = (a.y1 < waist && b.y1 > waist && b.y0 >= waist - 1) ||
+                      (b.y1 < waist && a.y1 > waist && a.y0 >= waist - 1);
     if (!over) return g.b->c;
     return report(g, 'B', w);
 }
