@@ -62,7 +62,7 @@ int capital_a_shape(const glyph& g, int& bar_row) {
     const int dl = std::abs(2 * lm(g, yb) - lm(g, ya) - lm(g, yc));
     if (dl > W / 4) return 0;
     if (dl > W / 8) penalty(w, 98);
-    if (lm(g, ya) <= lm(g, yc) + W / 8 || rm(g, ya) <= rm(g, yc) + W / 8) return 0;
+    if (lm(g, ya) <= lm(g, yc) + W / 16 || rm(g, ya) <= rm(g, yc) + W / 16) return 0;
     // The legs spread steadily down to the feet (serifs below 7H/8 may
     // jump out).
     for (int y = m + 1; y < 7 * H / 8; y++) {
