@@ -16,7 +16,7 @@
 //   bowl letters and symbols                 rule_a.cpp rule_c.cpp rule_o.cpp rule_p.cpp
 //                                            rule_q.cpp rule_g.cpp rule_symbols.cpp
 //   letters of the dispatcher's own          rule_capital_b.cpp rule_b.cpp rule_capital_f.cpp
-//   the rarer characters after the chain     after_chain_rules.cpp
+//   the rarer characters after the chain     after_chain_rules.cpp after_chain_round.cpp
 #pragma once
 
 #include <cstdint>
