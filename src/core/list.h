@@ -54,5 +54,8 @@ struct list_walk {
         return e != nullptr && e != &l->tail;
     }
     void* data() const { return l->cursors[level]->data; }
+    // The element the walk stands on: its neighbours are one step away
+    // (their data is nullptr at the sentinels).
+    element* current() const { return l->cursors[level]; }
     void next() { l->cursors[level] = l->cursors[level]->next; }
 };
