@@ -25,6 +25,7 @@
 #include "pgm2asc/compare_chars.h"
 #include "pgm2asc/correct_by_context.h"
 #include "pgm2asc/divide_chars.h"
+#include "pgm2asc/join_broken.h"
 #include "pgm2asc/packing.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
@@ -123,6 +124,7 @@ int pgm2asc_main(job* j) {
 
     progress.step(30);
     char_recognition(page, j->mode);
+    if (!(j->mode & 0x100)) join_broken_halves(page);
     progress.step(60);
     if (adjust_text_lines() != 0) {
         list_sort(&j->box_list, box_order);
