@@ -9,9 +9,12 @@
 //   - and not both of them are read with certainty as letters or digits
 //     (so "rn", "cl" or "ri" set tight are never joined into m, d or n);
 // they are joined when the rules then read the pair with certainty as a
-// letter or digit.
+// letter or digit.  For the reading the gap is bridged on the page in the
+// rows where both edges hold ink, so that a cut bowl is a bowl again; the
+// bridge stays when the pair is joined and goes when it is not.
 #include "pgm2asc/join_broken.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +48,33 @@ bool halves_of_one(const job* j, const box* a, const box* b) {
     return !(certain_letter(a, j->certainty) && certain_letter(b, j->certainty));
 }
 
+// The pixels painted across the gap, with what they were before.
+struct bridge {
+    std::vector<int> x, y;
+    std::vector<unsigned char> was;
+};
+
+// Paints the gap between a's right edge and b's left edge black in every
+// row where both edges hold ink: the cut strokes join again, and a cut
+// bowl closes into a hole.
+bridge paint_bridge(pix* p, const box* a, const box* b, int threshold) {
+    bridge br;
+    const int y0 = std::max(a->y0, b->y0), y1 = std::min(a->y1, b->y1);
+    for (int y = y0; y <= y1; y++) {
+        if (read_pixel(p, a->x1, y) >= threshold || read_pixel(p, b->x0, y) >= threshold) continue;
+        for (int x = a->x1 + 1; x < b->x0; x++) {
+            if (x < 0 || y < 0 || x >= p->width || y >= p->height) continue;
+            br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
+            change_pixel(p, x, y, 0x07, 0);
+        }
+    }
+    return br;
+}
+
+void remove_bridge(pix* p, const bridge& br) {
+    for (std::size_t i = 0; i < br.x.size(); i++) p->pixels[br.x[i] + br.y[i] * p->width] = br.was[i];
+}
+
 // A copy of the record that owns no strings.
 box detached_copy(const box* b) {
     box c = *b;
@@ -72,9 +102,11 @@ int join_broken_halves(pix* page) {
         if (!halves_of_one(j, a, b)) continue;
         box ua = detached_copy(a), ub = detached_copy(b);
         merge_boxes(&ua, &ub);
+        const bridge br = paint_bridge(a->image, a, b, j->thresholdValue);
         const std::uint16_t code = whatletter(&ua, j->thresholdValue);
         const int w = testac(&ua, code);
         const bool take = alnum(code) && w >= j->certainty;
+        if (!take) remove_bridge(a->image, br);
         if (take) {
             // The pair becomes one box: a takes the union and its reading.
             box_free_alternatives(a);
