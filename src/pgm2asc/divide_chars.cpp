@@ -222,7 +222,10 @@ void split_search(job* j, box* b, int w0) {
 int divide_chars(pix* page, int mode) {
     job* j = current_job;
     if (j->verbose) std::fprintf(stderr, "# try to divide unknown chars !(mode&16)");
-    if (!(mode & 16)) {
+    // The pieces are read with the shape rules; when they are switched off
+    // (mode 256) every box is unknown and the divider alone would read the
+    // page with them, an m as "rn" and a w as "vv".
+    if (!(mode & 16) && !(mode & 0x100)) {
         const int t = j->thresholdValue;
         for (list_walk w(&j->box_list); w.more(); w.next()) {
             box* b = static_cast<box*>(w.data());

@@ -13,11 +13,13 @@
 namespace {
 
 TEST(DivideChars, SwitchedOffWritesOnlyItsTwoMessages) {
-    repair_job r(20, 20);
-    r.j.verbose = 2;
-    testing::internal::CaptureStderr();
-    divide_chars(r.page(), 16);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# try to divide unknown chars !(mode&16), numC 0\n");
+    for (int mode : {16, 0x100}) {  // off, or the rules that read the pieces off
+        repair_job r(20, 20);
+        r.j.verbose = 2;
+        testing::internal::CaptureStderr();
+        divide_chars(r.page(), mode);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "# try to divide unknown chars !(mode&16), numC 0\n");
+    }
 }
 
 // A solid block, a single stem with a bar, and a box of two strokes that
