@@ -7,7 +7,11 @@
 // Three spacing faults are mended on the way: a capital that stands much
 // farther from the letter before it than from the one after it starts a
 // new word; a narrow space before closing punctuation goes; two single
-// quote marks close together become one double quote.
+// quote marks close together become one double quote.  The last two look
+// at punctuation the rules read with certainty as well: a full stop or a
+// quote mark is nearly always certain, and the word spacing puts a space
+// before a narrow mark, or prints the two strokes of a double quote as two
+// apostrophes, whatever the rules' certainty.
 #include "pgm2asc/correct_by_context.h"
 
 #include <cstdio>
@@ -94,10 +98,10 @@ int correct_by_context(job* j) {
         around a{static_cast<box*>(e->prev->data), static_cast<box*>(e->next->data), nullptr};
         if (a.P) a.PP = static_cast<box*>(e->prev->prev->data);
         if (B->c > 0xFF || (a.P && a.P->c > 0xFF) || (a.N && a.N->c > 0xFF)) continue;
-        if (!open_to_change(B)) continue;
+        const bool open = open_to_change(B);
 
         int change = 0;
-        if (a.P && a.N) {
+        if (open && a.P && a.N) {
             if (in("Il1|", B->c))
                 change = choose_Il1(a, B->c);
             else if (in("O0", B->c))
@@ -109,7 +113,7 @@ int correct_by_context(job* j) {
 
         const int c = B->c;
         // A capital set apart from the small letter before it starts a word.
-        if (upper(c) && a.P && a.N && lower(a.P->c) && lower(a.N->c) &&
+        if (open && upper(c) && a.P && a.N && lower(a.P->c) && lower(a.N->c) &&
             2 * (B->x0 - a.P->x1) > 3 * (a.N->x0 - B->x1)) {
             box* s = box_new(nullptr);
             if (s) {

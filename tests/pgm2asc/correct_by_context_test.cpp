@@ -52,7 +52,7 @@ TEST(CorrectByContext, LookAlikesFollowTheirNeighbours) {
     } cases[] = {
         {{"2", "l1", "3"}, "213", "l between digits is a one"},
         {{"\n", "lI", "n"}, "\nIn", "I at the start of a line before a letter"},
-        {{" ", ".", " ", "lI", "n"}, " . In", "I after a full stop"},
+        {{"x", ".", " ", "lI", "n"}, "x. In", "I after a full stop"},
         {{"x", "Il", "a"}, "xla", "l before a vowel"},
         {{" ", "Il", "t"}, " It", "I before a consonant after a space"},
         {{"b", "Il", "x"}, "blx", "l after a small letter"},
@@ -117,6 +117,23 @@ TEST(CorrectByContext, SpaceBeforeClosingPunctuationGoes) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.text(), "a,\n");
     EXPECT_NE(err.find(" num_corrected= 0 removed_spaces= 1\n"), std::string::npos) << err;
+}
+
+// The word spacing sets a space before a narrow full stop, and the two
+// strokes of a double quote are two boxes: both are mended even when the
+// rules read the marks with certainty (one alternative of weight 100).
+TEST(CorrectByContext, CertainPunctuationIsRespacedToo) {
+    context_job stop({"a", " ", ".", "\n"});
+    correct_by_context(&stop.j);
+    EXPECT_EQ(stop.text(), "a.\n");
+    context_job quote({" ", "'", "'", "a"});
+    correct_by_context(&quote.j);
+    EXPECT_EQ(quote.text(), " \"a");
+    context_job capital({"a", "W", "b"});  // a capital is respaced only when in doubt
+    capital.made[1]->x0 += 10, capital.made[1]->x1 += 10;
+    capital.made[2]->x0 += 10, capital.made[2]->x1 += 10;
+    correct_by_context(&capital.j);
+    EXPECT_EQ(capital.text(), "aWb");
 }
 
 TEST(CorrectByContext, TwoSingleQuotesBecomeOneDouble) {
