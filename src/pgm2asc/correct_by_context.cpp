@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/box.h"
 #include "core/list.h"
@@ -75,6 +76,32 @@ int choose_letter_or_digit(const around& a, int as_letter, int as_digit) {
     return 0;
 }
 
+// I, l and 1 are one upright stroke in many faces, so the rules may read
+// any of them with certainty and propose no other: for these three the
+// neighbours decide even then.  The chosen one goes to the top with the
+// best weight the box has.
+int settle_stem(box* b, std::uint16_t code) {
+    if (b->c == code) return 0;
+    const int w = b->numac > 0 ? b->weights[0] : 100;
+    int at = -1;
+    for (int i = 0; i < b->numac; i++)
+        if (b->alt_code[i] == code && b->alt_string[i] == nullptr) at = i;
+    if (at < 0) {
+        if (b->numac >= MAX_ALTERNATIVES - 1) return 0;
+        at = b->numac++;
+        b->alt_code[at] = code;
+        b->alt_string[at] = nullptr;
+    }
+    for (int i = at; i > 0; i--) {
+        std::swap(b->alt_code[i], b->alt_code[i - 1]);
+        std::swap(b->weights[i], b->weights[i - 1]);
+        std::swap(b->alt_string[i], b->alt_string[i - 1]);
+    }
+    b->weights[0] = w;
+    b->c = code;
+    return 1;
+}
+
 struct counts {
     int corrected = 0, removed = 0;
 };
@@ -101,6 +128,10 @@ int correct_by_context(job* j) {
         const bool open = open_to_change(B);
 
         int change = 0;
+        if (!open && a.P && a.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
+            const int stem = choose_Il1(a, B->c);
+            if (stem) n.corrected += settle_stem(B, static_cast<std::uint16_t>(stem));
+        }
         if (open && a.P && a.N) {
             if (in("Il1|", B->c))
                 change = choose_Il1(a, B->c);
