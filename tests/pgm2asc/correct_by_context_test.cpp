@@ -83,10 +83,30 @@ TEST(CorrectByContext, TwoCertainAlternativesAreStillLookedAt) {
 }
 
 TEST(CorrectByContext, SettledBoxIsLeftAlone) {
-    context_job r({"2", "l", "3"});
-    setac(r.made[1], '1', 90);  // best 100, second 90: settled
+    context_job r({"2", "O", "3"});
+    setac(r.made[1], '0', 90);  // best 100, second 90: settled
     correct_by_context(&r.j);
-    EXPECT_EQ(r.text(), "2l3");
+    EXPECT_EQ(r.text(), "2O3");
+}
+
+// I, l and 1 are settled from their neighbours even when the rules read
+// them with certainty and proposed nothing else.
+TEST(CorrectByContext, CertainStemsFollowTheirNeighboursToo) {
+    const struct {
+        std::vector<std::string> boxes;
+        const char* want;
+    } cases[] = {
+        {{"2", "l", "3"}, "213"},
+        {{"a", "I", "l"}, "all"},
+        {{"\n", "l", "t"}, "\nIt"},
+        {{" ", "l", " "}, " l "},  // nothing to go by: unchanged
+    };
+    for (const auto& c : cases) {
+        context_job r(c.boxes);
+        correct_by_context(&r.j);
+        EXPECT_EQ(r.text(), c.want);
+        EXPECT_EQ(r.made[1]->weights[0], 100) << c.want;
+    }
 }
 
 TEST(CorrectByContext, CapitalFarFromTheLetterBeforeStartsAWord) {
