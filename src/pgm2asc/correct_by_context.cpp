@@ -76,11 +76,11 @@ int choose_letter_or_digit(const around& a, int as_letter, int as_digit) {
     return 0;
 }
 
-// I, l and 1 are one upright stroke in many faces, so the rules may read
-// any of them with certainty and propose no other: for these three the
-// neighbours decide even then.  The chosen one goes to the top with the
-// best weight the box has.
-int settle_stem(box* b, std::uint16_t code) {
+// Puts code at the top of b's alternatives with the best weight b has
+// (adding it when b lacks it).  I, l and 1 are one upright stroke in many
+// faces, so the rules may read any of them with certainty and propose no
+// other: for these three the neighbours decide even then.
+int promote(box* b, std::uint16_t code) {
     if (b->c == code) return 0;
     const int w = b->numac > 0 ? b->weights[0] : 100;
     int at = -1;
@@ -130,7 +130,7 @@ int correct_by_context(job* j) {
         int change = 0;
         if (!open && a.P && a.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
             const int stem = choose_Il1(a, B->c);
-            if (stem) n.corrected += settle_stem(B, static_cast<std::uint16_t>(stem));
+            if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem));
         }
         if (open && a.P && a.N) {
             if (in("Il1|", B->c))
@@ -140,7 +140,13 @@ int correct_by_context(job* j) {
             else if (in("5S", B->c))
                 change = choose_letter_or_digit(a, 'S', '5');
         }
-        if (change) n.corrected += raise_alternative(B, static_cast<std::uint16_t>(change));
+        if (change) {
+            n.corrected += raise_alternative(B, static_cast<std::uint16_t>(change));
+            // Raised to the best weight it only ties with the best one,
+            // which stays in front: the neighbours decided, so it goes first.
+            if (B->c != change && testac(B, static_cast<std::uint16_t>(change)) > 0)
+                promote(B, static_cast<std::uint16_t>(change));
+        }
 
         const int c = B->c;
         // A capital set apart from the small letter before it starts a word.

@@ -72,7 +72,7 @@ TEST(CorrectByContext, LookAlikesFollowTheirNeighbours) {
 }
 
 // Two alternatives of weight 100 leave the box open to the rules; raising
-// the 1 to 100 cannot pass the l ahead of it, but the change is counted.
+// the 1 only ties it with the l, and the neighbours' choice goes first.
 TEST(CorrectByContext, TwoCertainAlternativesAreStillLookedAt) {
     context_job r({"2", "=l1", "3"});
     r.j.verbose = 1;
@@ -80,6 +80,9 @@ TEST(CorrectByContext, TwoCertainAlternativesAreStillLookedAt) {
     correct_by_context(&r.j);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(" num_corrected= 1 removed_spaces= 0\n"), std::string::npos) << err;
+    EXPECT_EQ(r.text(), "213");
+    EXPECT_EQ(r.made[1]->weights[0], 100);
+    EXPECT_EQ(r.made[1]->alt_code[1], 'l');
 }
 
 TEST(CorrectByContext, SettledBoxIsLeftAlone) {
