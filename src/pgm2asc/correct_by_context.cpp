@@ -52,7 +52,9 @@ bool open_to_change(const box* b) {
 // I, l, 1 or |: which one fits between p and n.
 int choose_Il1(const around& a, int c) {
     const int p = code(a.P), n = code(a.N);
-    if (letter(n) && n != 'i') {
+    // A line may start inside a sentence: before a small vowel the stem is
+    // an l ("lazy", "left"), which the vowel rule below settles.
+    if (letter(n) && !in("aeiouy", n)) {
         if (p == '\n') return 'I';
         if (p == ' ' && a.PP && a.PP->c == '.') return 'I';
     }

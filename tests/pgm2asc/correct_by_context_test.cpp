@@ -54,6 +54,7 @@ TEST(CorrectByContext, LookAlikesFollowTheirNeighbours) {
         {{"\n", "lI", "n"}, "\nIn", "I at the start of a line before a letter"},
         {{"x", ".", " ", "lI", "n"}, "x. In", "I after a full stop"},
         {{"x", "Il", "a"}, "xla", "l before a vowel"},
+        {{"\n", "Il", "a"}, "\nla", "l before a vowel at the start of a line"},
         {{" ", "Il", "t"}, " It", "I before a consonant after a space"},
         {{"b", "Il", "x"}, "blx", "l after a small letter"},
         {{"2", "O0", "3"}, "203", "0 between digits"},
