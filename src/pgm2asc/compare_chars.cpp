@@ -4,11 +4,12 @@
 // nearest one when the two are nearly identical.
 //
 // Boxes whose sizes differ by more than about a sixteenth are 100 apart at
-// once, so the boxes worth comparing are looked up in a table by width and
-// height; the candidates found are tried in list order, which gives the
-// same box on ties as a walk over the whole list would.  The table holds
-// every box: whether a box is a certain reference is decided when it is
-// asked, since boxes recognised earlier in this pass count too.
+// once, so the certain boxes worth comparing are looked up in a table by
+// width and height; the candidates found are tried in list order, which
+// gives the same box on ties as a walk over the whole list would.  A box
+// that this pass makes certain joins the table at once, as it would count
+// for the boxes after it in a walk over the list; a certain box never
+// stops being one (weights only grow).
 #include "pgm2asc/compare_chars.h"
 
 #include <algorithm>
@@ -38,7 +39,11 @@ struct size_table {
     std::unordered_map<long long, std::vector<int>> cells;  // list positions in order
     static long long key(int w, int h) { return (static_cast<long long>(w) << 32) ^ static_cast<unsigned>(h); }
 
-    void add(const box* b, int pos) { cells[key(width(b), height(b))].push_back(pos); }
+    // Keeps every cell in list order, also for a box added late.
+    void add(const box* b, int pos) {
+        std::vector<int>& v = cells[key(width(b), height(b))];
+        v.insert(std::upper_bound(v.begin(), v.end(), pos), pos);
+    }
 
     // List positions of every box of a size that may match b's, in order.
     std::vector<int> near(const box* b) const {
@@ -74,7 +79,9 @@ int compare_chars(pix* page, int mode) {
     std::vector<box*> boxes;
     for (list_walk w(&j->box_list); w.more(); w.next()) boxes.push_back(static_cast<box*>(w.data()));
     size_table table;
-    for (int i = 0; i < static_cast<int>(boxes.size()); i++) table.add(boxes[i], i);
+    std::vector<char> in_table(boxes.size(), 0);
+    for (int i = 0; i < static_cast<int>(boxes.size()); i++)
+        if (is_reference(boxes[i], j->certainty)) table.add(boxes[i], i), in_table[i] = 1;
 
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
@@ -88,7 +95,7 @@ int compare_chars(pix* page, int mode) {
         box* bestbox = boxes.front();
         for (int k : table.near(a)) {
             box* b = boxes[k];
-            if (b == a || !is_reference(b, j->certainty)) continue;
+            if (b == a) continue;
             const int d = box_distance(page, a, page, b, t);
             if (d < best) {
                 best = d;
@@ -100,6 +107,7 @@ int compare_chars(pix* page, int mode) {
             const int w = std::max(1, (bestbox->numac > 0 ? bestbox->weights[0] : 97) - best);
             setac(a, bestcode, w);
             found++;
+            if (!in_table[i] && is_reference(a, j->certainty)) table.add(a, i), in_table[i] = 1;
         }
         if (best <= 49 && (j->verbose & 7)) {
             std::fprintf(stderr, "\n#  L%02d best fit was %04x=%c dist=%3d%% i=%d", a->line, bestcode,

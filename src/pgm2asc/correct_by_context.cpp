@@ -108,8 +108,10 @@ struct counts {
     int corrected = 0, removed = 0;
 };
 
-void remove_box(job* j, box* b) {
-    list_remove(&j->box_list, b);
+// Removes the box of element e, which the walk has at hand.
+void remove_box(job* j, element* e) {
+    box* b = static_cast<box*>(e->data);
+    list_remove_element(&j->box_list, e);
     box_free(b);
 }
 
@@ -167,13 +169,13 @@ int correct_by_context(job* j) {
                 s->num = -1;
                 s->line = a.P->line;
                 s->image = &j->page;
-                if (list_ins(&j->box_list, B, s) != 0) box_free(s);
+                if (list_ins_element(&j->box_list, w.current(), s) != 0) box_free(s);
             }
         }
         // No space before closing punctuation.
         if (a.P && a.P->c == ' ' && a.N && (a.N->c == ' ' || a.N->c == '\n') && in(".,;:!?)", c) &&
             a.P->x1 - a.P->x0 < 2 * j->avX) {
-            remove_box(j, a.P);
+            remove_box(j, w.current()->prev);
             n.removed++;
             a.P = static_cast<box*>(w.current()->prev->data);
             if (!a.P) continue;
@@ -182,7 +184,7 @@ int correct_by_context(job* j) {
         const auto quote = [](int q) { return q == '`' || q == '\''; };
         if (a.P && quote(a.P->c) && quote(c) && B->x0 - a.P->x1 < j->avX) {
             B->c = '"';
-            remove_box(j, a.P);
+            remove_box(j, w.current()->prev);
         }
     }
     if (j->verbose) std::fprintf(stderr, " num_corrected= %d removed_spaces= %d\n", n.corrected, n.removed);
