@@ -67,6 +67,9 @@ int choose_Il1(const around& a, int c) {
     if (digit(p)) return '1';
     if (digit(n)) return '1';
     if (n == 'O' && !letter(p)) return '1';
+    // A stem standing alone between blanks or marks: no word is a lone l,
+    // so it is the pronoun I (a lone 1 the rules read as 1 stays).
+    if (c == 'l' && !letter(p) && !digit(p) && !letter(n) && !digit(n)) return 'I';
     return 0;
 }
 
@@ -132,8 +135,16 @@ int correct_by_context(job* j) {
         const bool open = open_to_change(B);
 
         int change = 0;
-        if (!open && a.P && a.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
-            const int stem = choose_Il1(a, B->c);
+        // The first box of the page starts a line like any other.
+        static box line_start = [] {
+            box b{};
+            b.c = '\n';
+            return b;
+        }();
+        around stem_around = a;
+        if (!stem_around.P && B->c != '1') stem_around.P = &line_start;
+        if (!open && stem_around.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
+            const int stem = choose_Il1(stem_around, B->c);
             if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem));
         }
         if (open && a.P && a.N) {

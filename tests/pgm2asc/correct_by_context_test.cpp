@@ -103,7 +103,9 @@ TEST(CorrectByContext, CertainStemsFollowTheirNeighboursToo) {
         {{"2", "l", "3"}, "213"},
         {{"a", "I", "l"}, "all"},
         {{"\n", "l", "t"}, "\nIt"},
-        {{" ", "l", " "}, " l "},  // nothing to go by: unchanged
+        {{" ", "l", " "}, " I "},  // a lone stem is the pronoun
+        {{" ", "l", "'"}, " I'"},
+        {{" ", "1", " "}, " 1 "},  // a lone 1 stays
     };
     for (const auto& c : cases) {
         context_job r(c.boxes);
@@ -111,6 +113,9 @@ TEST(CorrectByContext, CertainStemsFollowTheirNeighboursToo) {
         EXPECT_EQ(r.text(), c.want);
         EXPECT_EQ(r.made[1]->weights[0], 100) << c.want;
     }
+    context_job first({"l", "n", " "});  // the first box of the page starts a line
+    correct_by_context(&first.j);
+    EXPECT_EQ(first.text(), "In ");
 }
 
 TEST(CorrectByContext, CapitalFarFromTheLetterBeforeStartsAWord) {
