@@ -143,7 +143,7 @@ int correct_by_context(job* j) {
         }();
         around stem_around = a;
         if (!stem_around.P && B->c != '1') stem_around.P = &line_start;
-        if (!open && stem_around.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
+        if (!open && stem_around.P && stem_around.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
             const int stem = choose_Il1(stem_around, B->c);
             if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem));
         }
