@@ -147,10 +147,10 @@ int correct_by_context(job* j) {
             const int stem = choose_Il1(stem_around, B->c);
             if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem));
         }
-        if (open && a.P && a.N) {
-            if (in("Il1|", B->c))
-                change = choose_Il1(a, B->c);
-            else if (in("O0", B->c))
+        if (open && stem_around.P && a.N && in("Il1|", B->c)) {
+            change = choose_Il1(stem_around, B->c);
+        } else if (open && a.P && a.N) {
+            if (in("O0", B->c))
                 change = choose_letter_or_digit(a, 'O', '0');
             else if (in("5S", B->c))
                 change = choose_letter_or_digit(a, 'S', '5');
