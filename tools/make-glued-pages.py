@@ -8,9 +8,10 @@ fi, ff, rm and cl in words of our own.
 Requirements: python3-pil and the fonts below (Debian: fonts-dejavu-core,
 fonts-liberation, fonts-urw-base35).
 
-    tools/make-glued-pages.py OUTDIR [--tracking PX] [--size PT]
+    tools/make-glued-pages.py OUTDIR [--tracking PX] [--size PT] [--text FILE]
+                              [--faces A,B] [--name PREFIX]
 
-writes OUTDIR/glued-FACE.pbm and OUTDIR/glued-FACE.gt.txt and a manifest.tsv.
+writes OUTDIR/PREFIX-FACE.pbm and OUTDIR/PREFIX-FACE.gt.txt and a manifest.tsv.
 """
 
 import argparse
@@ -33,25 +34,34 @@ def main():
     ap.add_argument("outdir")
     ap.add_argument("--tracking", type=float, default=3, help="pixels each letter moves left (default 3)")
     ap.add_argument("--size", type=float, default=12, help="font size in points (default 12)")
+    ap.add_argument("--text", help="UTF-8 file of lines to set instead of the built-in words")
+    ap.add_argument("--faces", help="comma-separated faces (default: all of " + ",".join(FACES) + ")")
+    ap.add_argument("--name", default="glued", help="file name prefix (default glued)")
     a = ap.parse_args()
     tracking, size, out = a.tracking, a.size, a.outdir
+    lines = LINES
+    if a.text:
+        with open(a.text, encoding="utf-8") as f:
+            lines = [t for t in f.read().splitlines() if t.strip()]
+    faces = {k: FACES[k] for k in a.faces.split(",")} if a.faces else FACES
     os.makedirs(out, exist_ok=True)
     rows = []
-    for face, path in FACES.items():
+    for face, path in faces.items():
         px = int(round(size * 300 / 72))
         font = ImageFont.truetype(path, px)
         step = int(px * 1.6)
-        img = Image.new("L", (int(px * 16), step * len(LINES) + px), 255)
+        width = int(max(font.getlength(t) for t in lines)) + 80
+        img = Image.new("L", (width, step * len(lines) + px), 255)
         d = ImageDraw.Draw(img)
-        for i, line in enumerate(LINES):
+        for i, line in enumerate(lines):
             x = 40.0
             for ch in line:
                 d.text((x, 30 + i * step), ch, font=font, fill=0)
                 x += font.getlength(ch) - (0 if ch == " " else tracking)
-        name = f"glued-{face}"
+        name = f"{a.name}-{face}"
         img.point(lambda v: 0 if v < 128 else 255).convert("1").save(os.path.join(out, name + ".pbm"))
         with open(os.path.join(out, name + ".gt.txt"), "w") as f:
-            f.write("\n".join(LINES) + "\n")
+            f.write("\n".join(lines) + "\n")
         rows.append((name + ".pbm", name + ".gt.txt", "glued", "300", face))
     with open(os.path.join(out, "manifest.tsv"), "w") as f:
         f.write("image\tgt\tcondition\tdpi\tfamily\n")
