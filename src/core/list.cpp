@@ -53,6 +53,10 @@ int list_ins(list* l, void* data_at, void* data) {
     if (!data_at || l->count == 0) return list_append(l, data);
     element* at = find_element(l, data_at);
     if (!at) return 1;
+    return list_ins_element(l, at, data);
+}
+
+int list_ins_element(list* l, element* at, void* data) {
     element* e = static_cast<element*>(std::malloc(sizeof(element)));
     if (!e) return 1;
     e->data = data;
@@ -65,6 +69,11 @@ int list_remove(list* l, void* data) {
     if (!l || !data || l->count == 0) return 1;
     element* e = find_element(l, data);
     if (!e) return 1;
+    list_remove_element(l, e);
+    return 0;
+}
+
+void list_remove_element(list* l, element* e) {
     // Every walk standing on the element steps back, so that its next step
     // lands on the element that followed the removed one.
     for (int level = l->depth; level >= 0; level--)
@@ -73,7 +82,6 @@ int list_remove(list* l, void* data) {
     e->next->prev = e->prev;
     std::free(e);
     l->count--;
-    return 0;
 }
 
 void* list_next_data(list* l, void* data) {

@@ -22,6 +22,11 @@ void list_setup(list* l);
 int list_append(list* l, void* data);
 int list_ins(list* l, void* data_at, void* data);
 int list_remove(list* l, void* data);
+// list_ins before an element already at hand; 1 when out of memory.
+int list_ins_element(list* l, element* at, void* data);
+// list_remove for an element already at hand (a walk's neighbour): no
+// search.  e must be an element of l between its sentinels.
+void list_remove_element(list* l, element* e);
 void* list_next_data(list* l, void* data);
 void* list_prev_data(list* l, void* data);
 int list_push_level(list* l);
@@ -54,5 +59,8 @@ struct list_walk {
         return e != nullptr && e != &l->tail;
     }
     void* data() const { return l->cursors[level]->data; }
+    // The element the walk stands on: its neighbours are one step away
+    // (their data is nullptr at the sentinels).
+    element* current() const { return l->cursors[level]; }
     void next() { l->cursors[level] = l->cursors[level]->next; }
 };

@@ -22,6 +22,10 @@
 #include "layout/word_spacing.h"
 #include "main/progress.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/compare_chars.h"
+#include "pgm2asc/correct_by_context.h"
+#include "pgm2asc/divide_chars.h"
+#include "pgm2asc/join_broken.h"
 #include "pgm2asc/packing.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
@@ -120,6 +124,7 @@ int pgm2asc_main(job* j) {
 
     progress.step(30);
     char_recognition(page, j->mode);
+    if (!(j->mode & 0x100)) join_broken_halves(page);
     progress.step(60);
     if (adjust_text_lines() != 0) {
         list_sort(&j->box_list, box_order);
@@ -130,12 +135,15 @@ int pgm2asc_main(job* j) {
     if (j->verbose) fprintf(stderr, "# debug: unknown= %d picts= %d boxes= %d\n", n.unknown, n.pictures, n.boxes);
     if (j->verbose & 32) write_debug_image("out20", j, 13);
 
+    compare_chars(page, j->mode);
     progress.step(70);
+    divide_chars(page, j->mode);
     progress.step(80);
     if (j->verbose & 6) list_shapes(j);
     insert_spaces(page, j);
 
     if (j->verbose) fprintf(stderr, "# context correction if !(mode&32)\n");
+    if (!(j->mode & 32)) correct_by_context(j);
 
     store_boxtree(j, j->mode);
     progress.step(90);

@@ -1,0 +1,123 @@
+// compare_chars: a page usually repeats its characters, so a clean, certain
+// instance teaches the damaged or doubtful ones.  Every uncertain box is
+// compared with every certain box of the page, and takes the code of the
+// nearest one when the two are nearly identical.
+//
+// Boxes whose sizes differ by more than about a sixteenth are 100 apart at
+// once, so the certain boxes worth comparing are looked up in a table by
+// width and height; the candidates found are tried in list order, which
+// gives the same box on ties as a walk over the whole list would.  A box
+// that this pass makes certain joins the table at once, as it would count
+// for the boxes after it in a walk over the list; a certain box never
+// stops being one (weights only grow).
+#include "pgm2asc/compare_chars.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "core/box.h"
+#include "core/box_listing.h"
+#include "core/list.h"
+#include "main/job.h"
+#include "main/progress.h"
+#include "pgm2asc/alternatives.h"
+#include "pgm2asc/box_distance.h"
+
+namespace {
+
+int width(const box* b) { return b->x1 - b->x0 + 1; }
+int height(const box* b) { return b->y1 - b->y0 + 1; }
+
+// Every size that box_distance can accept beside size s (a superset:
+// |s - t| <= max(s, t) / 16 + 1 holds only inside this range).
+int size_low(int s) { return s - s / 16 - 2; }
+int size_high(int s) { return s + (s + 1) / 15 + 2; }
+
+struct size_table {
+    std::unordered_map<long long, std::vector<int>> cells;  // list positions in order
+    static long long key(int w, int h) { return (static_cast<long long>(w) << 32) ^ static_cast<unsigned>(h); }
+
+    // Keeps every cell in list order, also for a box added late.
+    void add(const box* b, int pos) {
+        std::vector<int>& v = cells[key(width(b), height(b))];
+        v.insert(std::upper_bound(v.begin(), v.end(), pos), pos);
+    }
+
+    // List positions of every box of a size that may match b's, in order.
+    std::vector<int> near(const box* b) const {
+        std::vector<int> out;
+        const int w = width(b), h = height(b);
+        for (int x = size_low(w); x <= size_high(w); x++)
+            for (int y = size_low(h); y <= size_high(h); y++) {
+                auto it = cells.find(key(x, y));
+                if (it != cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+bool is_candidate(const box* a) {
+    return (a->c == UNKNOWN || (a->numac > 0 && a->weights[0] <= 96)) && a->y1 - a->y0 > 4 && a->x1 - a->x0 > 2;
+}
+
+bool is_reference(const box* b, int certainty) {
+    return b->c != UNKNOWN && (b->numac > 0 ? b->weights[0] : 100) >= certainty;
+}
+
+}  // namespace
+
+int compare_chars(pix* page, int mode) {
+    job* j = current_job;
+    if (j->verbose) std::fprintf(stderr, "# try to compare unknown with known chars !(mode&8)");
+    if (mode & 8) {
+        if (j->verbose) std::fprintf(stderr, " - found %d (nC=%d)\n", 0, 0);
+        return 0;
+    }
+    std::vector<box*> boxes;
+    for (list_walk w(&j->box_list); w.more(); w.next()) boxes.push_back(static_cast<box*>(w.data()));
+    size_table table;
+    std::vector<char> in_table(boxes.size(), 0);
+    for (int i = 0; i < static_cast<int>(boxes.size()); i++)
+        if (is_reference(boxes[i], j->certainty)) table.add(boxes[i], i), in_table[i] = 1;
+
+    progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
+    const int t = j->thresholdValue;
+    int found = 0, visited = 0;
+    for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
+        box* a = boxes[i];
+        visited = i + 1;
+        if (!is_candidate(a)) continue;
+        int best = 1000;
+        std::uint16_t bestcode = UNKNOWN;
+        box* bestbox = boxes.front();
+        for (int k : table.near(a)) {
+            box* b = boxes[k];
+            if (b == a) continue;
+            const int d = box_distance(page, a, page, b, t);
+            if (d < best) {
+                best = d;
+                bestcode = b->c;
+                bestbox = b;
+            }
+        }
+        if (best <= 9) {
+            const int w = std::max(1, (bestbox->numac > 0 ? bestbox->weights[0] : 97) - best);
+            setac(a, bestcode, w);
+            found++;
+            if (!in_table[i] && is_reference(a, j->certainty)) table.add(a, i), in_table[i] = 1;
+        }
+        if (best <= 49 && (j->verbose & 7)) {
+            std::fprintf(stderr, "\n#  L%02d best fit was %04x=%c dist=%3d%% i=%d", a->line, bestcode,
+                         bestcode <= 0x7F ? static_cast<char>(bestcode) : '_', best, found);
+            if (bestbox->numac > 0) std::fprintf(stderr, " w= %3d%%", bestbox->weights[0]);
+            if ((j->verbose & 4) && best <= 9) list_two_patterns(a, bestbox);
+        }
+        progress_report(visited, progress);
+    }
+    progress_end(progress);
+    if (j->verbose) std::fprintf(stderr, " - found %d (nC=%d)\n", found, visited);
+    return 0;
+}

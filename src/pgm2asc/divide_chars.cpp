@@ -1,0 +1,246 @@
+// divide_chars: an r touching an n, two touching t's, a ligature: boxes
+// the rules cannot read because they hold two to four characters.  Split
+// columns are searched left to right where the outline pinches (it crosses
+// the column in at most half the box height, with a bow, and both sides
+// are tall); each piece is recognised on its own, and every split whose
+// pieces are all certain adds its joined text to the box.  Branches whose
+// product of weights falls below the best complete split are pruned.
+#include "pgm2asc/divide_chars.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "codes/code_to_text.h"
+#include "core/box.h"
+#include "core/box_geometry.h"
+#include "core/box_listing.h"
+#include "core/list.h"
+#include "main/job.h"
+#include "pgm2asc/alternatives.h"
+#include "pgm2asc/whatletter.h"
+#include "rules/probes.h"
+
+namespace {
+
+constexpr int max_pieces = 4;
+constexpr std::size_t max_text = 63;
+
+// A piece read as one of these is a fragment of a stroke, not a letter.
+bool rejected_piece(std::uint16_t c) {
+    constexpr std::uint16_t rejected[] = {UNKNOWN, '_', '.', ',', '\'', '!', ';', '?', ':', '-', '=', '(', ')', '/', '\\'};
+    for (std::uint16_t r : rejected)
+        if (c == r) return true;
+    return false;
+}
+
+// Recognises the columns x0..x1 of b on their own: a copy of the record
+// narrowed to them, with its outlines trimmed and no alternatives.
+struct piece {
+    std::uint16_t code;
+    int weight;
+};
+
+piece recognise_piece(const box* b, int x0, int x1, int threshold) {
+    box copy = *b;
+    copy.x0 = x0;
+    copy.x1 = x1;
+    copy.ref_x = x0;
+    copy.ref_y = b->y0;
+    copy.numac = 0;
+    for (char*& s : copy.alt_string) s = nullptr;
+    copy.c = UNKNOWN;
+    cut_box(&copy);
+    piece p;
+    p.code = whatletter(&copy, threshold);
+    p.weight = testac(&copy, p.code);
+    box_free_alternatives(&copy);
+    return p;
+}
+
+// The fewest strokes a row of the box crosses: the middle row, the row
+// half way down the lower half, and the rows of the x-height band that are
+// not one solid bar.
+int stroke_count(box* b, pix* p, int t) {
+    const int dx = b->x1 - b->x0, ym = (b->y0 + b->y1) / 2;
+    int n = line_crossings(b->x0, b->x1, ym, ym, p, t);
+    const int yq = (3 * b->y1 + b->y0) / 4;
+    n = std::min(n, line_crossings(b->x0, b->x1, yq, yq, p, t));
+    if (b->m2 != 0 && b->m3 > b->m2 + 2)
+        for (int y = b->m2 + 1; y < b->m3; y++) {
+            if (run_length(p, b->x0 + 1, y, dx, t, 1, 3) >= dx - 1) continue;
+            n = std::min(n, line_crossings(b->x0, b->x1, y, y, p, t));
+        }
+    return n;
+}
+
+// A box standing on one narrow stem (an f, a t, a long s) is no glued pair.
+bool narrow_foot(box* b, pix* p, int t) {
+    const int dx = b->x1 - b->x0, dy = b->y1 - b->y0;
+    if (!(2 * b->y1 < b->m3 + b->m4)) return false;
+    if (line_crossings(b->x0, b->x1, b->y1 - 1, b->y1 - 1, p, t) != 1) return false;
+    if (line_crossings((b->x0 + 2 * b->x1) / 3, (3 * b->x1 + b->x0) / 4, b->y0, b->y1, p, t) > 2) return false;
+    if (line_crossings((3 * b->x0 + b->x1) / 4, (2 * b->x0 + b->x1) / 3, b->y0, b->y1, p, t) > 2) return false;
+    const int yb = b->y1 - dy / 32;
+    return run_length(p, b->x0, yb, dx, t, 0, 3) + run_length(p, b->x1, yb, dx, t, 0, 4) > (dx + 1) / 2;
+}
+
+struct column_test {
+    bool bow = false;
+    int s = 0;
+    int ysmin, ysmax, ylmin, ylmax, yrmin, yrmax;
+};
+
+// How the outer outline meets column xe, looking only at its points right
+// of the current piece's left edge left.
+column_test test_column(const box* b, int left, int xe) {
+    column_test c;
+    c.ysmin = c.ylmin = c.yrmin = b->y1;
+    c.ysmax = c.ylmax = c.yrmax = b->y0;
+    const int n = b->num_frames > 0 ? b->frame_end[0] : 0;
+    for (int i = 0; i < n; i++) {
+        const int* P = b->frame_points[i];
+        if (!(left < P[0] && P[0] <= b->x1)) continue;
+        const int* pre = b->frame_points[(i + n - 1) % n];
+        const int* suc = b->frame_points[(i + 1) % n];
+        if (std::abs(P[0] - xe) <= 1) {
+            int s = 2 * P[1] - suc[1] - pre[1];
+            if (suc[0] - pre[0] <= 0) s = -s;
+            c.s = s;
+            if (s < -(std::abs(suc[0] - pre[0]) / 2)) c.bow = true;
+        }
+        if ((pre[0] > xe && suc[0] <= xe) || (pre[0] <= xe && suc[0] >= xe) || pre[0] == xe) {
+            c.ysmin = std::min(c.ysmin, P[1]);
+            c.ysmax = std::max(c.ysmax, P[1]);
+        }
+        if (P[0] <= xe) {
+            c.ylmin = std::min(c.ylmin, P[1]);
+            c.ylmax = std::max(c.ylmax, P[1]);
+        } else {
+            c.yrmin = std::min(c.yrmin, P[1]);
+            c.yrmax = std::max(c.yrmax, P[1]);
+        }
+    }
+    return c;
+}
+
+void append_code(std::string& text, std::uint16_t code, int format) {
+    std::string s = code_to_text(code, format);
+    if (s.size() > 20) s.resize(20);
+    text += s;
+    if (text.size() > max_text) text.resize(max_text);
+}
+
+void split_search(job* j, box* b, int w0) {
+    const int t = j->thresholdValue, certainty = j->certainty;
+    const int dy = b->y1 - b->y0;
+    const bool trace = j->verbose & 2;
+    if (trace) {
+        std::fprintf(stderr, "\n#\n# divide box: %4d %4d %3d %3d\n", b->x0, b->y0, b->x1 - b->x0 + 1, dy + 1);
+        if (j->verbose & 4) list_box_short(b);
+    }
+    int xs[8] = {b->x0, b->x0 + 3, b->x1, 0, 0, 0, 0, 0};
+    std::uint16_t codes[8] = {};
+    int ws[8] = {};
+    int k = 0, cbest = 0;
+    std::string text;
+    // Each step either advances a candidate column, goes one level deeper
+    // or backtracks, so columns only move right: the search ends.
+    for (;;) {
+        const int xe = xs[k + 1];
+        bool advance = true;
+        if (xe >= b->x1 - 2) {  // backtrack
+            if (k == 0) return;
+            xs[k + 1] = b->x1;
+            k--;
+            xs[k + 1] = xs[k + 1] + 1;
+            continue;
+        }
+        const column_test c = test_column(b, xs[k], xe);
+        if (trace)
+            std::fprintf(stderr, "\n# test if to split at x%d= %2d %2d %2d bow,(max-min)[i,0,1] %d %3d %3d %3d", k,
+                         xs[k] - b->x0, xe - b->x0, xs[k + 2] - b->x0, c.bow ? 1 : 0, c.ysmax - c.ysmin,
+                         c.ylmax - c.ylmin, c.yrmax - c.yrmin);
+        if (c.bow && 4 * (c.ysmax - c.ysmin) <= 2 * dy && dy < 2 * (c.ylmax - c.ylmin) + 2 &&
+            dy < 2 * (c.yrmax - c.yrmin) + 2) {
+            if (trace)
+                std::fprintf(stderr, "\n# try to split, newbox[%d].x= %2d ... %2d dy= %d ", k, xs[k] - b->x0,
+                             xe - b->x0, c.s);
+            const piece pk = recognise_piece(b, xs[k], xe, t);
+            codes[k] = pk.code;
+            ws[k] = pk.weight;
+            if (trace) std::fprintf(stderr, "\n#  certainty %d  limit= %d  cbest= %d ", ws[k], certainty, cbest);
+            int p = w0;
+            for (int i = 0; i <= k; i++) p = p * ws[i] / 100;
+            if (ws[k] >= certainty && ws[k] >= cbest - 1 && !rejected_piece(codes[k]) && p >= 98 * certainty / 100 &&
+                p >= cbest) {
+                const int k1 = k + 1;
+                if (k1 == max_pieces) return;
+                xs[k1 + 1] = xs[k1 + 2] = b->x1;
+                if (trace)
+                    std::fprintf(stderr, "\n try end split [%d]=%d [%d]=%d ", k1, xe - b->x0, k1 + 1,
+                                 xs[k1 + 1] - b->x0);
+                const piece rest = recognise_piece(b, xe + 1, xs[k1 + 1], t);
+                codes[k1] = rest.code;
+                ws[k1] = rest.weight;
+                if (ws[k1] >= certainty && ws[k1] >= cbest - 1 && !rejected_piece(codes[k1])) {
+                    if (trace) {
+                        std::fprintf(stderr, "\n split at/to: ");
+                        for (int i = 0; i <= k1; i++)
+                            std::fprintf(stderr, "  %2d %s (%3d)", xs[i + 1] - b->x0, code_to_text(codes[i], ASCII),
+                                         ws[i]);
+                        std::fprintf(stderr, "\n");
+                    }
+                    int q = w0;
+                    for (int i = 0; i <= k1; i++) {
+                        q = q * ws[i] / 100;
+                        if (i >= 1 && codes[i] == 'n' && codes[i - 1] == 'r') q--;
+                        append_code(text, codes[i], j->output_format);
+                    }
+                    cbest = std::max(cbest, q);
+                    const int W = 99 * q / 100 > certainty ? 99 * q / 100 : q;
+                    if (trace) std::fprintf(stderr, "\n split result= %s (%3d) ", text.c_str(), W);
+                    setas(b, text.c_str(), W);
+                    text.clear();
+                    xs[k1 + 1] = b->x1;
+                } else {
+                    // One level deeper: the next piece starts at the split
+                    // column (xs[k1] is xe already), at least four wide.
+                    xs[k1 + 1] = xe + 3;
+                    k = k1;
+                    advance = false;
+                }
+            }
+        }
+        if (advance) xs[k + 1] = xe + 1;
+    }
+}
+
+}  // namespace
+
+int divide_chars(pix* page, int mode) {
+    job* j = current_job;
+    if (j->verbose) std::fprintf(stderr, "# try to divide unknown chars !(mode&16)");
+    // The pieces are read with the shape rules; when they are switched off
+    // (mode 256) every box is unknown and the divider alone would read the
+    // page with them, an m as "rn" and a w as "vv".
+    if (!(mode & 16) && !(mode & 0x100)) {
+        const int t = j->thresholdValue;
+        for (list_walk w(&j->box_list); w.more(); w.next()) {
+            box* b = static_cast<box*>(w.data());
+            if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) continue;
+            if (!(b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty))) continue;
+            if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) continue;
+            const int n = stroke_count(b, page, t);
+            if (n <= 1) continue;
+            const int w0 = n == 2 ? 98 : n == 3 ? 99 : 100;
+            if (narrow_foot(b, page, t)) continue;
+            const int ym = (b->y0 + b->y1) / 2;
+            if (line_crossings(b->x0, b->x1, ym, ym, page, t) < 2) continue;
+            split_search(j, b, w0);
+        }
+    }
+    if (j->verbose) std::fprintf(stderr, ", numC %d\n", j->nC);
+    return 0;
+}

@@ -1,0 +1,165 @@
+// Comparing uncertain boxes with the certain ones of the page: the code of
+// a nearly identical box, nothing from a distant one, the trace, and the
+// same result as comparing every pair.
+#include "pgm2asc/compare_chars.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pgm2asc/alternatives.h"
+#include "pgm2asc/box_distance.h"
+#include "segment/repair_fixture.h"
+
+namespace {
+
+// Two e-like shapes side by side and a third that differs in its middle.
+const std::vector<std::string> kPage = {
+    "..............................",
+    "..####....####....####........",
+    ".#....#..#....#..#....#.......",
+    ".#....#..#....#..#....#.......",
+    ".######..######..#....#.......",
+    ".#.......#.......#....#.......",
+    ".#.......#.......#....#.......",
+    "..####....####....####........",
+    "..............................",
+};
+
+struct compare_job : repair_job {
+    compare_job() : repair_job(kPage) {}
+    box* glyph(int x0) { return add(x0, 1, x0 + 5, 7); }
+};
+
+TEST(CompareChars, UncertainBoxTakesTheCodeOfAnIdenticalCertainOne) {
+    const struct {
+        const char* name;
+        int ref_weight;    // 0: the certain box has no alternative
+        int want_weight;
+    } cases[] = {
+        {"best weight minus distance 0", 100, 100},
+        {"a weaker reference", 97, 97},
+        {"a reference without alternatives counts as 97", 0, 97},
+    };
+    for (const auto& c : cases) {
+        compare_job r;
+        box* known = r.glyph(1);
+        known->c = 'e';
+        if (c.ref_weight) setac(known, 'e', c.ref_weight);
+        box* unknown = r.glyph(9);
+        r.j.certainty = 95;
+        compare_chars(r.page(), 0);
+        EXPECT_EQ(unknown->c, 'e') << c.name;
+        EXPECT_EQ(testac(unknown, 'e'), c.want_weight) << c.name;
+    }
+}
+
+TEST(CompareChars, DistantShapesAndSwitchedOffGiveNothing) {
+    for (int mode : {0, 8}) {
+        compare_job r;
+        box* known = r.glyph(1);
+        setac(known, 'e', 100);
+        box* other = r.glyph(17);  // an o-like shape: far from the e
+        box* twin = r.glyph(9);
+        r.j.certainty = 95;
+        compare_chars(r.page(), mode);
+        EXPECT_EQ(other->c, UNKNOWN) << mode;
+        EXPECT_EQ(other->numac, 0) << mode;
+        EXPECT_EQ(twin->c, mode ? UNKNOWN : 'e') << mode;
+    }
+}
+
+TEST(CompareChars, TraceReportsNearFitsAndTheCount) {
+    compare_job r;
+    box* known = r.glyph(1);
+    setac(known, 'e', 100);
+    r.glyph(9);
+    r.j.certainty = 95;
+    r.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    compare_chars(r.page(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "# try to compare unknown with known chars !(mode&8)"
+              "\n#  distance rc=0 good=336 bad=0"
+              "\n#  L00 best fit was 0065=e dist=  0% i=1 w= 100%"
+              " - found 1 (nC=2)\n");
+    r.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    compare_chars(r.page(), 8);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "# try to compare unknown with known chars !(mode&8) - found 0 (nC=0)\n");
+}
+
+TEST(CompareChars, TooSmallBoxesAreNoCandidates) {
+    repair_job r({"..........", ".###..###.", ".#.#..#.#.", ".###..###.", ".........."});
+    box* known = r.add(1, 1, 3, 3);
+    setac(known, 'o', 100);
+    box* small = r.add(6, 1, 8, 3);
+    compare_chars(r.page(), 0);
+    EXPECT_EQ(small->numac, 0);
+}
+
+// The pass against the plain double loop over the list, on random pages
+// of random blobs with random certainties: codes, weights and ties alike.
+TEST(CompareChars, SameResultAsComparingEveryPair) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 20; round++) {
+        repair_job r(300, 120);
+        std::uniform_int_distribution<int> sz(4, 12), pick(0, 9), wt(90, 100);
+        std::vector<box*> made;
+        for (int k = 0; k < 60; k++) {
+            const int x0 = (k % 15) * 20 + 1, y0 = (k / 15) * 28 + 1, w = sz(rng), h = sz(rng) + 4;
+            for (int y = y0; y < y0 + h; y++)
+                for (int x = x0; x < x0 + w; x++)
+                    if ((x * 7 + y * 3 + pick(rng)) % 4) r.j.page.pixels[x + y * r.j.page.width] = 0;
+            box* b = r.add(x0, y0, x0 + w - 1, y0 + h - 1);
+            const int p = pick(rng);
+            if (p < 5) setac(b, static_cast<std::uint16_t>('a' + p), wt(rng));
+            made.push_back(b);
+        }
+        r.j.certainty = 95;
+        // Expected: the plain loop on copies of the alternatives.
+        struct state {
+            std::uint16_t c;
+            int numac, w0;
+        };
+        std::vector<std::uint16_t> want_code(made.size());
+        std::vector<int> want_w(made.size());
+        std::vector<state> st;
+        for (box* b : made) st.push_back({b->c, b->numac, b->numac ? b->weights[0] : 0});
+        for (size_t i = 0; i < made.size(); i++) {
+            box* a = made[i];
+            const bool cand = (st[i].c == UNKNOWN || (st[i].numac > 0 && st[i].w0 <= 96)) && a->y1 - a->y0 > 4 &&
+                              a->x1 - a->x0 > 2;
+            want_code[i] = st[i].c;
+            want_w[i] = st[i].w0;
+            if (!cand) continue;
+            int best = 1000;
+            size_t bi = 0;
+            for (size_t k = 0; k < made.size(); k++) {
+                if (k == i || st[k].c == UNKNOWN || (st[k].numac ? st[k].w0 : 100) < 95) continue;
+                const int d = box_distance(r.page(), a, r.page(), made[k], 160);
+                if (d < best) best = d, bi = k;
+            }
+            if (best <= 9) {
+                const int w = std::max(1, (st[bi].numac ? st[bi].w0 : 97) - best);
+                if (st[i].numac == 0 || w > st[i].w0) {
+                    st[i].c = st[bi].c;
+                    st[i].w0 = w;
+                }
+                st[i].numac++;
+                want_code[i] = st[i].c;
+                want_w[i] = st[i].w0;
+            }
+        }
+        compare_chars(r.page(), 0);
+        for (size_t i = 0; i < made.size(); i++) {
+            EXPECT_EQ(made[i]->c, want_code[i]) << "round " << round << " box " << i;
+            EXPECT_EQ(made[i]->numac ? made[i]->weights[0] : 0, want_w[i]) << "round " << round << " box " << i;
+        }
+    }
+}
+
+}  // namespace
