@@ -11,9 +11,10 @@ make renders a set of test pages with tools/render-page.py (texts of our
 own, drawn from a fixed seed): headlines of 18 to 28 pt over 9 to 12 pt text
 ("mixed"), paragraphs whose last line has only letters without ascenders or
 descenders ("xonly"), lines of digits, dates and amounts ("digits") and
-turned pages ("slant"), each in DejaVu, Liberation, URW (Nimbus) and
+turned pages whose paragraphs end in a detached "..." ("slant"), each in DejaVu, Liberation, URW (Nimbus) and
 FreeFont faces.  Every page gets its truth text and the side file of true
-heights (NAME.heights.tsv) that render-page.py writes.
+heights (NAME.heights.tsv) that render-page.py writes; a manifest.tsv makes
+the folder a corpus for bench/accuracy.py.
 
 measure runs `tarn -v 16` on every page, reads the slope and the heights of
 every stored line from the line finder's trace (the heights the first
@@ -137,9 +138,13 @@ def page_text(kind, rng):
             out.append("")
         return out, body
     if kind == "slant":
+        # Paragraphs end in an ellipsis set apart: marks after the last
+        # letter at the far end of a turned line.
         out = [f".size {body}"]
         for _ in range(4):
-            out += paragraph(rng, rng.randint(3, 5)) + [""]
+            out += paragraph(rng, rng.randint(3, 5))
+            out[-1] = out[-1][:-1] + " ..."
+            out.append("")
         return out, body
     raise ValueError(kind)
 
@@ -147,6 +152,7 @@ def page_text(kind, rng):
 def cmd_make(args):
     os.makedirs(args.out, exist_ok=True)
     rng = random.Random(17)
+    manifest = ["image\tgt\tcondition\tfamily\tdpi"]
     angles = [0.4, -0.8, 1.2, -2.0, 0.7, -1.5, 1.8, -0.5]
     for kind in ("mixed", "xonly", "digits", "slant"):
         for i, font in enumerate(FONTS):
@@ -162,6 +168,10 @@ def cmd_make(args):
             if kind == "slant":
                 cmd += ["--rotate", str(angles[i])]
             subprocess.run(cmd, check=True)
+            manifest.append(f"{os.path.basename(name + ext)}\t{os.path.basename(name)}.gt.txt\t{kind}\t{font}\t300")
+    # The pages form a corpus for bench/accuracy.py as well.
+    with open(os.path.join(args.out, "manifest.tsv"), "w", encoding="utf-8") as f:
+        f.write("\n".join(manifest) + "\n")
     print(f"pages written to {args.out}")
 
 
