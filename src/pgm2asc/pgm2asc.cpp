@@ -2,11 +2,9 @@
 // page image and the box list, the switches that turn some of them on or
 // off, the progress steps, the debug pictures and the summary lines.
 //
-// Passes that are not built yet (pattern database, barcodes, the rule
-// recogniser, comparing and dividing, context correction) have no call
-// here; each joins its place in the sequence when it lands.  Until then
-// every character box keeps the code UNKNOWN and prints as the unknown
-// string.
+// Passes that are not built yet (pattern database, barcodes, comparing
+// and dividing, context correction) have no call here; each joins its
+// place in the sequence when it lands.
 #include "pgm2asc/pgm2asc.h"
 
 #include <cstdio>
@@ -23,6 +21,8 @@
 #include "layout/text_line_detect.h"
 #include "layout/word_spacing.h"
 #include "main/progress.h"
+#include "pgm2asc/char_recognition.h"
+#include "pgm2asc/packing.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
 #include "segment/scan_boxes.h"
@@ -116,10 +116,15 @@ int pgm2asc_main(job* j) {
     remove_dust2();
     list_sort(&j->box_list, box_order);
     find_word_pitch(j);
+    if (j->mode & 64) packing(page);
 
     progress.step(30);
+    char_recognition(page, j->mode);
     progress.step(60);
-    if (adjust_text_lines() != 0) list_sort(&j->box_list, box_order);
+    if (adjust_text_lines() != 0) {
+        list_sort(&j->box_list, box_order);
+        char_recognition(page, j->mode);
+    }
 
     box_counts n = count_boxes(j);
     if (j->verbose) fprintf(stderr, "# debug: unknown= %d picts= %d boxes= %d\n", n.unknown, n.pictures, n.boxes);
