@@ -1,4 +1,163 @@
-// rule_a: not written yet; it reports nothing, so the chain goes on.
+// rule_a: the capital A (two straight legs from an apex with a crossbar),
+// the small a (a closed bowl at the lower left of a right stem, under an
+// arch or, in single-storey faces, under the stem's own top) and A with
+// ogonek (an A with a hook at its lower right).
+#include <algorithm>
+#include <cstdlib>
+
+#include "rules/bowl_measures.h"
 #include "rules/rule_family.h"
 
-std::uint16_t rule_a(const rule_context& ctx) { return ctx.box->c; }
+using namespace bowl;
+
+namespace {
+
+constexpr std::uint16_t RING_ABOVE = 0x02DA;
+
+// The weight of the A tests, 0 when the box is no A; bar_row gets the
+// crossbar row.
+int capital_a_shape(const glyph& g, int& bar_row) {
+    const rule_context& ctx = g.ctx;
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (W < 3 || H < 4 || ctx.holes.num > 2) return 0;
+    if (box_black(g, W / 2, W / 2, dy - H / 8, dy) && box_black(g, W / 2 - 1, W / 2 - 1, dy - H / 8, dy)) return 0;
+    int m = 0;
+    if (g.b->mod != 0)
+        while (m < dy && !box_black(g, 0, g.dx, m, m)) m++;
+    if (row_cross(g, m + 1) != 1 && row_cross(g, m + H / 8) != 1 && row_cross(g, m + H / 16) != 1 &&
+        row_cross(g, m + H / 8 + 1) != 1)
+        return 0;
+    if (row_cross(g, 7 * H / 8) != 2 && row_cross(g, 7 * H / 8 - 1) != 2) return 0;
+    // A narrow apex in the middle, and legs that spread to both sides.
+    if (lm(g, m) <= W / 4 || rm(g, m) <= W / 4) return 0;
+    // The legs part below the apex; the crossbar joins them again above the
+    // feet, and below it the legs stand apart down to 5H/6.
+    int split = m + 1;
+    while (split < H / 2 && row_cross(g, split) <= 1) split++;
+    if (split >= H / 2) return 0;
+    int bar = split;
+    while (bar < 5 * H / 6 && row_cross(g, bar) != 1) bar++;
+    if (bar >= 5 * H / 6) return 0;
+    int bar_end = bar;
+    while (bar_end < 5 * H / 6 && row_cross(g, bar_end + 1) == 1) bar_end++;
+    if (bar_end - bar > H / 4) return 0;
+    for (int y = bar_end + 1; y <= 5 * H / 6; y++)
+        if (row_cross(g, y) < 2) return 0;
+    // The hole is the triangle above the crossbar.
+    const int want = g.b->mod == RING_ABOVE ? 2 : 1;
+    if (ctx.holes.num != want) return 0;
+    const int e = H - m;
+    if (ctx.holes.hole[0].y1 > m + e - e / 4) return 0;
+
+    // Straight legs: the margin in the middle of each leg lies on the line
+    // between the margins a quarter from either end.
+    const int ya = m + e / 4, yb = m + e / 2, yc = dy - e / 4;
+    const int dr = std::abs(2 * rm(g, yb) - rm(g, ya) - rm(g, yc));
+    if (dr > W / 4) return 0;
+    int w = 98;
+    if (dr <= W / 8) w++;
+    if (bar <= 3 * H / 4) w++;
+    const int dl = std::abs(2 * lm(g, yb) - lm(g, ya) - lm(g, yc));
+    if (dl > W / 4) return 0;
+    if (dl > W / 8) penalty(w, 98);
+    if (lm(g, ya) <= lm(g, yc) + W / 8 || rm(g, ya) <= rm(g, yc) + W / 8) return 0;
+    // The legs spread steadily down to the feet (serifs below 7H/8 may
+    // jump out).
+    for (int y = m + 1; y < 7 * H / 8; y++) {
+        if (lm(g, y) - lm(g, y + 1) > W / 16 + 1) return 0;
+        if (rm(g, y) - rm(g, y + 1) > W / 16 + 1) return 0;
+    }
+    if (lm(g, dy - H / 8) > lm(g, H / 2)) penalty(w, 97);
+    if (!ctx.ascends) penalty(w, 99);
+    bar_row = bar;
+    return w;
+}
+
+// The small a with an arch: the arch's end hangs at the upper left, the
+// bowl closes at the lower left against the stem.
+bool double_storey(const glyph& g) {
+    const int W = g.W, H = g.H;
+    const holes_list& hl = g.ctx.holes;
+    if (hl.num < 1) return false;
+    const hole_entry& h0 = hl.hole[0];
+    if (h0.y0 < H / 3 || h0.y1 < H / 2) return false;  // the bowl lies low
+    // Open at the upper left: between the arch and the bowl the left part
+    // is white while the stem holds the right.
+    for (int y = H / 4; y <= h0.y0; y++)
+        if (lm(g, y) > W / 3 && rm(g, y) < W / 3) return true;
+    return false;
+}
+
+// The single-storey a: a round bowl closed by a straight stem on the
+// right that covers the bowl's height (the top right corner is inked,
+// unlike an o).
+bool single_storey(const glyph& g) {
+    const int W = g.W, H = g.H;
+    const holes_list& hl = g.ctx.holes;
+    if (hl.num != 1) return false;
+    const hole_entry& h0 = hl.hole[0];
+    if (h0.y0 > H / 3 || h0.y1 < 2 * H / 3) return false;
+    for (int y = H / 8; y <= 7 * H / 8; y++)
+        if (rm(g, y) > W / 8 + 1) return false;
+    if (lm(g, H / 8) <= lm(g, H / 2) + W / 8) return false;  // round on the left
+    return box_black(g, g.dx - W / 8, g.dx, 0, H / 16);
+}
+
+void small_a(const glyph& g) {
+    const rule_context& ctx = g.ctx;
+    const int W = g.W, H = g.H;
+    if (W < 3 || H < 4 || ctx.holes.num > 2) return;
+    if (!page_black(g, g.x0, g.x0 + W / 2, g.y1 - H / 3, g.y1 - H / 3)) return;
+    if (!page_black(g, g.x1 - W / 3, g.x1, g.y0 + H / 3, g.y0 + H / 3)) return;
+    if (!page_black(g, g.x1 - W / 3, g.x1, g.y0 + H / 4, g.y0 + H / 4)) return;
+    const int xc = (g.x0 + g.x1) / 2;
+    if (!page_black(g, xc, xc, g.y1 - H / 3, g.y1) || !page_black(g, xc, xc, g.y0, g.y0 + H / 3)) return;
+    if (!page_black(g, g.x0 + W / 3, g.x1 - W / 3, g.y0, g.y0)) return;
+    if (!page_black(g, g.x0, g.x0 + W / 2, g.y1 - H / 8, g.y1)) return;   // the bowl's bottom
+    if (!page_black(g, g.x0, g.x0 + W / 4, g.y0 + H / 2, g.y1)) return;   // its left side
+    if (tm(g, 3 * W / 8) > 3 * H / 16) return;
+    if (row_cross(g, H / 4) > 2) return;
+
+    int w = 100;
+    if (double_storey(g)) {
+        // The arch comes down on the right into the stem, not a closed top.
+        if (lm(g, H / 8) < W / 8) penalty(w, 98);
+        if (rm(g, H / 2) > W / 4) penalty(w, 97);
+    } else if (single_storey(g)) {
+        if (rm(g, 0) > W / 4) penalty(w, 98);
+    } else {
+        return;
+    }
+    if (ctx.descends) penalty(w, 96);
+    report(g, 'a', w);
+}
+
+}  // namespace
+
+std::uint16_t rule_a(const rule_context& ctx) {
+    const glyph g = make_glyph(ctx);
+    int bar = 0;
+    const int wa = capital_a_shape(g, bar);
+    if (wa > 0) report(g, 'A', wa);
+    small_a(g);
+    // A with ogonek: an A above a hook at its lower right, which makes
+    // the box deeper than the legs.  The A tests run on the part above the
+    // hook.
+    if (wa == 0 && g.W != 4 && g.H > 3 && ctx.holes.num <= 2 && ctx.descends) {
+        int foot = g.dy;
+        while (foot > g.H / 2 && !box_black(g, 0, g.W / 4, foot, foot)) foot--;
+        if (foot < g.dy - g.H / 16 && box_black(g, g.W / 2, g.dx, foot + 1, g.dy) &&
+            !box_black(g, 0, g.W / 3, foot + 1, g.dy)) {
+            glyph top = g;
+            top.H = foot + 1, top.dy = foot, top.y1 = g.y0 + foot;
+            if (capital_a_shape(top, bar) > 0) {
+                int w = 99;
+                if (bar <= 3 * top.H / 4) w++;
+                if (!ctx.ascends) w -= 4;
+                penalty(w, 98);
+                report(g, 0x0104, w);
+            }
+        }
+    }
+    return g.b->c;
+}

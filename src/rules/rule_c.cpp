@@ -1,4 +1,80 @@
-// rule_c: not written yet; it reports nothing, so the chain goes on.
+// rule_c: the open bowl c and C (and a C whose opening sits so low that
+// it reads as G).  Ink down the left side, arms at top and bottom, and an
+// opening on the right through the middle with nothing inside the bowl.
+#include "rules/bowl_measures.h"
+#include "rules/probes.h"
 #include "rules/rule_family.h"
 
-std::uint16_t rule_c(const rule_context& ctx) { return ctx.box->c; }
+using namespace bowl;
+
+namespace {
+
+// A white pixel with black to its right, above and above right: the inner
+// corner where a crossbar meets the right side (as in e or G).
+bool concave_corner(const glyph& g) {
+    for (int y = g.H / 2; y <= g.dy - g.H / 8; y++)
+        for (int x = g.W / 2; x < g.dx; x++)
+            if (!is_black(g, x, y) && is_black(g, x + 1, y) && is_black(g, x, y - 1) && is_black(g, x + 1, y - 1))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+std::uint16_t rule_c(const rule_context& ctx) {
+    const glyph g = make_glyph(ctx);
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 3 || H < 3 || ctx.holes.num > 1) return g.b->c;
+
+    const int xc = (g.x0 + g.x1) / 2, ym = g.y0 + H / 2;
+    if (!page_black(g, g.x0, g.x0 + W / 3, ym, ym)) return g.b->c;
+    if (!page_black(g, xc, xc, g.y1 - H / 3, g.y1) || !page_black(g, xc, xc, g.y0, g.y0 + H / 3)) return g.b->c;
+    if (page_row_cross(g, ym, g.x0, g.x0 + W / 2) > 1) return g.b->c;
+    // Round at the lower left: a stem going down to the bottom (p, b, h)
+    // puts ink into the bottom row's left corner.
+    if (lm(g, dy) < W / 8) return g.b->c;
+
+    // The opening on the right.
+    int open = -1;
+    for (int y = g.y0 + H / 4; y <= g.y0 + 3 * H / 4; y++)
+        if (!page_black(g, g.x0 + W / 2, g.x1, y, y)) {
+            open = y;
+            break;
+        }
+    if (open < 0) return g.b->c;
+    const int s = sw(g, H / 2);
+    if (s > W / 2) return g.b->c;
+    int open_end = open;
+    while (open_end + 1 <= g.y1 && !page_black(g, g.x0 + W / 2, g.x1, open_end + 1, open_end + 1)) open_end++;
+    if (open_end - open + 1 < H / 6) return g.b->c;
+    if (open_end < g.y0 + 5 * H / 8 - s / 2) return g.b->c;
+    if (page_col_cross(g, g.x1 - W / 4, g.y0, open - 1) < 1) return g.b->c;  // the upper arm
+
+    int w = concave_corner(g) ? 95 : 100;
+    const int mid = lm(g, H / 2);
+    for (int y = 0; y < H / 2; y++)
+        if (lm(g, y) < mid - W / 32 - 1) return g.b->c;  // the leftmost point is the middle
+
+    // Nothing inside the bowl: the centre column meets only the two arms.
+    if (!ctx.ascends && page_col_cross(g, xc, g.y0, g.y1) > 2) return g.b->c;
+    if (3 * W < H && ctx.descends) return g.b->c;  // a bracket
+    if (ctx.ascends && H > 16 && 3 * W < H && 2 * mid >= lm(g, dy - H / 16) && row_cross(g, H / 4) <= 1)
+        return g.b->c;
+
+    if (H > 15 && W > 7 && open - g.y0 > 9 * H / 16 &&
+        run_length(g.img, 5 * W / 8, open - g.y0, H, g.t, 0, 2) > H / 4)
+        return report(g, 'G', 90);
+
+    if (2 * W < H) penalty(w, 99);
+    if (rm(g, H / 2) < 6 * W / 8) penalty(w, 98);
+    // An empty corner on the right while the middle is deep: the arms do
+    // not come round (a bracket rather than a c).
+    const bool deep = rm(g, H / 2) > W - W / 4;
+    if (deep && !box_black(g, dx - W / 4, dx, dy - H / 8, dy)) penalty(w, 95);
+    if (deep && !box_black(g, dx - W / 4, dx, 0, H / 8)) penalty(w, 95);
+    if (lm(g, dy - H / 8) >= 3 * W / 4) penalty(w, 98);
+    if (lm(g, dy - H / 8) >= (W + 1) / 2) penalty(w, 98);
+    if (lm(g, H / 8) >= W / 2) penalty(w, 98);
+    if (ctx.descends) penalty(w, 98);
+    return report(g, ctx.ascends ? 'C' : 'c', w);
+}
