@@ -162,7 +162,9 @@ int median(std::vector<int> v) {
 // its top to its base tells which top it has: near the typical x-height it
 // is a line of small letters, near the typical capital height a line of
 // capitals and digits.  Lines of another size, and lines whose top came
-// from a dot or accent, keep the finder's guess.
+// from a dot or accent, keep the finder's guess; a headline measured in
+// its own unit that shows no descender gets the page's descender depth
+// scaled to its size.
 void repair_flat_lines(text_line_record& t, const std::vector<line_note>& notes, int v) {
     std::vector<int> d12, d23, d34;
     for (int L = 1; L < t.num; L++) {
@@ -176,7 +178,19 @@ void repair_flat_lines(text_line_record& t, const std::vector<line_note>& notes,
     const int g13 = g12 + g23;
     if (g12 < 2 || g23 < 2) return;
     for (const line_note& n : notes) {
-        if (!n.flat_top || n.dot_top || n.own_scale || n.L >= t.num) continue;
+        if (n.L >= t.num) continue;
+        if (n.own_scale && n.flat_bottom && !n.flat_top) {
+            // A headline without descenders: the page's descender depth
+            // in proportion to the headline's capital height.
+            const int L = n.L;
+            const int h13 = t.m3[L] - t.m1[L];
+            t.m4[L] = t.m3[L] + (2 * g34 * h13 + g13) / (2 * g13);
+            if (v & 16)
+                fprintf(stderr, " flat line %d takes the page's gaps\n#   m= %4d %+3d %+3d %+3d w= %d (line=%d)\n#  ", L,
+                        t.m1[L], t.m2[L] - t.m1[L], t.m3[L] - t.m1[L], t.m4[L] - t.m1[L], t.wt[L], L);
+            continue;
+        }
+        if (!n.flat_top || n.dot_top || n.own_scale) continue;
         const int h = n.base - n.top;
         int m1, m2;
         if (4 * h >= 3 * g23 && 2 * h <= g23 + g13) {
