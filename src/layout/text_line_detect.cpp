@@ -5,9 +5,12 @@
 // that top (step 1), then averaged over the boxes whose top and bottom fall
 // near them (step 2); the x range is widened over every box in the band
 // (step 3).  Lines whose top or bottom guide lines could not be told apart
-// get a lower quality and guessed heights.  The search row then moves to
-// the middle between base and bottom line, which separates lines whose
-// boxes overlap.
+// get a lower quality and guessed heights; once the zone is done, such a
+// line of small letters only, or of capitals and digits only, takes the
+// missing gaps from the well measured lines instead.  A headline far
+// taller than the page's mean height is measured in a unit taken from its
+// own letters.  The search row then moves to the middle between base and
+// bottom line, which separates lines whose boxes overlap.
 //
 // Heights are kept slope-corrected: a box at column x is compared through
 // its key y0 - off(x0).  The boxes of the zone are sorted by that key once,
