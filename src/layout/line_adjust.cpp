@@ -56,7 +56,8 @@ bool size_case_letter(std::uint16_t code) {
 // of the x-height, so that the middle between them stands for something.
 // The box's top must lie a quarter of that gap clear of the middle, and
 // its bottom must agree: a capital and the small letters c o s u v w x z
-// stand on the base line, a small p or y reaches well below it.
+// stand on the base line, a small p or y reaches well below it, and a box
+// ending above the middle of the x-height is a raised mark of either case.
 std::uint16_t case_from_height(std::uint16_t code, int top, int bottom, int m1, int m2, int m3, int m4) {
     const int gap = m2 - m1;
     if (gap < 3 || 4 * gap < m3 - m2) return 0;
@@ -64,6 +65,7 @@ std::uint16_t case_from_height(std::uint16_t code, int top, int bottom, int m1, 
     const bool small = std::islower(code);
     const char lower = static_cast<char>(std::tolower(code));
     const bool descends = 2 * bottom > m3 + m4;
+    if (2 * bottom < m2 + m3) return 0;  // raised: a degree sign, an ordinal
     if (small && 2 * (twice_mid - 2 * top) >= gap) {  // top well above the middle
         if (descends) return 0;
         return static_cast<std::uint16_t>(std::toupper(code));

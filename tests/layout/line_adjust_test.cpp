@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       case_fix{"small_y_descending_at_capital_height_stays", 'y', 10, 48, 0},
                       case_fix{"capital_y_descending_at_x_height", 'Y', 20, 48, 'y'},
                       case_fix{"small_z_descending_at_capital_height_stays", 'z', 10, 48, 0},
+                      case_fix{"raised_small_o_stays", 'o', 10, 24, 0},
                       case_fix{"other_letter_stays", 'a', 10, 40, 0}),
     [](const ::testing::TestParamInfo<case_fix>& i) { return std::string(i.param.name); });
 
