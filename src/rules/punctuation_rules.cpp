@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
+#include "rules/detect_accent.h"
 #include "rules/probes.h"
 
 namespace {
@@ -62,7 +63,13 @@ punctuation_verdict rule_dash(const rule_context& ctx) {
     if (!(2 * s.H < s.m3 - s.m2 && 4 * s.H <= 3 * s.W && s.W > 2)) return {};
     const int b = s.H > 2 ? 1 : 0;
     if (s.white_in(s.x0 + 1 + s.W / 8, s.x1 - 1 - s.W / 8, s.y0 + b + s.H / 8, s.y1 - b - s.H / 8)) return {};
-    if (s.b->dots != 0) return added(s.b, '=', 97);
+    if (s.b->dots != 0) {
+        // The other bar was split off as a macron above: the bar left is
+        // the lower one, and setac composes it with the macron into '='
+        // (adding '=' itself would compose into the identity sign).
+        if (s.b->mod == MACRON) return added(s.b, '-', 97);
+        return added(s.b, '=', 97);
+    }
     int w = s.W > 2 * s.H ? 100 : 98;
     if (s.W <= 3 * s.H) w = pct(w, 99);
     if (s.m4 == 0) return added(s.b, '-', pct(w, 96));
@@ -216,23 +223,34 @@ punctuation_verdict rule_quotes(const rule_context& ctx) {
     return added(s.b, code, w, w > 99);
 }
 
-// A wave above the x-height line.
+// Where a tilde or a circumflex may lie: raised above the x-height line,
+// as in typewriter faces, or on the middle of the x-height band, where
+// most faces set the ASCII tilde and some the caret; in both cases well
+// clear of the base line, so that no letter passes.
+namespace {
+bool above_base_line(const shape& s) { return 2 * s.y0 < s.m2 + s.m3 && 3 * s.y1 < s.m2 + 2 * s.m3; }
+}  // namespace
+
+// A wave in the upper part of the line.
 punctuation_verdict rule_tilde(const rule_context& ctx) {
     const shape s(ctx);
-    if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 3 && s.H > 1 && 2 * s.y0 < s.m1 + s.m2 &&
-          3 * s.y1 < 2 * s.m2 + s.m3))
-        return {};
-    if (!(s.lm(s.y1, s.W) < s.lm(s.y0, s.W) && s.rm(s.y0, s.W) < s.rm(s.y1, s.W))) return {};
-    if (s.cross(s.y0) != 2 || s.cross(s.y1) != 2) return {};
+    if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 3 && s.H > 1 && above_base_line(s))) return {};
+    // Low on the left, high on the right, two strokes in the top and the
+    // bottom row.  Faces with thick stroke ends show the two strokes only
+    // one row further in, so the rows next to the ends count as well.
+    auto wave = [&](int top, int bottom) {
+        return s.lm(bottom, s.W) < s.lm(top, s.W) && s.rm(top, s.W) < s.rm(bottom, s.W) && s.cross(top) == 2 &&
+               s.cross(bottom) == 2;
+    };
+    if (!wave(s.y0, s.y1) && !(s.H > 3 && wave(s.y0 + 1, s.y1 - 1))) return {};
     return added(s.b, '~', 99);
 }
 
-// A roof above the x-height line: one stroke at the top, two at the foot.
+// A roof in the upper part of the line: one stroke at the top, two at
+// the foot.
 punctuation_verdict rule_circumflex(const rule_context& ctx) {
     const shape s(ctx);
-    if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 2 && s.H > 1 && 2 * s.y0 < s.m1 + s.m2 &&
-          3 * s.y1 < 2 * s.m2 + s.m3))
-        return {};
+    if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 2 && s.H > 1 && above_base_line(s))) return {};
     const int e = s.W / 8;
     auto narrows_left = [&](int y) { return s.lm(s.y0, s.W) > s.lm(y, s.W) - e; };
     auto narrows_right = [&](int y) { return s.rm(s.y0, s.W) > s.rm(y, s.W) - e; };
