@@ -209,7 +209,10 @@ void repair_flat_lines(text_line_record& t, const std::vector<line_note>& notes,
         t.m1[L] = m1;
         t.m2[L] = m2;
         t.m3[L] = n.base;
-        if (n.flat_bottom) t.m4[L] = n.base + g34;
+        // Brackets, "$" and commas of such a line reach below the base
+        // line but mostly not as far as descenders do: the measured bottom
+        // is kept only where it lies lower than the page's descender line.
+        if (n.flat_bottom || t.m4[L] < n.base + g34) t.m4[L] = n.base + g34;
         if (v & 16)
             fprintf(stderr, " flat line %d takes the page's gaps\n#   m= %4d %+3d %+3d %+3d w= %d (line=%d)\n#  ", L,
                     t.m1[L], t.m2[L] - t.m1[L], t.m3[L] - t.m1[L], t.m4[L] - t.m1[L], t.wt[L], L);
