@@ -81,6 +81,7 @@ TEST(TextLinesHeadline, TallBoxesWithoutALevelNeighbourStartNoLine) {
 struct flat_case {
     const char* name;
     const char* letters;
+    bool bracket;   // a bracket from row 39 down to 56, after the letters
     guides expect;  // of the flat line at row 40
 };
 
@@ -92,12 +93,14 @@ class TextLinesFlatOnAPage : public ::testing::TestWithParam<flat_case> {};
 // 5 rows) takes the missing gaps from them: small letters keep their top
 // as the x-height and get the capital height above it, capitals and
 // digits keep their top as the capital height and get the x-height below
-// it; both get the descender line below the base line.
+// it; both get the descender line below the base line, which a bracket
+// reaching less far down does not move.
 TEST_P(TextLinesFlatOnAPage, TakesTheMissingGapsFromThePage) {
     const flat_case& c = GetParam();
     layout_job t(300, 200);
     add_line(t, 10, "AxxgxAxgxxAg");
     add_line(t, 40, c.letters);
+    if (c.bracket) t.add(85, 39, 88, 56, true);
     add_line(t, 70, "xAgxxAxgxxAx");
     add_line(t, 100, "gxAxxAxgAxxg");
     detect_lines1(&t.j.page, 0, 0, 300, 200);
@@ -111,8 +114,9 @@ TEST_P(TextLinesFlatOnAPage, TakesTheMissingGapsFromThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextLines, TextLinesFlatOnAPage,
-                         ::testing::Values(flat_case{"small_letters", "xxxxxxxx", {40, 45, 54, 59}},
-                                           flat_case{"capitals_and_digits", "AAAAAAAA", {40, 45, 54, 59}}),
+                         ::testing::Values(flat_case{"small_letters", "xxxxxxxx", false, {40, 45, 54, 59}},
+                                           flat_case{"capitals_and_digits", "AAAAAAAA", false, {40, 45, 54, 59}},
+                                           flat_case{"capitals_and_a_bracket", "AAAAAAAA", true, {40, 45, 54, 59}}),
                          [](const ::testing::TestParamInfo<flat_case>& i) { return std::string(i.param.name); });
 
 TEST(TextLinesFlatOnAPage, AloneOnThePageTheGuessStays) {
