@@ -5,6 +5,10 @@
 // letters) give samples of the four heights of their line; each height
 // with samples becomes their mean.  Boxes that then lie far outside their
 // line are taken off it, and every box gets its line's heights again.
+// Last, letters whose capital and small forms differ only in size (c/C,
+// o/O, ...) get the case their height on the line asks for; the number of
+// such changes tells the driver to recognise the page once more.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "layout/text_line_detect.h"
+#include "pgm2asc/alternatives.h"
 #include "main/job.h"
 
 namespace {
@@ -36,6 +41,41 @@ constexpr shape_class kClasses[] = {
     {"bdhklABDEFGHIKLMNRT123456789", 0, 2},
     {"gq", 1, 3},
 };
+
+// Letters whose capital is the small letter at capital height.
+constexpr char kSizeCase[] = "cCoOpPsSuUvVwWxXyYzZ";
+
+bool size_case_letter(std::uint16_t code) {
+    return code > 0 && code < 127 && std::strchr(kSizeCase, static_cast<char>(code));
+}
+
+// The case a size-case letter's box asks for on its line, or 0 when the
+// line or the box cannot tell.  The line must have recognised letters of
+// at least one top class in this pass (a line of guesses only keeps its
+// letters) and top lines told apart by at least three rows and a quarter
+// of the x-height, so that the middle between them stands for something.
+// The box's top must lie a quarter of that gap clear of the middle, and
+// its bottom must agree: a capital and the small letters c o s u v w x z
+// stand on the base line, a small p or y reaches well below it, and a box
+// ending above the middle of the x-height is a raised mark of either case.
+std::uint16_t case_from_height(std::uint16_t code, int top, int bottom, int m1, int m2, int m3, int m4) {
+    const int gap = m2 - m1;
+    if (gap < 3 || 4 * gap < m3 - m2) return 0;
+    const int twice_mid = m1 + m2;  // middle of m1 and m2, doubled
+    const bool small = std::islower(code);
+    const char lower = static_cast<char>(std::tolower(code));
+    const bool descends = 2 * bottom > m3 + m4;
+    if (2 * bottom < m2 + m3) return 0;  // raised: a degree sign, an ordinal
+    if (small && 2 * (twice_mid - 2 * top) >= gap) {  // top well above the middle
+        if (descends) return 0;
+        return static_cast<std::uint16_t>(std::toupper(code));
+    }
+    if (!small && 2 * (2 * top - twice_mid) >= gap) {  // top well below the middle
+        if (descends != (lower == 'p' || lower == 'y')) return 0;
+        return static_cast<std::uint16_t>(lower);
+    }
+    return 0;
+}
 
 const shape_class* class_of(std::uint16_t code) {
     if (code == 0 || code > 127) return nullptr;
@@ -135,9 +175,21 @@ int adjust_text_lines() {
         }
     }
 
-    // The case of letters such as o/O is left to the recognisers, which
-    // judge it against these guide lines: no character is changed here.
-    const int changed = 0;
+    // The case of the letters that differ in size only, judged against the
+    // new heights of the box's line.
+    int changed = 0;
+    for (box* b : boxes) {
+        const int L = b->line;
+        if (L <= 0 || L >= t.num || b->numac <= 0 || !size_case_letter(b->alt_code[0])) continue;
+        const line_samples& ls = st[L];
+        if (ls.n[0] + ls.n[1] == 0) continue;
+        const int s = slope_offset(t, b->x1);
+        const std::uint16_t to =
+            case_from_height(b->alt_code[0], b->y0 - s, b->y1 - s, t.m1[L], t.m2[L], t.m3[L], t.m4[L]);
+        if (!to) continue;
+        setac(b, to, (b->weights[0] + 101) / 2);
+        changed++;
+    }
     if (v) fprintf(stderr, "\n#  changed_chars= %d\n", changed);
     return changed;
 }

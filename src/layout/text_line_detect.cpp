@@ -5,9 +5,12 @@
 // that top (step 1), then averaged over the boxes whose top and bottom fall
 // near them (step 2); the x range is widened over every box in the band
 // (step 3).  Lines whose top or bottom guide lines could not be told apart
-// get a lower quality and guessed heights.  The search row then moves to
-// the middle between base and bottom line, which separates lines whose
-// boxes overlap.
+// get a lower quality and guessed heights; once the zone is done, such a
+// line of small letters only, or of capitals and digits only, takes the
+// missing gaps from the well measured lines instead.  A headline far
+// taller than the page's mean height is measured in a unit taken from its
+// own letters.  The search row then moves to the middle between base and
+// bottom line, which separates lines whose boxes overlap.
 //
 // Heights are kept slope-corrected: a box at column x is compared through
 // its key y0 - off(x0).  The boxes of the zone are sorted by that key once,
@@ -84,6 +87,138 @@ int mean_height(const std::vector<box*>& boxes, int x0, int y0, int e, int f, in
     return nplain > 0 ? static_cast<int>(plain / nplain) : 0;
 }
 
+// Can a box taller than three mean heights start a line?  Only as a letter
+// of a headline: a single component no taller than six mean heights, not a
+// thin rule, with a second such letter of about its height whose top lies
+// level with its own.  The sorted boxes are searched around its key.
+bool headline_letter(const std::vector<zone_box>& by_k, const zone_box& z, int my) {
+    const box& b = *z.b;
+    const int h = b.y1 - b.y0;
+    if (b.boxes > 1 || h < 3 * my || h >= 6 * my || 5 * (b.x1 - b.x0 + 1) < h) return false;
+    auto [first, last] = key_range(by_k, z.k - h / 8, z.k + h / 8, [](const zone_box& q) { return q.k; });
+    for (auto it = first; it != last; ++it) {
+        const box& n = *it->b;
+        if (it->b == z.b || n.boxes > 1) continue;
+        const int nh = n.y1 - n.y0;
+        if (4 * nh >= 3 * h && 3 * nh <= 4 * h && 5 * (n.x1 - n.x0 + 1) >= nh) return true;
+    }
+    return false;
+}
+
+// The candidates of a line whose top lies below the middle of every
+// neighbouring candidate (the next one left and right, at most a mean
+// height away): the lower loop of a "g" broken off its upper part, the
+// lower half of a letter split by a thin place.  Such a part is not a
+// letter of the line's x-height, and taking its top for one would make
+// every small letter of the line reach above the x-height.  Sorted, for
+// a binary search.
+template <class Test>
+std::vector<const box*> sunken_parts(const std::vector<zone_box>& near, Test character, int my) {
+    std::vector<const zone_box*> c;
+    for (const zone_box& z : near)
+        if (character(z)) c.push_back(&z);
+    std::sort(c.begin(), c.end(), [](const zone_box* a, const zone_box* b) {
+        return a->b->x0 != b->b->x0 ? a->b->x0 < b->b->x0 : a->idx < b->idx;
+    });
+    std::vector<const box*> out;
+    for (std::size_t i = 0; i < c.size(); i++) {
+        const box& b = *c[i]->b;
+        const int top = c[i]->k;
+        int neighbours = 0, above = 0;
+        auto look = [&](const zone_box* n) {
+            const box& nb = *n->b;
+            if (nb.x0 > b.x1 + my || nb.x1 < b.x0 - my) return;
+            neighbours++;
+            const int mid = (n->k + nb.y1 - n->s) / 2;
+            if (top > mid) above++;
+        };
+        if (i > 0) look(c[i - 1]);
+        if (i + 1 < c.size()) look(c[i + 1]);
+        if (neighbours > 0 && above == neighbours) out.push_back(&b);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What the finder measured on a line before any guess, and which guesses
+// it made, for the repair of flat lines once the zone's lines are known.
+struct line_note {
+    int L;
+    int top;     // the tops that most letters share (m2 after averaging)
+    int base;    // m3 after averaging
+    bool flat_top, flat_bottom;
+    bool dot_top;  // the top line was taken from a mark above the line
+    bool own_scale;  // measured with the line's own height unit
+};
+
+int median(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Lines of one height class only have no measure of the other guide lines:
+// a line of small letters without ascenders (c, o, s, u, v, w, x, z look
+// like capitals there), or a line of digits and capitals (whose tops are
+// the capital height, not the x-height).  The averaging leaves their
+// common top and their base line right; the missing gaps are taken from
+// the typical well separated line of the page.  The line's height from
+// its top to its base tells which top it has: near the typical x-height it
+// is a line of small letters, near the typical capital height a line of
+// capitals and digits.  Lines of another size, and lines whose top came
+// from a dot or accent, keep the finder's guess; a headline measured in
+// its own unit that shows no descender gets the page's descender depth
+// scaled to its size.
+void repair_flat_lines(text_line_record& t, const std::vector<line_note>& notes, int v) {
+    std::vector<int> d12, d23, d34;
+    for (int L = 1; L < t.num; L++) {
+        if (t.wt[L] != 100) continue;
+        d12.push_back(t.m2[L] - t.m1[L]);
+        d23.push_back(t.m3[L] - t.m2[L]);
+        d34.push_back(t.m4[L] - t.m3[L]);
+    }
+    if (d12.size() < 2) return;
+    const int g12 = median(d12), g23 = median(d23), g34 = median(d34);
+    const int g13 = g12 + g23;
+    if (g12 < 2 || g23 < 2) return;
+    for (const line_note& n : notes) {
+        if (n.L >= t.num) continue;
+        if (n.own_scale && n.flat_bottom && !n.flat_top) {
+            // A headline without descenders: the page's descender depth
+            // in proportion to the headline's capital height.
+            const int L = n.L;
+            const int h13 = t.m3[L] - t.m1[L];
+            t.m4[L] = t.m3[L] + (2 * g34 * h13 + g13) / (2 * g13);
+            if (v & 16)
+                fprintf(stderr, " flat line %d takes the page's gaps\n#   m= %4d %+3d %+3d %+3d w= %d (line=%d)\n#  ", L,
+                        t.m1[L], t.m2[L] - t.m1[L], t.m3[L] - t.m1[L], t.m4[L] - t.m1[L], t.wt[L], L);
+            continue;
+        }
+        if (!n.flat_top || n.dot_top || n.own_scale) continue;
+        const int h = n.base - n.top;
+        int m1, m2;
+        if (4 * h >= 3 * g23 && 2 * h <= g23 + g13) {
+            m2 = n.top;  // small letters only
+            m1 = m2 - g12;
+        } else if (2 * h > g23 + g13 && 4 * h <= 5 * g13) {
+            m1 = n.top;  // capitals and digits
+            m2 = m1 + g12;
+        } else {
+            continue;
+        }
+        const int L = n.L;
+        t.m1[L] = m1;
+        t.m2[L] = m2;
+        t.m3[L] = n.base;
+        // Brackets, "$" and commas of such a line reach below the base
+        // line but mostly not as far as descenders do: the measured bottom
+        // is kept only where it lies lower than the page's descender line.
+        if (n.flat_bottom || t.m4[L] < n.base + g34) t.m4[L] = n.base + g34;
+        if (v & 16)
+            fprintf(stderr, " flat line %d takes the page's gaps\n#   m= %4d %+3d %+3d %+3d w= %d (line=%d)\n#  ", L,
+                    t.m1[L], t.m2[L] - t.m1[L], t.m3[L] - t.m1[L], t.m4[L] - t.m1[L], t.wt[L], L);
+    }
+}
+
 }  // namespace
 
 std::vector<box*> box_list_snapshot() {
@@ -111,11 +246,11 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
     if (dy < 4) return 0;
 
     int count = 0;
-    const int my = mean_height(boxes, x0, y0, e, f, count);
+    const int my_zone = mean_height(boxes, x0, y0, e, f, count);
     if (count == 0) return 0;
     if (v & 16)
-        fprintf(stderr, "\n# detect_lines1(%d %d %d %d) vvv&16 chars=%d my=%d\n#  ", x0, y0, dx, dy, count, my);
-    if (my <= 3) return 0;
+        fprintf(stderr, "\n# detect_lines1(%d %d %d %d) vvv&16 chars=%d my=%d\n#  ", x0, y0, dx, dy, count, my_zone);
+    if (my_zone <= 3) return 0;
     // The record is full (an earlier zone filled it): there is no entry to
     // build a line in.
     if (L >= MAXlines) {
@@ -134,12 +269,14 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
     }
     std::sort(by_k.begin(), by_k.end(), by_key);
     // Boxes that may start a line: single components of about one
-    // character height.
+    // character height, or letters of a headline.
     std::vector<zone_box> tops;
     for (const zone_box& z : by_k) {
         const int h = z.b->y1 - z.b->y0;
-        if (z.b->boxes <= 1 && 3 * h > 2 * my && h < 3 * my && h > 4) tops.push_back(z);
+        if (z.b->boxes <= 1 && 3 * h > 2 * my_zone && h < 3 * my_zone && h > 4) tops.push_back(z);
+        else if (headline_letter(by_k, z, my_zone)) tops.push_back(z);
     }
+    std::vector<line_note> notes;
 
     int yy = y0;
     int prevBase = y0, prevBottom = y0;
@@ -156,6 +293,21 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         t.x0[L] = f - 1;
         t.x1[L] = x0;
         int m1 = top_it->k;
+        // The height unit of this line.  The line-sized boxes level with
+        // the top box are capitals and ascenders, about 1.25 mean heights
+        // high in text of the page's usual size.  Where their typical
+        // height is more than twice the mean (a headline over smaller text)
+        // the page's unit cannot place the base line, which every rule
+        // below searches within a few units of the top: the line is then
+        // measured in a unit taken from its own letters.
+        int my = my_zone;
+        {
+            std::vector<int> hs;
+            for (auto it = top_it; it != tops.end() && it->k <= m1 + my_zone / 4; ++it)
+                hs.push_back(it->b->y1 - it->b->y0);
+            const int hb = median(hs);
+            if (hb > 2 * my_zone) my = hb * 4 / 5;
+        }
         int m2 = m1, m3 = m1 + 2 * my, m4 = m1;
         // Boxes whose middle lies below the top box's bottom belong to a
         // lower line.  The highest box may be only part of a glyph whose
@@ -179,16 +331,21 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         // Every comparison is made on slope-corrected rows (bt, bb), the
         // frame the guide lines live in: on a slanted page raw rows of boxes
         // far apart differ by several pixels.
+        auto character = [&](const zone_box& z) {
+            const box& B = *z.b;
+            const int bt = B.y0 - z.s, bb = B.y1 - z.s;
+            const int h = B.y1 - B.y0;
+            return 3 * (h + 1) > 2 * my && h + 1 < 3 * my && h > 2 && bt >= m1 && bt <= m1 + 9 * my / 8 &&
+                   bb <= m1 + 3 * my && bb >= m1 + my / 2 && bt + bb <= 2 * top_bottom;
+        };
+        const std::vector<const box*> sunken = sunken_parts(near, character, my);
         for (const zone_box& z : near) {
             const box& B = *z.b;
             const int s = z.s;
             const int bt = B.y0 - s, bb = B.y1 - s;
             const int h = B.y1 - B.y0;
             if (bt >= yy && h < my && bb < m1 + my / 4 && bt < hiTop) hiTop = bt;
-            const bool character = 3 * (h + 1) > 2 * my && h + 1 < 3 * my && h > 2 && bt >= m1 &&
-                                   bt <= m1 + 9 * my / 8 && bb <= m1 + 3 * my && bb >= m1 + my / 2 &&
-                                   bt + bb <= 2 * top_bottom;
-            if (!character) continue;
+            if (!character(z) || std::binary_search(sunken.begin(), sunken.end(), &B)) continue;
             chars++;
             if (bt > m2) {
                 m2 = bt;
@@ -271,6 +428,7 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
                 else
                     fprintf(stderr, "#   all boxes of same lower bound!\n#  ");
             }
+            line_note note{L, m2, m3, flat_top, flat_bottom, false, my != my_zone};
             if (flat_top && flat_bottom) {
                 if (my < m4 - m1) {
                     m2 = m1 + my / 8 + 1;
@@ -278,6 +436,7 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
                 } else if (hiTop > 0 && hiTop < m1 && hiTop > prevBottom) {
                     // A dot or accent above the line marks its top.
                     m1 = hiTop;
+                    note.dot_top = true;
                     m4 = m3 + 1 + (m4 - m1) / 4;
                 } else {
                     m2 = m1 + 1 + (m3 - m1) / 4;
@@ -293,6 +452,9 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
                 m4 = m3 + 1 + (m4 - m1) / 4;
             }
             if (m2 - m1 < 2) m2 = m1 + 2;
+            notes.erase(std::remove_if(notes.begin(), notes.end(), [&](const line_note& n) { return n.L == L; }),
+                        notes.end());
+            notes.push_back(note);
             if ((flat_top || flat_bottom) && (v & 16))
                 fprintf(stderr, " m= %4d %+2d %+2d %+2d  my= %4d\n#  ", m1, m2 - m1, m3 - m2, m4 - m3, my);
         }
@@ -320,6 +482,7 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         if (yy >= e) break;
     }
     t.num = L;
+    repair_flat_lines(t, notes, v);
     if (v) fprintf(stderr, " num_lines= %d", L - 1);
     return 0;
 }

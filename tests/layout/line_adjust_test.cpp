@@ -1,6 +1,7 @@
 // The second estimate of the guide lines from recognised characters.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "layout/text_line_detect.h"
@@ -57,19 +58,21 @@ TEST(TextLinesAdjust, SamplesOfRecognisedCharactersReplaceTheHeights) {
     add_char(t, 1, 20, 9, 25, 30, 'b');
     add_char(t, 1, 30, 16, 35, 36, 'g');
     add_char(t, 1, 40, 2, 45, 30, 'k', 90);  // not certain enough
-    add_char(t, 1, 50, 2, 55, 30, 'z');      // in no class
+    // In no class, and as tall as the capitals: it becomes a 'Z'.
+    box* z = add_char(t, 1, 50, 2, 55, 30, 'z');
     box* far = add_char(t, 1, 100, 45, 105, 52, 'x');
     // Line 2: only x-height letters, bottoms 70 and 76.
     add_char(t, 2, 0, 56, 5, 70, 'n');
     add_char(t, 2, 10, 56, 15, 76, 'n');
     t.j.verbose = 1;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(adjust_text_lines(), 0);
+    EXPECT_EQ(adjust_text_lines(), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "# adjust text lines "
               "\n#  line=   1 m=    9  +7 +21 +27  n=  1  3  3  1  w=  78 diff= 3"
               "\n#  line=   2 m=   50  +6 +23 +31  n=  0  2  2  0  w=  50 diff= 4"
-              "\n#  changed_chars= 0\n");
+              "\n#  changed_chars= 1\n");
+    EXPECT_EQ(z->c, 'Z');
     EXPECT_EQ(r.m1[1], 9);
     EXPECT_EQ(r.m2[1], 16);
     EXPECT_EQ(r.m3[1], 30);
@@ -158,6 +161,83 @@ TEST(TextLinesAdjust, SmallTopLineGapsAreOpenedFromTheSampledSide) {
     EXPECT_EQ(r.m2[1], 14);
     EXPECT_EQ(r.m4[2], 81);
     EXPECT_EQ(r.m3[2], 79);
+}
+
+// The case of letters whose capital is the small letter made taller, on a
+// line with the heights 10, 20, 40, 48 (a gap of 10 rows between the top
+// lines, middle at row 15) and one recognised 'a' that confirms them.
+struct case_fix {
+    const char* name;
+    char code;
+    int top, bottom;
+    char expect;  // 0: unchanged
+};
+
+void PrintTo(const case_fix& c, std::ostream* os) { *os << c.name; }
+
+class TextLinesAdjustCase : public ::testing::TestWithParam<case_fix> {};
+
+TEST_P(TextLinesAdjustCase, HeightOnTheLineDecidesTheCase) {
+    const case_fix& c = GetParam();
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 20, 40, 48, 100);
+    add_char(t, 1, 0, 20, 9, 40, 'a');
+    box* b = add_char(t, 1, 20, c.top, 29, c.bottom, c.code, 90);
+    const int changed = adjust_text_lines();
+    EXPECT_EQ(changed, c.expect ? 1 : 0);
+    EXPECT_EQ(b->c, c.expect ? c.expect : c.code);
+    if (c.expect) {
+        // The other case is added above the old best, which stays second.
+        ASSERT_EQ(b->numac, 2);
+        EXPECT_EQ(b->alt_code[0], c.expect);
+        EXPECT_EQ(b->weights[0], (90 + 101) / 2);
+        EXPECT_EQ(b->alt_code[1], c.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLinesAdjust, TextLinesAdjustCase,
+    ::testing::Values(case_fix{"small_o_at_capital_height", 'o', 10, 40, 'O'},
+                      case_fix{"capital_o_at_x_height", 'O', 20, 40, 'o'},
+                      case_fix{"small_x_at_capital_height", 'x', 11, 40, 'X'},
+                      case_fix{"capital_w_at_x_height", 'W', 19, 40, 'w'},
+                      case_fix{"small_s_at_x_height_stays", 's', 20, 40, 0},
+                      case_fix{"capital_c_at_capital_height_stays", 'C', 10, 40, 0},
+                      case_fix{"near_the_middle_stays", 'o', 14, 40, 0},
+                      case_fix{"capital_p_descending_at_x_height", 'P', 20, 48, 'p'},
+                      case_fix{"capital_p_on_the_base_line_stays", 'P', 20, 40, 0},
+                      case_fix{"small_p_on_the_base_line_at_capital_height", 'p', 10, 40, 'P'},
+                      case_fix{"small_y_descending_at_capital_height_stays", 'y', 10, 48, 0},
+                      case_fix{"capital_y_descending_at_x_height", 'Y', 20, 48, 'y'},
+                      case_fix{"small_z_descending_at_capital_height_stays", 'z', 10, 48, 0},
+                      case_fix{"raised_small_o_stays", 'o', 10, 24, 0},
+                      case_fix{"other_letter_stays", 'a', 10, 40, 0}),
+    [](const ::testing::TestParamInfo<case_fix>& i) { return std::string(i.param.name); });
+
+TEST(TextLinesAdjust, CaseStaysWhereTheLineCannotTell) {
+    // A line without a recognised letter of a top class (its heights may be
+    // guesses), a line whose top lines lie two rows apart, and a page
+    // without slope vector (nothing sampled) change no letter.
+    struct {
+        const char* name;
+        int dx;
+        int m2;
+        bool sample;
+    } cases[] = {{"no_sample", 1024, 20, false}, {"top_lines_close", 1024, 12, true}, {"no_slope", 0, 20, true}};
+    for (const auto& c : cases) {
+        layout_job t(300, 200);
+        text_line_record& r = t.j.text_lines;
+        r.dx = c.dx;
+        r.num = 1;
+        set_line(r, 1, 10, c.m2, 40, 48, 100);
+        if (c.sample) add_char(t, 1, 0, c.m2, 9, 40, 'a');
+        box* b = add_char(t, 1, 20, 10, 29, 40, 'o', 90);
+        EXPECT_EQ(adjust_text_lines(), 0) << c.name;
+        EXPECT_EQ(b->c, 'o') << c.name;
+    }
 }
 
 }  // namespace
