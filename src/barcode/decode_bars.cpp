@@ -1,0 +1,87 @@
+// Measuring a barcode: the element widths along a row of the group's box,
+// the choice of the decoder by the number of bars, and the rows read when
+// the middle one gives no valid result.
+#include <cstdio>
+#include <cstring>
+
+#include "barcode/barcode.h"
+#include "barcode/decoders.h"
+#include "rules/probes.h"
+
+namespace {
+
+constexpr int black = 1, white = 0;
+constexpr int left = 4, right = 3;
+
+// A read is valid when its check passes; the add-ons have no check, and a
+// Code 39 symbol need not carry its check character.
+bool valid_read(const std::string& r) {
+    if (r.find("type=\"128\"") != std::string::npos || r.find("type=\"UPC\"") != std::string::npos)
+        return r.find(" crc=\"0\"") != std::string::npos;
+    return true;
+}
+
+void trace_row(const bar_row& row, int width, int verbose) {
+    if (verbose) std::fprintf(stderr, "\n# ... detect bars=%3d w=%4d", row.bars, width);
+}
+
+}  // namespace
+
+bar_row measure_bar_row(pix* p, int x0, int x1, int y, int threshold) {
+    bar_row row;
+    const int width = x1 + 1 - x0;
+    row.bars = line_crossings(x0, x1, y, y, p, threshold);
+    if (row.bars <= 0 || width <= 0) return row;
+    row.widths.assign(2 * static_cast<std::size_t>(row.bars), 0);
+    // Back over a bar that reaches left of the box on this row, then over
+    // the white before the first bar; never off the page.
+    int x = x0 - run_length(p, x0, y, 8, threshold, black, left);
+    if (x < 0) x = 0;
+    x += run_length(p, x, y, width, threshold, white, right);
+    for (std::size_t i = 0; i < row.widths.size(); ++i) {
+        const int len = run_length(p, x, y, x1 + 1 - x, threshold, i % 2 == 0 ? black : white, right);
+        row.widths[i] = len;
+        x += len;
+    }
+    row.widths.back() = 0;
+    return row;
+}
+
+std::optional<std::string> decode_widths(const bar_row& row, int width) {
+    const int n = row.bars;
+    const bar_widths w(row.widths);
+    std::optional<std::string> r;
+    if ((n - 1) % 3 == 0 && n > 9 && width > (11 * n - 11) / 3 + 1) r = decode_code128(w, n);
+    if (!r && n % 2 == 0 && n > 7 && width > (7 * n - 42) / 2 + 10 && (n & 4)) r = decode_ean(w, n);
+    if (!r && (n == 7 || n == 16)) r = decode_ean_addon(w, n);
+    if (!r && n % 5 == 0 && n > 14) r = decode_code39(w, n);
+    return r;
+}
+
+std::optional<std::string> decode_bars(const box* b, int threshold, int verbose) {
+    pix* p = b->image;
+    if (!p) return std::nullopt;
+    const int width = b->x1 + 1 - b->x0;
+    const int middle = (b->y0 + b->y1) / 2;
+    const bar_row row = measure_bar_row(p, b->x0, b->x1, middle, threshold);
+    trace_row(row, width, verbose);
+    std::optional<std::string> first = decode_widths(row, width);
+    if (first && valid_read(*first)) return first;
+
+    // A speck, a gap in a bar or a blurred pair of bars on the middle row
+    // spoils that row only: read rows above and below it, alternately, out
+    // to three eighths of the height, and take the first valid read.
+    const int half = (b->y1 - b->y0) / 2;
+    const int step = half / 8 > 1 ? half / 8 : 1;
+    for (int k = 1; k * step <= half * 3 / 4; ++k) {
+        for (int sign : {-1, 1}) {
+            const int y = middle + sign * k * step;
+            const bar_row other = measure_bar_row(p, b->x0, b->x1, y, threshold);
+            if (verbose) std::fprintf(stderr, "\n# ... row %d", y);
+            trace_row(other, width, verbose);
+            std::optional<std::string> r = decode_widths(other, width);
+            if (r && valid_read(*r)) return r;
+        }
+    }
+    return first;
+}
