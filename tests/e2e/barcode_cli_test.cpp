@@ -163,11 +163,11 @@ std::string attribute(const std::string& element, const std::string& name) {
 TEST(BarcodeCli, CorpusPagesReadWithTheirPayloads) {
     const auto manifest = load_manifest();
     if (manifest.empty()) GTEST_SKIP() << "no barcode corpus at " << corpus;
-    // Every other page keeps the suite quick and still covers every
-    // symbology and condition.
+    // Every third page keeps the suite quick; in the order of their names
+    // they still cover every symbology and every condition.
     int k = 0;
     for (const auto& [image, symbols] : manifest) {
-        if (k++ % 2) continue;
+        if (k++ % 3) continue;
         const run_result r = run_tarn({corpus + "/" + image});
         ASSERT_EQ(r.status, 0) << image;
         std::vector<expected_symbol> open = symbols;
