@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "barcode/barcode.h"
 #include "pgm2asc/alternatives.h"
@@ -54,15 +55,16 @@ struct bar_group {
     }
     bool in_band(const box* o) const { return aligned(o, y0, y1); }
 
-    // Adds o when it is a bar of the group that widens it.
-    bool join(const box* o, const pix* p) {
-        if (!maybe_bar_code(o) || !inside_page(o, p)) return false;
+    // Adds o, one of the possible bars (see possible_bars), when it is a bar
+    // of the group that widens it.  The tests are pure, so the cheapest
+    // and most selective, the reach, comes first.
+    bool join(const box* o) {
+        if (!(o->x0 > x0 - 12 * xw && o->x1 < x1 + 12 * xw && o->x0 > x0 - h / 2 && o->x1 < x1 + h / 2))
+            return false;
         const int oh = o->y1 - o->y0, ow = o->x1 - o->x0;  // height and width, minus 1
         if (!(oh > 19 && oh > 4 * w && ow < 4 * h)) return false;
         if (!(in_band(o) || (o->x0 <= x0 && aligned(o, left_y0, left_y1)) ||
               (o->x0 >= x1 && aligned(o, right_y0, right_y1))))
-            return false;
-        if (!(o->x0 > x0 - 12 * xw && o->x1 < x1 + 12 * xw && o->x0 > x0 - h / 2 && o->x1 < x1 + h / 2))
             return false;
         if (o->x1 > x1) {
             right_y0 = o->y0, right_y1 = o->y1;
@@ -83,14 +85,24 @@ struct bar_group {
     }
 };
 
-bar_group grow_group(job* j, const box* seed, int bar_w) {
+// The boxes that could join any group (a picture or unknown box inside
+// the page, more than 20 rows high), in list order: a group's passes over
+// them see what passes over the whole list would.
+std::vector<const box*> possible_bars(job* j) {
+    std::vector<const box*> v;
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        const box* o = static_cast<const box*>(w.data());
+        if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) v.push_back(o);
+    }
+    return v;
+}
+
+bar_group grow_group(const std::vector<const box*>& bars, const box* seed, int bar_w) {
     bar_group g(seed, bar_w);
     for (bool grown = true; grown;) {
         grown = false;
-        for (list_walk w(&j->box_list); w.more(); w.next()) {
-            const box* o = static_cast<const box*>(w.data());
-            if (o != seed && g.join(o, &j->page)) grown = true;
-        }
+        for (const box* o : bars)
+            if (o != seed && g.join(o)) grown = true;
     }
     return g;
 }
@@ -142,10 +154,11 @@ int detect_barcode(job* j) {
     pix* p = &j->page;
     const int t = j->thresholdValue;
     if (j->verbose) std::fprintf(stderr, "# barcode detect_barcode ");
+    std::vector<const box*> bars = possible_bars(j);
     for (list_walk ws(&j->box_list); ws.more(); ws.next()) {
         box* s = static_cast<box*>(ws.data());
         if (!bar_candidate(s, p, t)) continue;
-        const bar_group g = grow_group(j, s, bar_width(s, p, t));
+        const bar_group g = grow_group(bars, s, bar_width(s, p, t));
         if (g.bars < min_bars) continue;
 
         const box before = *s;
@@ -169,6 +182,7 @@ int detect_barcode(job* j) {
         setas(s, text.c_str(), 99);
         const int removed = remove_bars(j, s, g);
         if (j->verbose) std::fprintf(stderr, "\n# ... removed boxes: %d", removed);
+        bars = possible_bars(j);
     }
     recount(j);
     return 0;
