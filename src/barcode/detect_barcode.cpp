@@ -45,6 +45,7 @@ struct bar_group {
     int y0, y1;     // band common to the bars
     int left_y0, left_y1, right_y0, right_y1;  // of the leftmost and rightmost bar
     int bars = 1;
+    std::vector<const box*> members;  // the bars that joined the seed
 
     explicit bar_group(const box* s, int bar_w)
         : h(s->y1 - s->y0 + 1), w(bar_w), xw(s->x1 - s->x0 + 2), tol(h / 16 + 3), x0(s->x0), x1(s->x1),
@@ -81,6 +82,7 @@ struct bar_group {
             y1 = std::min(y1, o->y1);
         }
         ++bars;
+        members.push_back(o);
         return true;
     }
 };
@@ -122,11 +124,19 @@ bool bars_of_several_widths(const box* b, int t) {
     return narrow > 0 && wide >= 2 * narrow;
 }
 
+// Removes the bars inside the barcode: those in its band, as well as those
+// that joined the group or cross its middle row without lying in the band
+// (on a tilted page the bars drift out of the narrowed band, and would be
+// found again as a barcode of their own).
 int remove_bars(job* j, const box* seed, const bar_group& g) {
     int removed = 0;
+    const int ym = (g.y0 + g.y1) / 2;
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         box* o = static_cast<box*>(w.data());
-        if (o == seed || !maybe_bar_code(o) || !g.in_band(o) || o->x0 < g.x0 || o->x1 > g.x1) continue;
+        if (o == seed || !maybe_bar_code(o)) continue;
+        const bool inside = o->x0 >= g.x0 && o->x1 <= g.x1;
+        const bool joined = std::find(g.members.begin(), g.members.end(), o) != g.members.end();
+        if (!joined && !(inside && (g.in_band(o) || (o->y0 <= ym && ym <= o->y1)))) continue;
         list_remove(&j->box_list, o);
         box_free(o);
         ++removed;

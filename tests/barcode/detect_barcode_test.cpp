@@ -246,6 +246,23 @@ TEST(DetectBarcode, SpoiltMiddleRowIsReadOnAnotherRow) {
     EXPECT_NE(page.err.find("\n# ... row "), std::string::npos) << page.err;
 }
 
+TEST(DetectBarcode, TiltedSymbolIsOneBarcode) {
+    // The bars rise one row every ten columns, as on a page turned by
+    // some 3 degrees: the band of the group narrows to the middle of the
+    // symbol, and the bars at its ends drift out of it.
+    const std::vector<int> w = code39("*HELLO-39*", 2, 3);
+    bar_page page(total(w) + 60, 140);
+    int x = 30;
+    for (std::size_t i = 0; i < w.size(); i++) {
+        if (i % 2 == 0) page.rect(x, 40 - (x - 30) / 10, x + w[i] - 1, 119 - (x - 30) / 10);
+        x += w[i];
+    }
+    page.detect(1);
+    ASSERT_EQ(page.results().size(), 1u) << page.err;
+    EXPECT_EQ(code_attr(page.results()[0]), "*HELLO-39*");
+    EXPECT_EQ(page.boxes().size(), 1u) << page.err;
+}
+
 TEST(DetectBarcode, SymbolAtTheLeftPageEdge) {
     bar_page page(260, 100);
     const std::vector<int> w = code128({105, 12, 34}, 2);
