@@ -17,6 +17,7 @@
 struct bar_row {
     int bars = 0;
     std::vector<int> widths;
+    int x = 0;  // column of the first bar
 };
 
 // Measures row y of the barcode spanning x0 .. x1.

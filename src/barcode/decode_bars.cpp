@@ -38,6 +38,7 @@ bar_row measure_bar_row(pix* p, int x0, int x1, int y, int threshold) {
     int x = x0 - run_length(p, x0, y, 8, threshold, black, left);
     if (x < 0) x = 0;
     x += run_length(p, x, y, width, threshold, white, right);
+    row.x = x;
     for (std::size_t i = 0; i < row.widths.size(); ++i) {
         const int len = run_length(p, x, y, x1 + 1 - x, threshold, i % 2 == 0 ? black : white, right);
         row.widths[i] = len;

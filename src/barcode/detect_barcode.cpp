@@ -124,6 +124,31 @@ bool bars_of_several_widths(const box* b, int t) {
     return narrow > 0 && wide >= 2 * narrow;
 }
 
+// Two symbols side by side with the same top and bottom, such as an EAN
+// symbol and its add-on printed without digits above it, make one group:
+// the widest space of its middle row, when it is a quiet zone (six times
+// a usual element or more) with at least six bars on either side, splits
+// it.  Gives the column where the right part starts, or 0.
+int quiet_zone_split(const box* b, int t, int& left_x1) {
+    const bar_row row = measure_bar_row(b->image, b->x0, b->x1, (b->y0 + b->y1) / 2, t);
+    if (row.bars < 2 * min_bars) return 0;
+    const std::size_t elements = row.widths.size() - 1;  // without the trailing 0
+    std::vector<int> sorted(row.widths.begin(), row.widths.begin() + static_cast<std::ptrdiff_t>(elements));
+    std::sort(sorted.begin(), sorted.end());
+    const int usual = sorted[elements / 4];
+    std::size_t widest = 0;
+    int at = row.x, widest_x = 0;
+    for (std::size_t i = 0; i < elements; at += row.widths[i], ++i) {
+        const int bars_left = static_cast<int>(i + 1) / 2;
+        if (i % 2 == 1 && bars_left >= min_bars && row.bars - bars_left >= min_bars &&
+            (widest == 0 || row.widths[i] > row.widths[widest]))
+            widest = i, widest_x = at;
+    }
+    if (widest == 0 || usual <= 0 || row.widths[widest] < 6 * usual) return 0;
+    left_x1 = widest_x - 1;
+    return widest_x + row.widths[widest];
+}
+
 // Removes the bars inside the barcode: those in its band, as well as those
 // that joined the group or cross its middle row without lying in the band
 // (on a tilted page the bars drift out of the narrowed band, and would be
@@ -181,7 +206,31 @@ int detect_barcode(job* j) {
             if (crossings != g.bars) std::fprintf(stderr, "\n# ... trouble: num_found_bars != num_cross");
         }
         std::optional<std::string> r = decode_bars(s, t, j->verbose);
-        if (!r && !bars_of_several_widths(s, t)) {
+        box* second = nullptr;  // the right part of a split group
+        std::optional<std::string> second_r;
+        int left_x1 = 0;
+        if (const int right_x0 = r ? 0 : quiet_zone_split(s, t, left_x1)) {
+            box left = *s, part = *s;
+            left.x1 = left_x1;
+            part.x0 = right_x0;
+            if (j->verbose) std::fprintf(stderr, "\n# ... quiet zone at %d .. %d", left_x1 + 1, right_x0 - 1);
+            r = decode_bars(&left, t, j->verbose);
+            second_r = decode_bars(&part, t, j->verbose);
+            if (r || second_r) {
+                second = box_new(s);
+                if (second && list_ins(&j->box_list, list_next_data(&j->box_list, s), second) != 0) {
+                    box_free(second);
+                    second = nullptr;
+                }
+                if (second) {
+                    s->x1 = left_x1;
+                    second->x0 = right_x0;
+                } else {
+                    r.reset();  // no room for the second part: the group stays whole
+                }
+            }
+        }
+        if (!r && !second && !bars_of_several_widths(s, t)) {
             if (j->verbose) std::fprintf(stderr, "\n# ... no barcode: strokes of one width");
             s->c = before.c;
             s->x0 = before.x0, s->y0 = before.y0, s->x1 = before.x1, s->y1 = before.y1;
@@ -190,6 +239,11 @@ int detect_barcode(job* j) {
         const std::string text = r ? *r : std::string(unknown_barcode);
         if (j->verbose) std::fprintf(stderr, "\n# ... decoded as: %s", text.c_str());
         setas(s, text.c_str(), 99);
+        if (second) {
+            const std::string text2 = second_r ? *second_r : std::string(unknown_barcode);
+            if (j->verbose) std::fprintf(stderr, "\n# ... decoded as: %s", text2.c_str());
+            setas(second, text2.c_str(), 99);
+        }
         const int removed = remove_bars(j, s, g);
         if (j->verbose) std::fprintf(stderr, "\n# ... removed boxes: %d", removed);
         bars = possible_bars(j);

@@ -263,6 +263,25 @@ TEST(DetectBarcode, TiltedSymbolIsOneBarcode) {
     EXPECT_EQ(page.boxes().size(), 1u) << page.err;
 }
 
+TEST(DetectBarcode, AddOnWithTheSameTopIsSplitOff) {
+    // Without digits above the add-on its bars line up with the symbol's
+    // and the two make one group; the quiet zone of nine modules parts it.
+    const std::vector<int> main_bars = ean("4006381333931", 2), addon = ean_addon("52495", 2);
+    bar_page page(total(main_bars) + total(addon) + 100, 120);
+    page.bars(main_bars, 30, 20, 89);
+    page.bars(addon, 30 + total(main_bars) + 18, 20, 89);
+    page.detect(1);
+    const std::vector<std::string> r = page.results();
+    ASSERT_EQ(r.size(), 2u) << page.err;
+    EXPECT_EQ(code_attr(r[0]), "4006381333931");
+    EXPECT_EQ(code_attr(r[1]), "52495");
+    const std::vector<box*> all = page.boxes();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->x1, 30 + total(main_bars) - 1);
+    EXPECT_EQ(all[1]->x0, 30 + total(main_bars) + 18);
+    EXPECT_EQ(page.j.nC, 2);
+}
+
 TEST(DetectBarcode, SymbolAtTheLeftPageEdge) {
     bar_page page(260, 100);
     const std::vector<int> w = code128({105, 12, 34}, 2);
