@@ -14,10 +14,15 @@ constexpr int black = 1, white = 0;
 constexpr int left = 4, right = 3;
 
 // A read is valid when its check passes; the add-ons have no check, and a
-// Code 39 symbol need not carry its check character.
+// Code 39 symbol need not carry its check character, but none of its
+// characters may be unreadable ('?', which is no Code 39 character).
 bool valid_read(const std::string& r) {
     if (r.find("type=\"128\"") != std::string::npos || r.find("type=\"UPC\"") != std::string::npos)
         return r.find(" crc=\"0\"") != std::string::npos;
+    if (r.find("type=\"39\"") != std::string::npos) {
+        const auto code = r.find(" code=\"");
+        return code != std::string::npos && r.find('?', code) > r.find('"', code + 7);
+    }
     return true;
 }
 
@@ -68,6 +73,7 @@ std::optional<std::string> decode_bars(const box* b, int threshold, int verbose)
     trace_row(row, width, verbose);
     std::optional<std::string> first = decode_widths(row, width);
     if (first && valid_read(*first)) return first;
+    if (first && verbose) std::fprintf(stderr, "\n# ... not valid: %s", first->c_str());
 
     // A speck, a gap in a bar or a blurred pair of bars on the middle row
     // spoils that row only: read rows above and below it, alternately, out
@@ -82,6 +88,7 @@ std::optional<std::string> decode_bars(const box* b, int threshold, int verbose)
             trace_row(other, width, verbose);
             std::optional<std::string> r = decode_widths(other, width);
             if (r && valid_read(*r)) return r;
+            if (r && verbose) std::fprintf(stderr, "\n# ... not valid: %s", r->c_str());
         }
     }
     return first;

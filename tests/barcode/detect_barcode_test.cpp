@@ -246,6 +246,25 @@ TEST(DetectBarcode, SpoiltMiddleRowIsReadOnAnotherRow) {
     EXPECT_NE(page.err.find("\n# ... row "), std::string::npos) << page.err;
 }
 
+TEST(DetectBarcode, UnreadableCode39CharacterOnTheMiddleRowIsReadOnAnotherRow) {
+    const std::vector<int> w = code39("*ABC*", 2, 3);
+    bar_page page(total(w) + 60, 120);
+    page.bars(w, 30, 20, 89);
+    // The A (the second character) is bar space bar space bar SPACE ...,
+    // its third bar narrow and the space after it wide: a blot on the
+    // middle rows makes that bar wide, four wide elements in all.
+    int x = 30;
+    for (std::size_t i = 0; i < 10 + 4; i++) x += w[i];
+    page.rect(x, 53, x + 4, 56);
+    page.detect(1);
+    ASSERT_EQ(page.results().size(), 1u) << page.err;
+    EXPECT_EQ(code_attr(page.results()[0]), "*ABC*") << page.err;
+    EXPECT_NE(page.err.find("\n# ... detect bars= 25 w= 158\n# ... not valid: <barcode type=\"39\" chars=\"5\" "
+                            "code=\"*?BC*\""),
+              std::string::npos)
+        << page.err;
+}
+
 TEST(DetectBarcode, TiltedSymbolIsOneBarcode) {
     // The bars rise one row every ten columns, as on a page turned by
     // some 3 degrees: the band of the group narrows to the middle of the
