@@ -1,7 +1,10 @@
 // detect_barcode: groups of tall thin bars with a common top and bottom
 // become one box each, whose best alternative is the decoded result
 // element (decode_bars.cpp); the boxes of the single bars are removed and
-// the page counters recounted.
+// the page counters recounted.  Two symbols side by side in one group are
+// split at their quiet zone; a group that decodes to nothing is an unknown
+// barcode only when its bars have several widths, as the bars of every
+// symbology do, so rows of text strokes and table rules stay text.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +152,36 @@ int quiet_zone_split(const box* b, int t, int& left_x1) {
     return widest_x + row.widths[widest];
 }
 
+// Reads the two parts of a group that a quiet zone splits (see
+// quiet_zone_split).  When either part decodes, s keeps the left part and
+// the box returned, inserted after s, the right one; else nothing changes
+// and the result is null.
+box* split_group(job* j, box* s, int t, std::optional<std::string>& left_read,
+                 std::optional<std::string>& right_read) {
+    int left_x1 = 0;
+    const int right_x0 = quiet_zone_split(s, t, left_x1);
+    if (!right_x0) return nullptr;
+    box left = *s, right = *s;
+    left.x1 = left_x1;
+    right.x0 = right_x0;
+    if (j->verbose) std::fprintf(stderr, "\n# ... quiet zone at %d .. %d", left_x1 + 1, right_x0 - 1);
+    std::optional<std::string> l = decode_bars(&left, t, j->verbose), r = decode_bars(&right, t, j->verbose);
+    if (!l && !r) return nullptr;
+    box* second = box_new(s);
+    if (!second) return nullptr;
+    if (list_ins(&j->box_list, list_next_data(&j->box_list, s), second) != 0) {
+        box_free(second);
+        return nullptr;
+    }
+    s->x1 = left_x1;
+    second->x0 = right_x0;
+    second->num = j->nC;
+    second->num_frames = 0;  // the outline traced is the seed bar's, in the left part
+    left_read = l;
+    right_read = r;
+    return second;
+}
+
 // Removes the bars inside the barcode: those in its band, as well as those
 // that joined the group or cross its middle row without lying in the band
 // (on a tilted page the bars drift out of the narrowed band, and would be
@@ -206,30 +239,8 @@ int detect_barcode(job* j) {
             if (crossings != g.bars) std::fprintf(stderr, "\n# ... trouble: num_found_bars != num_cross");
         }
         std::optional<std::string> r = decode_bars(s, t, j->verbose);
-        box* second = nullptr;  // the right part of a split group
         std::optional<std::string> second_r;
-        int left_x1 = 0;
-        if (const int right_x0 = r ? 0 : quiet_zone_split(s, t, left_x1)) {
-            box left = *s, part = *s;
-            left.x1 = left_x1;
-            part.x0 = right_x0;
-            if (j->verbose) std::fprintf(stderr, "\n# ... quiet zone at %d .. %d", left_x1 + 1, right_x0 - 1);
-            r = decode_bars(&left, t, j->verbose);
-            second_r = decode_bars(&part, t, j->verbose);
-            if (r || second_r) {
-                second = box_new(s);
-                if (second && list_ins(&j->box_list, list_next_data(&j->box_list, s), second) != 0) {
-                    box_free(second);
-                    second = nullptr;
-                }
-                if (second) {
-                    s->x1 = left_x1;
-                    second->x0 = right_x0;
-                } else {
-                    r.reset();  // no room for the second part: the group stays whole
-                }
-            }
-        }
+        box* second = r ? nullptr : split_group(j, s, t, r, second_r);
         if (!r && !second && !bars_of_several_widths(s, t)) {
             if (j->verbose) std::fprintf(stderr, "\n# ... no barcode: strokes of one width");
             s->c = before.c;
