@@ -1,6 +1,7 @@
 // Measuring a barcode: the element widths along a row of the group's box,
 // the choice of the decoder by the number of bars, and the rows read when
 // the middle one gives no valid result.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,43 @@ bool valid_read(const std::string& r) {
 
 void trace_row(const bar_row& row, int width, int verbose) {
     if (verbose) std::fprintf(stderr, "\n# ... detect bars=%3d w=%4d", row.bars, width);
+}
+
+// The widths of a measured row to a sixteenth of a pixel.  A grey pixel
+// at an edge is read as the share of it that the ink covers (0 at the
+// paper's grey, 1 at the ink's, both taken from the row), and the edge is
+// moved by the shares of the two pixels beside it: on a grey page this
+// recovers the fraction of a pixel that thresholding rounds away, which
+// decides between one and two modules when a module is not much wider than
+// a pixel or two; on a black and white page the edges stay where they are.
+bar_row subpixel_row(pix* p, const bar_row& row, int y) {
+    constexpr int scale = 16;
+    bar_row fine = row;
+    if (row.widths.size() < 2) return fine;
+    int x_end = row.x;
+    for (int w : row.widths) x_end += w;
+    int ink = 255, paper = 0;
+    for (int x = row.x - 1; x <= x_end; ++x) {
+        ink = std::min(ink, read_pixel(p, x, y));
+        paper = std::max(paper, read_pixel(p, x, y));
+    }
+    if (paper - ink < 32) return fine;
+    const auto cover = [&](int x) {
+        return std::clamp(static_cast<double>(paper - read_pixel(p, x, y)) / (paper - ink), 0.0, 1.0);
+    };
+    // Element i starts at the boundary between the columns x - 1 and x; an
+    // even one is a bar, so its start is an edge from paper to ink.
+    std::vector<double> edges;
+    int x = row.x;
+    for (std::size_t i = 0; i < row.widths.size(); x += row.widths[i], ++i) {
+        const bool to_ink = i % 2 == 0;
+        edges.push_back(to_ink ? x - cover(x - 1) + (1 - cover(x)) : x - (1 - cover(x - 1)) + cover(x));
+    }
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const double w = (edges[i + 1] - edges[i]) * scale;
+        fine.widths[i] = w > 0 ? static_cast<int>(w + 0.5) : 0;
+    }
+    return fine;
 }
 
 }  // namespace
@@ -89,6 +127,23 @@ std::optional<std::string> decode_bars(const box* b, int threshold, int verbose)
             std::optional<std::string> r = decode_widths(other, width);
             if (r && valid_read(*r)) return r;
             if (r && verbose) std::fprintf(stderr, "\n# ... not valid: %s", r->c_str());
+        }
+    }
+
+    // Last, the same rows measured to a fraction of a pixel; only a read
+    // with a check that passes (Code 128, EAN/UPC) is taken from them.
+    for (int k = 0; k * step <= half * 3 / 4; ++k) {
+        for (int sign : {1, -1}) {
+            if (k == 0 && sign < 0) continue;
+            const int y = middle + sign * k * step;
+            const bar_row fine = subpixel_row(p, measure_bar_row(p, b->x0, b->x1, y, threshold), y);
+            std::optional<std::string> r = decode_widths(fine, width);
+            const bool checked = r && (r->find("type=\"128\"") != std::string::npos ||
+                                       r->find("type=\"UPC\"") != std::string::npos);
+            if (checked && valid_read(*r)) {
+                if (verbose) std::fprintf(stderr, "\n# ... row %d read to a sixteenth of a pixel", y);
+                return r;
+            }
         }
     }
     return first;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -263,6 +264,25 @@ TEST(DetectBarcode, UnreadableCode39CharacterOnTheMiddleRowIsReadOnAnotherRow) {
                             "code=\"*?BC*\""),
               std::string::npos)
         << page.err;
+}
+
+TEST(DetectBarcode, NarrowModulesOnAGreyPageAreReadToAFractionOfAPixel) {
+    // Drawn at 3 pixels a module and scaled down by two: 1.5 pixels a
+    // module with grey edges, which whole-pixel widths misread.
+    const std::vector<int> w = ean("4006381333931", 3);
+    const int wide = total(w) + 60;
+    pix big = make_blank_pix(wide, 100);
+    draw_bars(big, w, 30, 20, 79);
+    bar_page page(wide / 2, 100);
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < wide / 2; x++)
+            page.j.page.pixels[x + y * (wide / 2)] =
+                static_cast<unsigned char>((big.pixels[2 * x + y * wide] + big.pixels[2 * x + 1 + y * wide]) / 2);
+    std::free(big.pixels);
+    page.detect(1);
+    ASSERT_EQ(page.results().size(), 1u) << page.err;
+    EXPECT_EQ(code_attr(page.results()[0]), "4006381333931") << page.err;
+    EXPECT_NE(page.err.find("read to a sixteenth of a pixel"), std::string::npos) << page.err;
 }
 
 TEST(DetectBarcode, TiltedSymbolIsOneBarcode) {
