@@ -223,9 +223,12 @@ int detect_barcode(job* j) {
     const int t = j->thresholdValue;
     if (j->verbose) std::fprintf(stderr, "# barcode detect_barcode ");
     std::vector<const box*> bars = possible_bars(j);
+    // Strokes of a group found to be no barcode give the same group again
+    // as seeds: they are not tried a second time.
+    std::vector<const box*> strokes;
     for (list_walk ws(&j->box_list); ws.more(); ws.next()) {
         box* s = static_cast<box*>(ws.data());
-        if (!bar_candidate(s, p, t)) continue;
+        if (std::find(strokes.begin(), strokes.end(), s) != strokes.end() || !bar_candidate(s, p, t)) continue;
         const bar_group g = grow_group(bars, s, bar_width(s, p, t));
         if (g.bars < min_bars) continue;
 
@@ -243,6 +246,7 @@ int detect_barcode(job* j) {
         box* second = r ? nullptr : split_group(j, s, t, r, second_r);
         if (!r && !second && !bars_of_several_widths(s, t)) {
             if (j->verbose) std::fprintf(stderr, "\n# ... no barcode: strokes of one width");
+            strokes.insert(strokes.end(), g.members.begin(), g.members.end());
             s->c = before.c;
             s->x0 = before.x0, s->y0 = before.y0, s->x1 = before.x1, s->y1 = before.y1;
             continue;
