@@ -116,6 +116,12 @@ std::string geometry(const box& b) {
     return attr("x", b.x0) + attr("y", b.y0) + attr("dx", b.x1 + 1 - b.x0) + attr("dy", b.y1 + 1 - b.y0);
 }
 
+bool is_markup(const char* s) { return s && s[0] == '<'; }
+
+// A box on no text line whose result is markup (a barcode) is written on a
+// line of its own between the text lines (see store_boxtree).
+bool placed_apart(const box* b) { return b->line <= 0 && b->numac > 0 && is_markup(b->alt_string[0]); }
+
 // The rectangle around the boxes of line L that get an element (line ends
 // get none); empty when there are none.
 struct box_extent {
@@ -127,7 +133,7 @@ box_extent extent_of_line(list* boxes, int L) {
     box_extent e;
     for (list_walk w(boxes); w.more(); w.next()) {
         const box* b = static_cast<const box*>(w.data());
-        if (b->line != L || b->c == '\n') continue;
+        if (b->line != L || b->c == '\n' || placed_apart(b)) continue;
         e.x0 = std::min(e.x0, b->x0);
         e.y0 = std::min(e.y0, b->y0);
         e.x1 = std::max(e.x1, b->x1);
@@ -155,7 +161,6 @@ std::string line_tag(const box_extent& e, int L) {
            attr("value", L) + ">\n";
 }
 
-bool is_markup(const char* s) { return s && s[0] == '<'; }
 bool counts_as_char(std::uint16_t c) { return c >= 33 && c <= 122; }
 
 // The numac, weights and achars attributes of a box with alternatives.
@@ -196,7 +201,7 @@ std::vector<box*> unlined_markup_boxes(list* boxes) {
     std::vector<box*> found;
     for (list_walk w(boxes); w.more(); w.next()) {
         box* b = static_cast<box*>(w.data());
-        if (b->line <= 0 && b->numac > 0 && is_markup(b->alt_string[0])) found.push_back(b);
+        if (placed_apart(b)) found.push_back(b);
     }
     std::stable_sort(found.begin(), found.end(), [](const box* a, const box* b) { return a->y0 < b->y0; });
     return found;
@@ -329,11 +334,13 @@ int store_boxtree(job* j, int mode) {
             if (counts_as_char(b->c)) coded++;
             if (b->numac != 0 && b->weights[0] < j->certainty) b->c = UNKNOWN;
             if (xml) {
-                if (last_line >= 0) {
+                if (line_open) {
                     buf.add("</line>\n");
                     buf.store(&j->result_lines);
+                    line_open = false;
                 }
-                buf.add(line_tag(t, b->line));
+                const box_extent e{b->x0, b->y0, b->x1, b->y1};
+                buf.add(has_line_geometry(t, b->line) ? line_tag(t, b->line) : line_tag(e, b->line));
             } else if (buf.length > 0) {
                 buf.store(&j->result_lines);
             }

@@ -13,6 +13,7 @@
 #include "barcode/bar_encoder.h"
 #include "e2e/run_tarn.h"
 #include "fixtures/ascii_pix.h"
+#include "fixtures/xml_tree.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST(BarcodeCli, XmlCarriesTheBarcodeBoxGeometry) {
               std::string::npos)
         << r.out;
     EXPECT_EQ(count_of(r.out, "<barcode"), 2);
+    EXPECT_NO_THROW(parse_xml(r.out)) << r.out;
 }
 
 TEST(BarcodeCli, HtmlShowsTheElementAsText) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/xml_tree.h"
 #include "layout/box_page.h"
 #include "layout/layout_output.h"
 
@@ -92,7 +93,7 @@ TEST(LayoutBarcode, XmlGivesTheBoxWithItsGeometryThenTheElement) {
     EXPECT_EQ(lines[0].find("<page"), 0u);
     EXPECT_NE(lines[0].find(" value=\"b\""), std::string::npos);
     const std::string& bar = lines[1];
-    EXPECT_EQ(bar.find("<line "), 0u) << bar;
+    EXPECT_EQ(bar.find("<line x=\"10\" y=\"80\" dx=\"191\" dy=\"81\""), 0u) << bar;
     EXPECT_NE(bar.find(" value=\"0\">\n"
                        " <space x=\"10\" y=\"80\" dx=\"191\" dy=\"81\" />\n"
                        " <box x=\"10\" y=\"80\" dx=\"191\" dy=\"81\" value=\"(PICTURE)\" numac=\"1\" weights=\"99\" />\n" +
@@ -105,6 +106,16 @@ TEST(LayoutBarcode, XmlGivesTheBoxWithItsGeometryThenTheElement) {
     for (const auto& l : lines)
         for (auto at = l.find("<barcode"); at != std::string::npos; at = l.find("<barcode", at + 1)) count++;
     EXPECT_EQ(count, 1);
+
+    // A well-formed document: the element sits in the barcode's own line.
+    const xml_element page = parse_xml(lines[0] + lines[1] + lines[2]);
+    const xml_element& block = page.children.at(0);
+    ASSERT_EQ(block.children.size(), 3u);
+    const xml_element& line = block.children[1];
+    EXPECT_EQ(line.number("value"), 0);
+    ASSERT_EQ(line.children.size(), 3u);
+    EXPECT_EQ(line.children[2].name, "barcode");
+    EXPECT_EQ(line.children[2].attribute("code"), "07");
 }
 
 TEST(LayoutBarcode, BarcodesBelowEveryLineComeLast) {
