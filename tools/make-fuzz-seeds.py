@@ -8,7 +8,9 @@ samples) and streams of several images; DIR/pcx/ gets PCX files with 1-bit
 and 8-bit planes, plain and run-length coded, one and several planes;
 DIR/pipeline/ gets small pages of text for the whole recognition run, as
 the pipeline target reads them: a byte of width - 1, a byte of height - 1,
-then the grey values row by row.
+then the grey values row by row.  DIR/barcode/ gets element widths of
+symbols of every symbology the barcode target decodes, and the same
+symbols as pages of bars.
 """
 import os
 import struct
@@ -225,6 +227,7 @@ def pipeline_seeds():
         "small-pitch.page": page_bytes(render(["fix the 42 holes"], scale=1, gap=1)),
         "blank.page": page_bytes([[255] * 40 for _ in range(20)]),
         "one-dot.page": bytes([0, 0, 0]),
+        "barcode.page": page_bytes(bar_page(ean_modules("96385074"), module=2, height=40)),
     }
     marks = render(["v: a; b'c = d_e", "V ~ ^ \u00e4 \u00e9, x."], scale=2)
     seeds["marks.page"] = page_bytes(marks)
@@ -238,10 +241,94 @@ def pipeline_seeds():
     return seeds
 
 
+# Element widths in modules of one symbol of each symbology, from the
+# published tables: bar, space, ..., ending with a bar.
+EAN_L = ["3211", "2221", "2122", "1411", "1132", "1231", "1114", "1312", "1213", "3112"]
+EAN13_PARITY = ["LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"]
+
+
+def ean_modules(digits):
+    """EAN-13 (13 digits) or EAN-8 (8 digits), check digit included."""
+    out = "111"
+    body = digits[1:] if len(digits) == 13 else digits
+    parity = (EAN13_PARITY[int(digits[0])] + "RRRRRR") if len(digits) == 13 else "LLLLRRRR"
+    for i, d in enumerate(body):
+        if i == len(body) // 2:
+            out += "11111"
+        p = EAN_L[int(d)]
+        out += p[::-1] if parity[i] == "G" else p
+    return out + "111"
+
+
+def addon_modules(digits, parities):
+    out = "112"
+    for i, d in enumerate(digits):
+        if i:
+            out += "11"
+        p = EAN_L[int(d)]
+        out += p[::-1] if parities[i] == "G" else p
+    return out
+
+
+CODE39 = {"*": "nwnnwnwnn", "A": "wnnnnwnnw", "B": "nnwnnwnnw", "K": "wnnnnnnww", "1": "wnnwnnnnw"}
+
+
+def code39_modules(text, wide=3):
+    out = ""
+    for i, ch in enumerate(text):
+        out += "".join(str(wide) if e == "w" else "1" for e in CODE39[ch])
+        if i + 1 < len(text):
+            out += "1"
+    return out
+
+
+# Code 128 set C "1234": start C, 12, 34, check 82, stop.
+CODE128_1234 = "211232" "112232" "131123" "121241" "2331112"
+# Set B "Ab": start B, 33, 66, check (104 + 33 + 132) mod 103 = 63, stop.
+CODE128_AB = "211214" "111323" "121421" "111224" "2331112"
+
+
+def bar_page(modules, module, height, margin=10):
+    """A symbol as a grey page: black bars on white with a quiet zone."""
+    row = [255] * margin
+    for i, m in enumerate(modules):
+        row += [0 if i % 2 == 0 else 255] * (module * int(m))
+    row += [255] * margin
+    blank = [255] * len(row)
+    return [blank] * 4 + [row] * height + [blank] * 4
+
+
+def barcode_seeds():
+    symbols = {
+        "ean13": ean_modules("4006381333931"),
+        "ean8": ean_modules("96385074"),
+        "addon2": addon_modules("07", "LG"),
+        "addon5": addon_modules("52495", "GLLLG"),
+        "code39": code39_modules("*AB*"),
+        "code39-narrow": code39_modules("*K1*", wide=2),
+        "code128-c": CODE128_1234,
+        "code128-b": CODE128_AB,
+    }
+    seeds = {}
+    for name, modules in symbols.items():
+        widths = [int(m) for m in modules]
+        for module in (1, 2, 3):
+            seeds[f"{name}-m{module}.widths"] = bytes([0] + [module * w for w in widths] + [0])
+        # Pages: elements white, black, ... from the left (the first one a
+        # quiet zone); every form and the traces on one seed or another.
+        for module, flags in ((2, 0), (3, 1 | (3 << 1))):
+            runs = [15] + [module * w - 1 for w in widths] + [15]
+            seeds[f"{name}-m{module}.page"] = bytes([1, flags, 60] + runs)
+    seeds["strokes.page"] = bytes([1, 1, 40] + [7, 2] * 10 + [7])
+    return seeds
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-fuzz-seeds.py DIR")
-    for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds()), ("pipeline", pipeline_seeds())):
+    for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds()), ("pipeline", pipeline_seeds()),
+                        ("barcode", barcode_seeds())):
         folder = os.path.join(sys.argv[1], sub)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

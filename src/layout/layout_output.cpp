@@ -116,6 +116,12 @@ std::string geometry(const box& b) {
     return attr("x", b.x0) + attr("y", b.y0) + attr("dx", b.x1 + 1 - b.x0) + attr("dy", b.y1 + 1 - b.y0);
 }
 
+bool is_markup(const char* s) { return s && s[0] == '<'; }
+
+// A box on no text line whose result is markup (a barcode) is written on a
+// line of its own between the text lines (see store_boxtree).
+bool placed_apart(const box* b) { return b->line <= 0 && b->numac > 0 && is_markup(b->alt_string[0]); }
+
 // The rectangle around the boxes of line L that get an element (line ends
 // get none); empty when there are none.
 struct box_extent {
@@ -127,7 +133,7 @@ box_extent extent_of_line(list* boxes, int L) {
     box_extent e;
     for (list_walk w(boxes); w.more(); w.next()) {
         const box* b = static_cast<const box*>(w.data());
-        if (b->line != L || b->c == '\n') continue;
+        if (b->line != L || b->c == '\n' || placed_apart(b)) continue;
         e.x0 = std::min(e.x0, b->x0);
         e.y0 = std::min(e.y0, b->y0);
         e.x1 = std::max(e.x1, b->x1);
@@ -155,7 +161,6 @@ std::string line_tag(const box_extent& e, int L) {
            attr("value", L) + ">\n";
 }
 
-bool is_markup(const char* s) { return s && s[0] == '<'; }
 bool counts_as_char(std::uint16_t c) { return c >= 33 && c <= 122; }
 
 // The numac, weights and achars attributes of a box with alternatives.
@@ -177,6 +182,29 @@ std::string alternative_attrs(const box& b, int format) {
         out += "\"";
     }
     return out;
+}
+
+// A markup result in a text form: its characters as that form writes
+// them, so that HTML and SGML show it as text instead of taking it for a
+// tag, and TeX gets its special characters escaped; the plain forms keep it
+// as it is.
+std::string markup_text(const char* s, int format) {
+    if (format == ISO8859_1 || format == UTF8 || format == ASCII) return s;
+    std::string out;
+    for (; *s; ++s) out += code_to_text(static_cast<unsigned char>(*s), format);
+    return out;
+}
+
+// The boxes on no text line whose result is markup (barcodes), top to
+// bottom.
+std::vector<box*> unlined_markup_boxes(list* boxes) {
+    std::vector<box*> found;
+    for (list_walk w(boxes); w.more(); w.next()) {
+        box* b = static_cast<box*>(w.data());
+        if (placed_apart(b)) found.push_back(b);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const box* a, const box* b) { return a->y0 < b->y0; });
+    return found;
 }
 
 }  // namespace
@@ -247,13 +275,93 @@ int store_boxtree(job* j, int mode) {
     int walked = 0;   // boxes walked since the last run of spaces
     int coded = 0;    // boxes whose code is a printable character
     int written = 0;  // printable characters written
+
+    // One character box: its indentation space (XML), its value and, for a
+    // markup result such as a barcode, the element itself.
+    const auto write_box = [&](box* b) {
+        if (col == 0 && j->avX != 0) {
+            if (xml)
+                buf.add(" <space" + geometry(*b) + " />\n");
+            else
+                walked = 0;  // the indentation run, which is empty (see above)
+        }
+        const bool has_alts = b->numac != 0;
+        const char* first_string = has_alts ? b->alt_string[0] : nullptr;
+        if (!xml && is_markup(first_string)) {
+            // The element stands for the whole box, whatever its code
+            // became (the picture marking takes a barcode for a picture).
+            buf.add(markup_text(first_string, format));
+            col += static_cast<int>(std::strlen(first_string));
+            return;
+        }
+        if (xml) buf.add(" <box" + geometry(*b) + " value=\"");
+        if (b->c == UNKNOWN || b->c == 0) {
+            // A markup result is written after the box element in XML.
+            if (first_string && !is_markup(first_string))
+                buf.add(xml ? xml_escaped(first_string) : std::string(first_string));
+            else if (j->unknown_string && *j->unknown_string)
+                buf.add(xml ? xml_escaped(j->unknown_string) : std::string(j->unknown_string));
+        } else {
+            buf.add(code_to_text(b->c, format));
+            if (counts_as_char(b->c)) written++;
+        }
+        if (xml) {
+            buf.add("\"");
+            if (has_alts) buf.add(alternative_attrs(*b, format));
+            buf.add(" />\n");
+            if (is_markup(first_string)) {
+                buf.add(first_string);
+                buf.add("\n");
+                col += static_cast<int>(std::strlen(first_string)) - 1;
+            }
+        }
+        col++;
+    };
+
+    // A barcode is too tall to sit on a text line, so it comes out on a
+    // line of its own, between the text lines above and below it.
+    const std::vector<box*> placed = unlined_markup_boxes(&j->box_list);
+    std::size_t next_placed = 0;
+    const auto write_placed_before = [&](int L) {
+        for (; next_placed < placed.size(); ++next_placed) {
+            box* b = placed[next_placed];
+            if (L > 0 && L < MAXlines) {
+                const int xm = (b->x0 + b->x1) / 2;
+                const int line_middle = (t.m1[L] + t.m4[L]) / 2 + slope_offset(t, xm);
+                if ((b->y0 + b->y1) / 2 >= line_middle) break;
+            }
+            walked++;
+            if (counts_as_char(b->c)) coded++;
+            if (b->numac != 0 && b->weights[0] < j->certainty) b->c = UNKNOWN;
+            if (xml) {
+                if (line_open) {
+                    buf.add("</line>\n");
+                    buf.store(&j->result_lines);
+                    line_open = false;
+                }
+                const box_extent e{b->x0, b->y0, b->x1, b->y1};
+                buf.add(has_line_geometry(t, b->line) ? line_tag(t, b->line) : line_tag(e, b->line));
+            } else if (buf.length > 0) {
+                buf.store(&j->result_lines);
+            }
+            col = 0;
+            write_box(b);
+            if (xml) buf.add("</line>\n");
+            buf.store(&j->result_lines);
+            col = 0;
+            last_line = -1;
+        }
+    };
+
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         box* b = static_cast<box*>(w.data());
+        if (std::find(placed.begin(), placed.end(), b) != placed.end()) continue;
         walked++;
         if (counts_as_char(b->c)) coded++;
         if (b->numac != 0 && b->weights[0] < j->certainty) b->c = UNKNOWN;
 
         if (b->line != last_line) {
+            if (b->line > 0) write_placed_before(b->line);
             if (xml) {
                 if (line_open) {
                     buf.add("</line>\n");
@@ -301,41 +409,9 @@ int store_boxtree(job* j, int mode) {
             }
             continue;
         }
-
-        if (col == 0 && j->avX != 0) {
-            if (xml)
-                buf.add(" <space" + geometry(*b) + " />\n");
-            else
-                walked = 0;  // the indentation run, which is empty (see above)
-        }
-        if (xml) buf.add(" <box" + geometry(*b) + " value=\"");
-
-        const bool has_alts = b->numac != 0;
-        const char* first_string = has_alts ? b->alt_string[0] : nullptr;
-        if (b->c == UNKNOWN || b->c == 0) {
-            // A markup result (a barcode element) is written after the box
-            // element in XML; in the text forms it is the value itself.
-            if (first_string && (!xml || !is_markup(first_string)))
-                buf.add(xml ? xml_escaped(first_string) : std::string(first_string));
-            else if (j->unknown_string && *j->unknown_string)
-                buf.add(xml ? xml_escaped(j->unknown_string) : std::string(j->unknown_string));
-        } else {
-            buf.add(code_to_text(b->c, format));
-            if (counts_as_char(b->c)) written++;
-        }
-
-        if (xml) {
-            buf.add("\"");
-            if (has_alts) buf.add(alternative_attrs(*b, format));
-            buf.add(" />\n");
-            if (is_markup(first_string)) {
-                buf.add(first_string);
-                buf.add("\n");
-                col += static_cast<int>(std::strlen(first_string)) - 1;
-            }
-        }
-        col++;
+        write_box(b);
     }
+    write_placed_before(0);
     if (xml) {
         if (line_open) buf.add("</line>\n");
         buf.add("</block>\n</page>\n");

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "barcode/barcode.h"
 #include "core/box.h"
 #include "core/box_listing.h"
 #include "core/error.h"
@@ -104,6 +105,7 @@ int pgm2asc_main(job* j) {
     smooth_big_chars(j);
 
     progress.step(12);
+    detect_barcode(j);
     mark_pictures(j);
     prune_pictures(j);
     glue_holes_inside_chars(page);
