@@ -75,7 +75,9 @@ struct barcode_page {
 
 TEST(BarcodeCli, ElementsComeOutOnceBetweenTheTextLines) {
     barcode_page page;
-    const run_result r = run_tarn({page.path});
+    // The text lines are solid blocks, no letters: with the shape rules
+    // off each prints as the unknown string.
+    const run_result r = run_tarn({"-m", "256", page.path});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     std::vector<std::string> text;
