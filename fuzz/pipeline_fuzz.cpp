@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j.page.width = width;
     j.page.height = height;
     j.page.bpp = 1;
-    if (size & 1) j.verbose = 1 | 2 | 4 | 8 | 16;
+    // The traces switched on by the input; the listings of every box with
+    // its pixels (bits 2, 4 and 8) only on small pages, where they stay
+    // quick: on a page of thousands of boxes they are megabytes of text.
+    if (size & 1) j.verbose = 1 | 16 | (width * height <= 64 * 64 ? 2 | 4 | 8 : 0);
     if (size & 2) j.mode |= 4;
     if ((size & 4) && width * height <= 128 * 128) j.mode |= 64;
     if (size & 8) j.digits_only = 1;
