@@ -3,8 +3,9 @@
 // The first two bytes give the width and height (1 to 256 each); the rest
 // are grey values, row by row, repeated to fill the page.  The input size
 // picks the switches: an odd size runs the verbose traces (all but the
-// debug pictures, which would write files) with the per-box code listing
-// of the recognition pass, bit 1 of the size sets mode 4, which finds the
+// debug pictures, which would write files; the per-box listings and the
+// code listing of the recognition pass on pages of at most 64 x 64
+// pixels), bit 1 of the size sets mode 4, which finds the
 // text lines zone by zone instead of over the whole page, bit 2 runs the
 // packing pass (mode 64) on pages of at most 128 x 128 pixels, and bit 3
 // asks for digits only.  (Packing compares every box with every later box
@@ -47,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j.page.width = width;
     j.page.height = height;
     j.page.bpp = 1;
-    // The traces switched on by the input; the listings of every box with
-    // its pixels (bits 2, 4 and 8) only on small pages, where they stay
-    // quick: on a page of thousands of boxes they are megabytes of text.
+    // Listing every box with its pixels costs megabytes of text on a page
+    // of thousands of boxes.
     if (size & 1) j.verbose = 1 | 16 | (width * height <= 64 * 64 ? 2 | 4 | 8 : 0);
     if (size & 2) j.mode |= 4;
     if ((size & 4) && width * height <= 128 * 128) j.mode |= 64;
