@@ -15,6 +15,8 @@
 #include "core/box_listing.h"
 #include "core/error.h"
 #include "core/list.h"
+#include "database/database.h"
+#include "database/db_pass.h"
 #include "image/debug_image.h"
 #include "layout/averages.h"
 #include "layout/layout_output.h"
@@ -86,6 +88,7 @@ int pgm2asc_main(job* j) {
 
     progress.step(5);
     j->work_image = *page;  // shares the page's pixels
+    if (j->mode & 2) load_db(j);
 
     progress.step(8);
     scan_boxes(page);
@@ -118,8 +121,12 @@ int pgm2asc_main(job* j) {
     find_word_pitch(j);
 
     progress.step(30);
+    if (j->mode & 2) db_recognition_call_point(j);
     progress.step(60);
-    if (adjust_text_lines() != 0) list_sort(&j->box_list, box_order);
+    if (adjust_text_lines() != 0) {
+        list_sort(&j->box_list, box_order);
+        if (j->mode & 2) db_recognition_call_point(j);
+    }
 
     box_counts n = count_boxes(j);
     if (j->verbose) fprintf(stderr, "# debug: unknown= %d picts= %d boxes= %d\n", n.unknown, n.pictures, n.boxes);

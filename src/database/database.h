@@ -1,0 +1,40 @@
+// The pattern database: character images with their meanings, kept in a
+// directory on disk (the job's db_path, "./db/" when unset) as the list file
+// "db.lst" and one PNM image per pattern.
+//
+//   load_db.cpp   reading db.lst (db_list.cpp parses its lines) and the images
+//   ocr_db.cpp    matching a box against the patterns
+//   db_learn.cpp  asking the user at the terminal and learning the answer
+//   store_db.cpp  writing a box as a new pattern image and list line
+//   db_path.cpp   the directory prefix and the paths inside it
+//
+// Every pattern is a box in the job's db_list, and db_list owns its boxes:
+// loaded patterns hold an image of their own, patterns learned during the
+// run are copies of the page's boxes whose image is the job's page.
+#pragma once
+
+#include <cstdint>
+
+#include "core/box.h"
+#include "main/job.h"
+
+// Reads db.lst and every image it names into db_list.  Returns 0 when the
+// list was read (also when empty), 1 when it cannot be opened (the run goes
+// on without patterns).  An image that cannot be read ends the run: throws
+// fatal_error with status -1 after "\ndatabase error: readpgm %s\n".
+int load_db(job* j);
+
+// Compares b with every pattern and gives it the meanings of the close
+// ones.  Returns the code of the best pattern's first meaning, or UNKNOWN;
+// with mode bit 128 an unrecognised box is shown and the user asked (see
+// db_learn.h), and the answer's code is returned ('_' for a string).
+std::uint16_t ocr_db(job* j, box* b);
+
+// Writes b's pixels as a new pattern image into the directory and appends
+// its line to db.lst.  Returns 0 stored, 1 the list file is not accessible,
+// 2 no memory for the image, -1 the copy of the pixels failed.
+int store_db(job* j, box* b);
+
+// Releases every pattern of db_list (with the images the loaded ones own)
+// and empties the list.
+void free_db(job* j);
