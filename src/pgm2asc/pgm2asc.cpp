@@ -2,11 +2,9 @@
 // page image and the box list, the switches that turn some of them on or
 // off, the progress steps, the debug pictures and the summary lines.
 //
-// Passes that are not built yet (pattern database, barcodes, the rule
-// recogniser, comparing and dividing, context correction) have no call
-// here; each joins its place in the sequence when it lands.  Until then
-// every character box keeps the code UNKNOWN and prints as the unknown
-// string.
+// Passes that are not built yet (barcodes, comparing and dividing,
+// context correction) have no call here; each joins its
+// place in the sequence when it lands.
 #include "pgm2asc/pgm2asc.h"
 
 #include <cstdio>
@@ -16,7 +14,6 @@
 #include "core/error.h"
 #include "core/list.h"
 #include "database/database.h"
-#include "database/db_pass.h"
 #include "image/debug_image.h"
 #include "layout/averages.h"
 #include "layout/layout_output.h"
@@ -25,6 +22,8 @@
 #include "layout/text_line_detect.h"
 #include "layout/word_spacing.h"
 #include "main/progress.h"
+#include "pgm2asc/char_recognition.h"
+#include "pgm2asc/packing.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
 #include "segment/scan_boxes.h"
@@ -119,13 +118,14 @@ int pgm2asc_main(job* j) {
     remove_dust2();
     list_sort(&j->box_list, box_order);
     find_word_pitch(j);
+    if (j->mode & 64) packing(page);
 
     progress.step(30);
-    if (j->mode & 2) db_recognition_call_point(j);
+    char_recognition(page, j->mode);
     progress.step(60);
     if (adjust_text_lines() != 0) {
         list_sort(&j->box_list, box_order);
-        if (j->mode & 2) db_recognition_call_point(j);
+        char_recognition(page, j->mode);
     }
 
     box_counts n = count_boxes(j);

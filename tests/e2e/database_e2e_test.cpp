@@ -2,6 +2,10 @@
 // once with answers typed at a terminal (a pseudo-terminal that the test
 // opens and types into) and once with answers piped on standard input, and
 // then a run with -m 2 that reads the learned glyphs without asking.
+//
+// The runs also set mode bit 256 (no shape rules), so that what the rules
+// make of these synthetic capitals cannot change which boxes are asked
+// about: -m 386 is -m 130 without the rules, -m 258 is -m 2.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -102,10 +106,10 @@ void expect_taught_database(const temp_dir& dir) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("db")), std::filesystem::directory_iterator()), 4);
 }
 
-// A second run with -m 2 knows the three glyphs taught for good, not the
+// A second run with -m 2 (and no rules) knows the three glyphs taught for good, not the
 // one taught for the first run only, and asks nothing.
 void expect_second_run_knows_the_glyphs(const temp_dir& dir, const std::string& page) {
-    run_result r = run_tarn({"-m", "2", "-p", dir.file("db/"), page});
+    run_result r = run_tarn({"-m", "258", "-p", dir.file("db/"), page});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(without_spaces(r.out), "H\xc3\xa9" "ffi__H___");
     EXPECT_EQ(r.err.find("not recognized"), std::string::npos);
@@ -125,7 +129,7 @@ protected:
 
 TEST_F(DatabaseTeaching, AnswersPipedOnStandardInput) {
     const std::string answers = "H\n\xc3\xa9\nffi\n\nx\x1b\n\x01\n";
-    run_result r = run_tarn({"-m", "130", "-p", dir.file("db/"), page}, answers);
+    run_result r = run_tarn({"-m", "386", "-p", dir.file("db/"), page}, answers);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_of(r.err, last_prompt_line), questions) << r.err;
     EXPECT_EQ(without_spaces(r.out), "H\xc3\xa9" "ffi_xH__x");
@@ -134,7 +138,7 @@ TEST_F(DatabaseTeaching, AnswersPipedOnStandardInput) {
 }
 
 TEST_F(DatabaseTeaching, MissingDirectoryIsNotCreatedAndTheRunGoesOn) {
-    run_result r = run_tarn({"-m", "130", "-p", dir.file("none/"), page}, "H\n");
+    run_result r = run_tarn({"-m", "386", "-p", dir.file("none/"), page}, "H\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find(" DB " + dir.file("none/") + "db.lst not found\n"), std::string::npos);
     EXPECT_NE(r.err.find(" could not access " + dir.file("none/") + "db.lst\n"), std::string::npos);
@@ -221,7 +225,7 @@ TEST_F(DatabaseTeaching, AnswersTypedAtATerminal) {
     // What the keys send: Return is a carriage return, ALT+RET an escape
     // byte before it, Ctrl-A the byte 0x01.
     const std::vector<std::string> keys = {"H\r", "\xc3\xa9\r", "ffi\r", "\r", "x\x1b\r", "\x01\r"};
-    terminal_run t = run_at_terminal({"-m", "130", "-p", dir.file("db/"), page}, keys, dir.file("out.txt"));
+    terminal_run t = run_at_terminal({"-m", "386", "-p", dir.file("db/"), page}, keys, dir.file("out.txt"));
     EXPECT_EQ(t.status, 0) << t.screen;
     EXPECT_EQ(count_of(t.screen, last_prompt_line), questions) << t.screen;
     EXPECT_NE(t.screen.find("# show box + environment"), std::string::npos);

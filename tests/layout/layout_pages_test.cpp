@@ -83,14 +83,22 @@ std::string skeleton(const std::string& line) {
 }
 
 // On the clean sample paragraph every word keeps its exact number of
-// characters: no character is split, merged or lost.
+// characters: no character is split, merged or lost, with the rules off
+// (every box prints as the unknown string) and with them on.
 TEST(LayoutOutputPagesSkeleton, SampleParagraphIsExact) {
-    const run_result r = run_on("samples/sample.pbm");
-    ASSERT_EQ(r.status, 0) << r.err;
     const auto truth = non_empty_lines(read_file(source_file("samples/sample.txt")));
-    const auto lines = non_empty_lines(r.out);
-    ASSERT_EQ(lines.size(), truth.size()) << r.out;
-    for (size_t i = 0; i < truth.size(); i++) EXPECT_EQ(lines[i], skeleton(truth[i])) << "line " << i + 1;
+    for (const bool rules : {false, true}) {
+        const run_result r = rules ? run_on("samples/sample.pbm") : run_on("samples/sample.pbm", {"-m", "256"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = non_empty_lines(r.out);
+        ASSERT_EQ(lines.size(), truth.size()) << r.out;
+        for (size_t i = 0; i < truth.size(); i++) {
+            if (!rules) {
+                EXPECT_EQ(lines[i], skeleton(truth[i])) << "line " << i + 1;
+            }
+            EXPECT_EQ(skeleton(lines[i]), skeleton(truth[i])) << "line " << i + 1 << (rules ? " (rules on)" : "");
+        }
+    }
 }
 
 TEST(LayoutOutputPagesPitch, TypewriterPageIsMonospacedAndProseIsNot) {

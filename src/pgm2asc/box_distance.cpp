@@ -1,0 +1,54 @@
+// The pixel distance of two boxes: boxes of clearly different size are
+// 100 apart at once; otherwise every pixel of the larger size is compared,
+// a disagreement costs more when the neighbourhood disagrees too (a shape
+// difference, not an edge pixel), and a descender or ascender that one box
+// has and the other lacks adds a fixed amount.
+#include "pgm2asc/box_distance.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "main/job.h"
+
+namespace {
+
+bool black(pix* p, int x, int y, int threshold) { return read_pixel(p, x, y) < threshold; }
+
+}  // namespace
+
+int box_distance(pix* image_a, const box* a, pix* image_b, const box* b, int threshold) {
+    const int wa = a->x1 - a->x0 + 1, ha = a->y1 - a->y0 + 1;
+    const int wb = b->x1 - b->x0 + 1, hb = b->y1 - b->y0 + 1;
+    const int W = wa > wb ? wa : wb, H = ha > hb ? ha : hb;
+    if (std::abs(wa - wb) > W / 16 + 1 || std::abs(ha - hb) > H / 16 + 1) return 100;
+
+    long long bad = 0, good = 0;
+    // Only a descender or ascender missing in b against a counts.
+    if (2 * a->y1 > a->m3 + a->m4 && 2 * b->y1 < b->m3 + b->m4) bad = 128;
+    if (2 * a->y0 > a->m1 + a->m2 && 2 * b->y0 < b->m1 + b->m2) bad += 128;
+
+    const int rx = W / 32 + 1, ry = H / 32 + 1;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const bool pa = black(image_a, a->x0 + x, a->y0 + y, threshold);
+            const bool pb = black(image_b, b->x0 + x, b->y0 + y, threshold);
+            if (pa == pb) {
+                good += 8;
+                continue;
+            }
+            int n = 0;
+            for (int j = -1; j <= 1; j++)
+                for (int i = -1; i <= 1; i++) {
+                    if (i == 0 && j == 0) continue;
+                    if (black(image_a, a->x0 + x + i * rx, a->y0 + y + j * ry, threshold) !=
+                        black(image_b, b->x0 + x + i * rx, b->y0 + y + j * ry, threshold))
+                        n++;
+                }
+            bad += n >= 2 ? 16 * (n - 1) : 1;
+        }
+    if (good + bad == 0) return 99;
+    const int rc = static_cast<int>((100 * bad + good + bad - 1) / (good + bad));
+    if (rc <= 9 && (current_job->verbose & 7))
+        std::fprintf(stderr, "\n#  distance rc=%d good=%d bad=%d", rc, static_cast<int>(good), static_cast<int>(bad));
+    return rc;
+}

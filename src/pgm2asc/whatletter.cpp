@@ -1,0 +1,147 @@
+// Recognising one box.  The box is tightened to its ink, an accent lying
+// above the letter is split off, and the box's pixels are copied into a
+// private image in which the ink of touching neighbours is erased: the
+// rules then see one character only.  The box's bounds are restored
+// before returning; what stays is the alternatives, the code and the
+// modifier.
+#include "pgm2asc/whatletter.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "codes/code_to_text.h"
+#include "codes/compose.h"
+#include "main/job.h"
+#include "pgm2asc/char_recognition.h"
+#include "rules/detect_accent.h"
+#include "rules/probes.h"
+#include "rules/recognise_by_rules.h"
+#include "segment/region_fill.h"
+
+namespace {
+
+constexpr std::uint16_t NO_MODIFIER = 0x20;
+constexpr unsigned char PAPER = 0xF8;
+
+bool row_has_ink(pix* img, int x0, int x1, int y, int threshold) {
+    return rect_colours(x0, x1, y, y, img, threshold, 1) != 0;
+}
+
+bool column_has_ink(pix* img, int x, int y0, int y1, int threshold) {
+    return rect_colours(x, x, y0, y1, img, threshold, 1) != 0;
+}
+
+bool is_black(pix* img, int x, int y, int threshold) { return read_pixel(img, x, y) < threshold; }
+
+// A black pixel of the character to start the fill from: the middle of
+// the lowest rows first, where a letter's own ink is surest.
+bool find_start_pixel(pix* img, int l, int t, int r, int b, int threshold, int& sx, int& sy) {
+    const int mid = (l + r) / 2;
+    for (int y = b; y >= t; y--) {
+        for (int k = 0;; k++) {
+            // middle, +1, -1, +2, -2, ...
+            const int x = mid + ((k & 1) ? (k + 1) / 2 : -(k / 2));
+            if (x < l || x > r) break;
+            if (is_black(img, x, y, threshold) &&
+                (is_black(img, x + 1, y, threshold) || is_black(img, x, y + 1, threshold))) {
+                sx = x, sy = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Erases from the copy the ink that reaches in across its top, left or
+// right edge from outside the box, unless it is connected to the start
+// pixel.  (The bottom edge is left alone: what hangs below a letter is
+// rarely a neighbour.)
+void erase_foreign_ink(pix* page, pix* copy, int l, int t, int r, int b, int sx, int sy, int threshold) {
+    const int W = r - l + 1, H = b - t + 1;
+    auto reach_in = [&](int px_out, int py_out, int px_in, int py_in, int cx, int cy) {
+        if (is_black(page, px_out, py_out, threshold) && is_black(page, px_in, py_in, threshold) &&
+            !(read_marks(copy, cx, cy) & 1))
+            fill_region(copy, cx, cy, threshold, 1);
+    };
+    if (t > 0)
+        for (int x = l; x <= r; x++) reach_in(x, t - 1, x, t, x - l, 0);
+    if (l > 0)
+        for (int y = t; y <= b; y++) reach_in(l - 1, y, l, y, 0, y - t);
+    if (r < page->width - 1)
+        for (int y = t; y <= b; y++) reach_in(r + 1, y, r, y, W - 1, y - t);
+    fill_region(copy, sx - l, sy - t, threshold, 2);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            unsigned char& p = copy->pixels[x + y * W];
+            if ((p & 7) == 1 && (p & ~7) < threshold) p = PAPER;
+        }
+}
+
+}  // namespace
+
+std::uint16_t whatletter(box* b, int threshold) {
+    job* j = current_job;
+    pix* img = b->image;
+    std::uint16_t r = box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
+    std::uint16_t m = NO_MODIFIER;
+    const int sx0 = b->x0, sy0 = b->y0, sx1 = b->x1, sy1 = b->y1;
+    const int ref_x = b->ref_x, ref_y = b->ref_y;
+    auto restore = [&] {
+        b->x0 = sx0, b->y0 = sy0, b->x1 = sx1, b->y1 = sy1;
+        b->ref_x = ref_x, b->ref_y = ref_y;
+    };
+
+    // Rows with ink; a box without any keeps one row.
+    int top = sy0;
+    while (top < sy1 && !row_has_ink(img, sx0, sx1, top, threshold)) top++;
+    int bottom = sy1;
+    while (bottom > top && !row_has_ink(img, sx0, sx1, bottom, threshold)) bottom--;
+
+    if (m == NO_MODIFIER && bottom - top > 4 && b->boxes > 1) detect_accent(b, threshold, 2, &m);
+
+    int t = b->y0 < bottom ? b->y0 : bottom;
+    while (t < bottom && !row_has_ink(img, sx0, sx1, t, threshold)) t++;
+    int bt = bottom;
+    while (bt > t && !row_has_ink(img, sx0, sx1, bt, threshold)) bt--;
+    int l = sx0;
+    while (l < sx1 && !column_has_ink(img, l, t, bt, threshold)) l++;
+    int rt = sx1;
+    while (rt > l && !column_has_ink(img, rt, t, bt, threshold)) rt--;
+    b->x0 = l, b->y0 = t, b->x1 = rt, b->y1 = bt;
+    const int W = rt - l + 1, H = bt - t + 1;
+
+    int sx = ref_x, sy = ref_y;
+    const bool keep_ref = ref_x >= l && ref_x <= rt && ref_y >= t && ref_y <= bt &&
+                          is_black(img, ref_x, ref_y, threshold) && b->dots == 0;
+    if (!keep_ref && !find_start_pixel(img, l, t, rt, bt, threshold, sx, sy)) sx = ref_x, sy = ref_y;
+
+    pix copy;
+    copy.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(W) * H));
+    if (!copy.pixels) std::fprintf(stderr, "Warning: malloc failed L%d\n", 1221);
+    if (copybox(img, l, t, W, H, &copy, W * H) != 0) {
+        std::free(copy.pixels);
+        restore();
+        return r;
+    }
+    erase_foreign_ink(img, &copy, l, t, rt, bt, sx, sy, threshold);
+
+    r = recognise_by_rules(b, &copy, threshold);
+    if (r == UNKNOWN && box_is_certain(b)) r = b->alt_code[0];
+
+    // setac has composed every code it stored with the modifier already;
+    // only a code returned straight from a rule still needs it (composing
+    // a stored '=' again would make the identity sign of it).
+    const bool stored = b->numac > 0 && r == b->alt_code[0] && compose(r, m) != r;
+    if (m != 0 && m != NO_MODIFIER && r <= 0x7E && !stored) {
+        const std::uint16_t k = compose(r, m);
+        if (k != r)
+            r = k;
+        else if (j->verbose & 7)
+            std::fprintf(stderr, "\nDBG whatletter: compose(%s) was useless (%d,%d)", code_to_text(r, ASCII), b->x0,
+                         b->y0);
+    }
+
+    restore();
+    std::free(copy.pixels);
+    return r;
+}

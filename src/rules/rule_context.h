@@ -1,0 +1,39 @@
+// The record shared by the rule dispatcher and every member of the rule
+// family: the box under recognition, its private image and the measures
+// taken once per box (zones, the outline vectors nearest the four box
+// corners, the holes).  Members only read it; they report by adding
+// alternatives to the box.
+#pragma once
+
+#include <cstdint>
+
+#include "core/box.h"
+#include "image/pix.h"
+#include "segment/region_count.h"
+
+// The outline vector nearest one corner of the box.
+struct corner {
+    int x, y;    // page coordinates of the vector
+    int dist;    // relative squared distance, 128 = the box size
+    int vector;  // index into the box's frame_points
+};
+
+// Corner order in rule_context::corners.
+constexpr int TOP_LEFT = 0;
+constexpr int BOTTOM_LEFT = 1;
+constexpr int BOTTOM_RIGHT = 2;
+constexpr int TOP_RIGHT = 3;
+
+struct rule_context {
+    ::box* box;       // the box being recognised
+    pix* box_image;   // only the box's pixels, origin at its top-left corner
+    int threshold;    // grey value below which a pixel is black
+    int reserved[6];  // never set or read
+    int ascends;      // reaches up into the ascender zone
+    int descends;     // reaches down into the descender zone
+    corner corners[4];
+    holes_list holes;
+};
+
+// Fills the context for box b: the zone flags, the corners and the holes.
+void measure_rule_context(rule_context& ctx, ::box* b, pix* box_image, int threshold);

@@ -1,0 +1,4 @@
+// rule_d: not written yet; it reports nothing, so the chain goes on.
+#include "rules/rule_family.h"
+
+std::uint16_t rule_d(const rule_context& ctx) { return ctx.box->c; }

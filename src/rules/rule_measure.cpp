@@ -1,0 +1,51 @@
+// Measuring a box once for all rules: whether it reaches the ascender and
+// descender zones of its line, which outline vector lies nearest each box
+// corner, and the holes inside the box rectangle.
+#include "rules/rule_context.h"
+
+#include <cstring>
+
+namespace {
+
+int zone_ascends(const box* b) {
+    const int m1 = b->m1, m2 = b->m2, m3 = b->m3, m4 = b->m4;
+    if (b->y0 < m2 - (m2 - m1) / 2) return 1;
+    // A box that sinks below the base line without being a descender
+    // (a round letter set low): its top, lifted by the overshoot, must
+    // still reach the middle between the capital and x-height lines.
+    if (b->y0 < m2 && b->y1 > m3 && 2 * b->y1 < m3 + m4 && 2 * (m3 + b->y0 - b->y1) <= m1 + m2) return 1;
+    return 0;
+}
+
+int zone_descends(const box* b) { return b->y1 > b->m3 + (b->m4 - b->m3) / 2 ? 1 : 0; }
+
+void find_corners(rule_context& ctx) {
+    const box* b = ctx.box;
+    const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+    const int cx[4] = {b->x0, b->x0, b->x1, b->x1};
+    const int cy[4] = {b->y0, b->y1, b->y1, b->y0};
+    for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, 32768, 0};
+    if (b->num_frames <= 0) return;
+    const int end = b->frame_end[0];
+    for (int k = 0; k < end && k < MAX_FRAME_VECTORS; k++) {
+        const int vx = b->frame_points[k][0], vy = b->frame_points[k][1];
+        for (int i = 0; i < 4; i++) {
+            const int dx = (vx - cx[i]) * 128 / w, dy = (vy - cy[i]) * 128 / h;
+            const int d = dx * dx + dy * dy;
+            if (d < ctx.corners[i].dist) ctx.corners[i] = corner{vx, vy, d, k};
+        }
+    }
+}
+
+}  // namespace
+
+void measure_rule_context(rule_context& ctx, box* b, pix* box_image, int threshold) {
+    std::memset(&ctx, 0, sizeof ctx);
+    ctx.box = b;
+    ctx.box_image = box_image;
+    ctx.threshold = threshold;
+    ctx.ascends = zone_ascends(b);
+    ctx.descends = zone_descends(b);
+    find_corners(ctx);
+    if (b->num_frames > 0) num_hole(b->x0, b->x1, b->y0, b->y1, b->image, threshold, &ctx.holes);
+}

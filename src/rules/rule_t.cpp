@@ -1,0 +1,4 @@
+// rule_t: not written yet; it reports nothing, so the chain goes on.
+#include "rules/rule_family.h"
+
+std::uint16_t rule_t(const rule_context& ctx) { return ctx.box->c; }
