@@ -7,14 +7,14 @@
 // the alternatives keep the best weight per meaning.  An exact match ends
 // the search, except for the shapes that look alike in many fonts
 // ("l1|I0O"): their exact twins further on add their meanings too.
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "core/box_geometry.h"
 #include "core/list.h"
 #include "database/database.h"
 #include "database/db_learn.h"
+#include "database/pattern_match.h"
 #include "pgm2asc/alternatives.h"
 
 namespace {
@@ -22,16 +22,6 @@ namespace {
 bool is_look_alike(std::uint16_t c) { return c != 0 && c < 0x80 && std::strchr("l1|I0O", c) != nullptr; }
 
 bool has_string(const box* p) { return p->numac > 0 && p->alt_string[0] != nullptr; }
-
-// The distance can be no smaller than its aspect-ratio term, which the
-// sizes give at once: a pattern of very different shape needs no sampling.
-int distance_floor(const box* p, const box* b) {
-    const long long wa = p->x1 - p->x0 + 1, ha = p->y1 - p->y0 + 1;
-    const long long wb = b->x1 - b->x0 + 1, hb = b->y1 - b->y0 + 1;
-    if (wa <= 0 || ha <= 0 || wb <= 0 || hb <= 0) return 0;
-    const long long r = 10 * std::llabs(hb * wa - ha * wb) / (ha * hb);
-    return r > 100 ? 100 : static_cast<int>(r);
-}
 
 // Adds the meanings of pattern p to b with the weight w.
 void add_meanings(box* b, const box* p, int w) {
@@ -47,21 +37,23 @@ void add_meanings(box* b, const box* p, int w) {
 
 std::uint16_t match_patterns(job* j, box* b) {
     const int t = j->thresholdValue;
+    // The farthest distance that can contribute.  A pattern farther than
+    // that still lowers the best distance in the plain loop over all
+    // patterns, but only to a value that no contributing pattern exceeds,
+    // so it changes nothing and its exact distance is never needed.
+    const int reach = std::min(99, 100 - j->certainty);
     int best = 1000;
     std::uint16_t result = UNKNOWN;
     for (list_walk w(&j->db_list); w.more(); w.next()) {
         box* p = static_cast<box*>(w.data());
-        if (distance_floor(p, b) > best) continue;
-        const int d = pattern_distance(p->image, p, b->image, b, t);
-        if (d > best) continue;
-        if (d <= 99 && 100 - d >= j->certainty) {
-            add_meanings(b, p, 100 - d);
-            if (p->numac > 0) result = p->alt_code[0];
-            if (j->verbose)
-                std::fprintf(stderr, " dist=%4d c= %c 0x%02x %s  wc= %3d", d,
-                             p->c >= 0x21 && p->c <= 0x7E ? p->c : '.', p->c,
-                             has_string(p) ? p->alt_string[0] : "", p->weights[0]);
-        }
+        const int limit = std::min(best, reach);
+        const int d = bounded_pattern_distance(p->image, p, b->image, b, t, limit);
+        if (d > limit) continue;
+        add_meanings(b, p, 100 - d);
+        if (p->numac > 0) result = p->alt_code[0];
+        if (j->verbose)
+            std::fprintf(stderr, " dist=%4d c= %c 0x%02x %s  wc= %3d", d, p->c >= 0x21 && p->c <= 0x7E ? p->c : '.',
+                         p->c, has_string(p) ? p->alt_string[0] : "", p->weights[0]);
         best = d;
         if (d == 0 && (has_string(p) || !is_look_alike(p->c))) break;
     }

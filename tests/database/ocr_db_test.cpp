@@ -12,6 +12,7 @@
 #include "core/box_geometry.h"
 #include "database/database.h"
 #include "database/db_fixture.h"
+#include "database/pattern_match.h"
 #include "pgm2asc/alternatives.h"
 
 namespace {
@@ -183,11 +184,11 @@ TEST(OcrDb, SizeShortcutChangesNoResult) {
             for (auto& c : r) c = rng() % 3 == 0 ? '#' : '.';
         return rows;
     };
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 200; ++round) {
         const int w = 6 + static_cast<int>(rng() % 20), h = 6 + static_cast<int>(rng() % 20);
         const auto page_rows = random_rows(w, h);
         db_job fast, plain;
-        fast->certainty = plain->certainty = 40 + static_cast<int>(rng() % 60);
+        fast->certainty = plain->certainty = static_cast<int>(rng() % 102);  // 0 .. 101
         glyph_page a(fast.get(), page_rows), b(plain.get(), page_rows);
         for (int k = 0; k < 12; ++k) {
             // Near copies of the page box and shapes of other sizes.
@@ -202,6 +203,41 @@ TEST(OcrDb, SizeShortcutChangesNoResult) {
         const auto want = reference_match(plain.get(), b.b, expected);
         EXPECT_EQ(ocr_db(fast.get(), a.b), expected) << "round " << round;
         EXPECT_EQ(alternatives(a.b), want) << "round " << round;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoundedPatternDistance, ExactUpToTheLimitAndAboveItBeyond) {
+    std::mt19937 rng(777);
+    for (int round = 0; round < 400; ++round) {
+        auto rows_of = [&](int w, int h) {
+            std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+            for (auto& r : rows)
+                for (auto& c : r) c = rng() % 2 ? '#' : '.';
+            return rows;
+        };
+        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 50);
+        scoped_pix a(rows_of(w, h));
+        scoped_pix b(rng() % 3 ? rows_of(w + static_cast<int>(rng() % 5), h + static_cast<int>(rng() % 5))
+                               : rows_of(1 + static_cast<int>(rng() % 60), 1 + static_cast<int>(rng() % 60)));
+        box ba{}, bb{};
+        ba.x1 = a.p.width - 1, ba.y1 = a.p.height - 1;
+        bb.x1 = b.p.width - 1, bb.y1 = b.p.height - 1;
+        if (rng() % 4 == 0) {  // guide lines on both
+            ba.m1 = 0, ba.m2 = h / 3, ba.m3 = h - 2, ba.m4 = h + 3;
+            bb.m1 = 2, bb.m2 = 4, bb.m3 = 6, bb.m4 = 8;
+        }
+        const int exact = pattern_distance(a.get(), &ba, b.get(), &bb, 160);
+        const int limit = static_cast<int>(rng() % 110) - 5;
+        const int d = bounded_pattern_distance(a.get(), &ba, b.get(), &bb, 160, limit);
+        if (exact <= limit)
+            EXPECT_EQ(d, exact) << "round " << round;
+        else
+            EXPECT_GT(d, limit) << "round " << round;
+        EXPECT_EQ(bounded_pattern_distance(a.get(), &ba, b.get(), &bb, 160, 1000), exact) << "round " << round;
     }
 }
 

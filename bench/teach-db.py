@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Teach tarn's pattern database from a page with known text, the way a
+user would at the terminal: tarn -m 130 asks for every character it does
+not recognise, and this script answers from the ground truth.
+
+Usage:
+    bench/teach-db.py --tarn build/tarn --db DIR/ PAGE TRUTH [--mode N]
+
+DIR must exist (tarn never creates it); db.lst and the pattern images are
+added to it.  TRUTH is the page's text, one line per text line.
+
+How the answers are found: a first run with -f XML gives the position of
+every character box, line by line and word by word.  Where a line has as
+many words as its truth line, each word with as many boxes as its truth
+word gets its characters; other boxes (a quote made of two components,
+letters touching each other) are answered empty, so they stay unknown.
+The teaching run then reads each question's box position from standard
+error and answers from that map.
+
+--mode adds mode bits to both runs (for example 256 to teach every box,
+not only those the shape rules leave uncertain).  Prints what it did:
+questions asked, answered, and patterns stored.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+
+BOX = re.compile(r'<(box|space) x="(\d+)" y="(\d+)" dx="\d+" dy="\d+"')
+LINE = re.compile(r"<line ")
+SHOW = re.compile(rb"# show box     x= *(\d+) +(\d+) d=")
+PROMPT = b"(ALT+RET to store into RAM only) : "
+
+
+def box_words(xml):
+    """Per text line, the words as lists of box positions."""
+    lines = []
+    for raw in xml.splitlines():
+        if LINE.search(raw):
+            lines.append([[]])
+            continue
+        m = BOX.search(raw)
+        if not m or not lines:
+            continue
+        if m.group(1) == "space":
+            if lines[-1][-1]:
+                lines[-1].append([])
+        else:
+            lines[-1][-1].append((int(m.group(2)), int(m.group(3))))
+    return [[w for w in line if w] for line in lines]
+
+
+def answer_map(xml, truth_lines):
+    answers = {}
+    lines = box_words(xml)
+    if len(lines) != len(truth_lines):
+        print(f"teach-db: {len(lines)} lines found, {len(truth_lines)} in the truth: lines not used",
+              file=sys.stderr)
+    for words, truth in zip(lines, truth_lines):
+        truth_words = truth.split()
+        if len(words) != len(truth_words):
+            continue
+        for boxes, text in zip(words, truth_words):
+            if len(boxes) == len(text):
+                for pos, ch in zip(boxes, text):
+                    answers[pos] = ch
+    return answers
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--tarn", default="build/tarn")
+    ap.add_argument("--db", required=True, help="database directory, with the final slash")
+    ap.add_argument("--mode", type=int, default=0, help="further mode bits for both runs")
+    ap.add_argument("page")
+    ap.add_argument("truth")
+    args = ap.parse_args()
+    if not os.path.isdir(args.db):
+        sys.exit(f"teach-db: {args.db} is not a directory")
+
+    with open(args.truth, encoding="utf-8") as f:
+        truth = [unicodedata.normalize("NFC", l.rstrip("\n")) for l in f if l.strip()]
+    xml = subprocess.run([args.tarn, "-m", str(args.mode), "-f", "XML", args.page], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, check=True).stdout.decode("utf-8", "replace")
+    answers = answer_map(xml, truth)
+
+    proc = subprocess.Popen([args.tarn, "-m", str(args.mode | 130), "-p", args.db, args.page],
+                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    asked = answered = 0
+    pending = b""
+    while True:
+        chunk = proc.stderr.read1(65536)
+        if not chunk:
+            break
+        pending += chunk
+        while PROMPT in pending:
+            head, pending = pending.split(PROMPT, 1)
+            shown = SHOW.findall(head)
+            pos = (int(shown[-1][0]), int(shown[-1][1])) if shown else None
+            reply = answers.get(pos, "")
+            asked += 1
+            answered += bool(reply)
+            proc.stdin.write(reply.encode("utf-8") + b"\n")
+            proc.stdin.flush()
+    proc.stdin.close()
+    proc.wait()
+    lst = os.path.join(args.db, "db.lst")
+    stored = sum(1 for _ in open(lst, encoding="utf-8", errors="replace")) if os.path.exists(lst) else 0
+    print(f"questions {asked}, answered {answered}, db.lst lines {stored}, exit {proc.returncode}")
+
+
+if __name__ == "__main__":
+    main()
