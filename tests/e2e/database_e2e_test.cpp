@@ -145,6 +145,12 @@ TEST_F(DatabaseTeaching, MissingDirectoryIsNotCreatedAndTheRunGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
     // The answer still counts for this run: the second H is known.
     EXPECT_EQ(without_spaces(r.out), "H____H___");
+
+    // Without mode bit 2 the database is not looked for at all.
+    run_result plain = run_tarn({"-m", "128", "-p", dir.file("none/"), page}, "H\n");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err.find("DB "), std::string::npos);
+    EXPECT_EQ(plain.err.find("not recognized"), std::string::npos);
 }
 
 TEST_F(DatabaseTeaching, BrokenPatternImageEndsTheRun) {
