@@ -2,15 +2,20 @@
 // directory on disk (the job's db_path, "./db/" when unset) as the list file
 // "db.lst" and one PNM image per pattern.
 //
-//   load_db.cpp   reading db.lst (db_list.cpp parses its lines) and the images
-//   ocr_db.cpp    matching a box against the patterns
-//   db_learn.cpp  asking the user at the terminal and learning the answer
-//   store_db.cpp  writing a box as a new pattern image and list line
-//   db_path.cpp   the directory prefix and the paths inside it
+//   load_db.cpp        reading db.lst (db_list.cpp parses its lines) and the images
+//   ocr_db.cpp         matching a box against the patterns
+//   pattern_match.cpp  the matcher's distance, given up once it cannot matter
+//   db_learn.cpp       asking the user at the terminal and learning the answer
+//   store_db.cpp       writing a box as a new pattern image and list line
+//   pattern_image.cpp  pattern boxes and their images
+//   db_path.cpp        the directory prefix and the paths inside it
 //
-// Every pattern is a box in the job's db_list, and db_list owns its boxes:
-// loaded patterns hold an image of their own, patterns learned during the
-// run are copies of the page's boxes whose image is the job's page.
+// Every pattern is a box in the job's db_list, and db_list owns its boxes
+// with an image of their own each: a loaded pattern holds the image of its
+// file, a pattern learned during the run is a copy of the page's box with
+// its pixels cut out of the page.  So a pass that frees a page box later
+// leaves no dangling pattern, and a learned pattern matches in this run as
+// its stored file will in the next.
 #pragma once
 
 #include <cstdint>
