@@ -104,6 +104,8 @@ int load_db(job* j) {
             std::fprintf(stderr, "load_db: string parse error L%d\n", line_number);
         std::string path;
         const bool path_ok = db_file_path(j, e.name, path);
+        // With an empty prefix the name "-" is still a file, not standard input.
+        if (path == "-") path = "./-";
         image_ptr image = read_pattern_image(path, path_ok);
         if (image) add_pattern(j, e, std::move(image));
     }

@@ -208,6 +208,20 @@ TEST(LoadDb, DefaultDirectoryIsDotDb) {
     EXPECT_EQ(err, " DB ./db/db.lst not found\n");
 }
 
+TEST(LoadDb, EmptyPrefixReadsTheNameMinusAsAFile) {
+    db_job j;
+    const std::string cwd = std::filesystem::current_path().string();
+    db_dir dir;
+    dir.write("-", db_test::pbm_of(small_glyph));
+    dir.write("db.lst", "- A\n");
+    std::filesystem::current_path(dir.path);
+    j->db_path = "";
+    EXPECT_EQ(load_db(j.get()), 0);  // would wait for standard input if read as "-"
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(j->db_list.count, 1);
+    EXPECT_EQ(j.patterns()[0]->c, 'A');
+}
+
 TEST(LoadDb, TooLongPathIsRefusedNotCut) {
     db_job j;
     const std::string prefix = "/" + std::string(250, 'd') + "/";
