@@ -1,8 +1,9 @@
-// The matcher's distance (see pattern_match.h).  The sampling is exactly
-// that of pattern_distance; what differs is only when it stops: after each
-// row of samples the smallest distance still reachable (all remaining
-// samples agreeing) is compared with the limit.  The distance grows with
-// the bad count and falls with the good count, so that bound is safe.
+// The matcher's distance (see pattern_match.h).  The samples are exactly
+// those of pattern_distance; what differs is their order and when it
+// stops: after each row of samples the smallest distance still reachable
+// (all remaining samples agreeing) is compared with the limit.  The
+// distance grows with the bad count and falls with the good count, so that
+// bound is safe.
 #include "database/pattern_match.h"
 
 #include <algorithm>
@@ -44,33 +45,47 @@ int bounded_pattern_distance(pix* image_a, const box* a, pix* image_b, const box
     const int nbx = wb / 32 + 1, nby = hb / 32 + 1;
     const long long rows = (ha + sy - 1) / sy, cols = (wa + sx - 1) / sx;
 
-    // The least distance still reachable with `left` samples to come.
-    auto floor_with = [&](long long left) {
-        const long long most_good = good + 16 * left;
-        return capped((bad + most_good == 0 ? 99 : 100 * bad / (bad + most_good)) + ratio);
+    if (limit >= 100) limit = 100;  // the distance is at most 100: no early end
+    // The least distance still reachable is above limit when, with every
+    // sample still to come agreeing, 100 bad / (bad + good at most) + ratio
+    // exceeds it.  A matching sample changes neither side of that test (its
+    // 16 move from the expected to the counted good), so the test is made
+    // after each differing sample only.
+    long long most_good = 16 * rows * cols;
+    const long long need = static_cast<long long>(limit) - ratio + 1;  // floor of the share must reach this
+    auto beyond_limit = [&] {
+        if (limit >= 100) return false;
+        return need <= 0 || 100 * bad >= need * (bad + most_good);
     };
-    if (int f = floor_with(rows * cols); f > limit) return f;
+    if (beyond_limit()) return limit + 1;
 
-    for (long long k = 0; k < rows; k++) {
-        const int ay = a->y0 + static_cast<int>(k * sy);
-        const int by = b->y0 + static_cast<int>(k * sy * hb / ha);
-        for (long long j = 0; j < cols; j++) {
-            const int ax = a->x0 + static_cast<int>(j * sx);
-            const int bx = b->x0 + static_cast<int>(j * sx * wb / wa);
-            if (dark(image_a, ax, ay, t) == dark(image_b, bx, by, t)) {
-                good += 16;
-                continue;
+    // The rows in a coarse-to-fine order (every eighth row first, then the
+    // rows between them): the counts are sums, so the order changes no
+    // result, but a shape that differs shows it after a few rows instead
+    // of after the blank rows at its top.
+    for (long long stride = 8; stride >= 1; stride /= 2) {
+        for (long long k = stride == 8 ? 0 : stride; k < rows; k += stride == 8 ? 8 : 2 * stride) {
+            const int ay = a->y0 + static_cast<int>(k * sy);
+            const int by = b->y0 + static_cast<int>(k * sy * hb / ha);
+            for (long long j = 0; j < cols; j++) {
+                const int ax = a->x0 + static_cast<int>(j * sx);
+                const int bx = b->x0 + static_cast<int>(j * sx * wb / wa);
+                if (dark(image_a, ax, ay, t) == dark(image_b, bx, by, t)) {
+                    good += 16;
+                    continue;
+                }
+                most_good -= 16;
+                bad += 4;
+                int m = 0;
+                for (int v = -1; v <= 1; v++)
+                    for (int u = -1; u <= 1; u++)
+                        if ((u || v) && dark(image_a, ax + u * nax, ay + v * nay, t) !=
+                                            dark(image_b, bx + u * nbx, by + v * nby, t))
+                            m++;
+                if (m >= 2) bad += 16 * (m - 1);
+                if (beyond_limit()) return limit + 1;
             }
-            bad += 4;
-            int m = 0;
-            for (int v = -1; v <= 1; v++)
-                for (int u = -1; u <= 1; u++)
-                    if ((u || v) && dark(image_a, ax + u * nax, ay + v * nay, t) !=
-                                        dark(image_b, bx + u * nbx, by + v * nby, t))
-                        m++;
-            if (m >= 2) bad += 16 * (m - 1);
         }
-        if (int f = floor_with((rows - k - 1) * cols); f > limit) return f;
     }
     return capped((bad + good == 0 ? 99 : 100 * bad / (bad + good)) + ratio);
 }
