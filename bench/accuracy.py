@@ -10,7 +10,7 @@ when present), the page images and their ground-truth texts (UTF-8).
   bench/accuracy.py ... --json results.json --keep out-dir
 
 Engines: tarn (the binary given with --tarn), and where installed tesseract
-(`tesseract IMAGE - `) and ocrad (`ocrad`, after conversion to PNM). Formats
+(`tesseract IMAGE - `) and ocrad (`ocrad -F utf8`, after conversion to PNM). Formats
 an engine cannot read are converted to PNM first with netpbm / djpeg.
 
 Normalisation, applied the same way to the truth and to the output before
@@ -34,6 +34,7 @@ sum of truth units).  A page whose command fails or times out scores 1.0.
 
 import argparse
 import collections
+import difflib
 import json
 import os
 import shutil
@@ -92,6 +93,83 @@ def edit_distance(a, b):
     return score
 
 
+def _align_block(a, b):
+    """Pairs of an edit-distance alignment of two short sequences."""
+    n, m = len(a), len(b)
+    if n * m > 400000:
+        # too large to align cell by cell: pair them up in order
+        pairs = [(a[i] if i < n else None, b[i] if i < m else None) for i in range(max(n, m))]
+        return pairs
+    d = [[0] * (m + 1) for _ in range(n + 1)]
+    for i in range(n + 1):
+        d[i][0] = i
+    for j in range(m + 1):
+        d[0][j] = j
+    for i in range(1, n + 1):
+        ai, row, prev = a[i - 1], d[i], d[i - 1]
+        for j in range(1, m + 1):
+            cost = prev[j - 1] + (ai != b[j - 1])
+            row[j] = min(cost, prev[j] + 1, row[j - 1] + 1)
+    pairs = []
+    i, j = n, m
+    while i > 0 or j > 0:
+        if i > 0 and j > 0 and d[i][j] == d[i - 1][j - 1] + (a[i - 1] != b[j - 1]):
+            pairs.append((a[i - 1], b[j - 1]))
+            i, j = i - 1, j - 1
+        elif i > 0 and d[i][j] == d[i - 1][j] + 1:
+            pairs.append((a[i - 1], None))
+            i -= 1
+        else:
+            pairs.append((None, b[j - 1]))
+            j -= 1
+    pairs.reverse()
+    return pairs
+
+
+def align(truth, output):
+    """(truth char or None, output char or None) pairs aligning two texts:
+    the long common runs first, then each gap by edit distance."""
+    pairs = []
+    sm = difflib.SequenceMatcher(None, truth, output, autojunk=False)
+    for op, i1, i2, j1, j2 in sm.get_opcodes():
+        if op == "equal":
+            pairs.extend(zip(truth[i1:i2], output[j1:j2]))
+        else:
+            pairs.extend(_align_block(truth[i1:i2], output[j1:j2]))
+    return pairs
+
+
+# Punctuation marks reported per character, and the typographic forms an
+# engine may print for them.
+PUNCTUATION = [(".", "dot"), (",", "comma"), (":", "colon"), (";", "semicolon"),
+               ("'", "apostrophe / single quote"), ('"', "double quote"), ("-", "hyphen")]
+FOLD = {"\u2018": "'", "\u2019": "'", "\u201a": "'", "\u2032": "'", "\u201c": '"', "\u201d": '"',
+        "\u201e": '"', "\u2033": '"', "\u2010": "-", "\u2011": "-", "\u2012": "-", "\u2013": "-",
+        "\u2014": "-", "\u2212": "-"}
+
+
+def char_stats(truth, output, unknown="_"):
+    """Substitutions, unknowns and punctuation hits of one page."""
+    subs, unknowns = collections.Counter(), collections.Counter()
+    punct = {c: [0, 0, 0] for c, _ in PUNCTUATION}  # truth count, right, right folded
+    for t, o in align(normalise(truth), normalise(output)):
+        if t is None:
+            continue
+        if t in punct:
+            punct[t][0] += 1
+            if o == t:
+                punct[t][1] += 1
+            if o is not None and FOLD.get(o, o) == t:
+                punct[t][2] += 1
+        if o is None or o == t or t in " \n":
+            continue
+        if o == unknown:
+            unknowns[t] += 1
+        else:
+            subs[(t, o)] += 1
+    return subs, unknowns, punct
+
+
 def score_texts(truth, output, use_skeleton=False):
     t, o = normalise(truth), normalise(output)
     if use_skeleton:
@@ -137,15 +215,16 @@ def engine_command(name, image, tarn, tmpdir):
         # tarn picks its converter from the file name; TIFF names it does not
         # know are converted here.
         if image.lower().endswith((".tif", ".tiff")):
-            return [tarn, to_pnm(image, tmpdir)]
-        return [tarn, image]
+            image = to_pnm(image, tmpdir)
+        return [tarn, "-f", "UTF8", image]
     if name == "tesseract":
         # tesseract reads PNM, PNG, TIFF and JPEG itself, not gzip or PCX.
         if image.lower().endswith((".gz", ".pcx")):
             image = to_pnm(image, tmpdir)
         return ["tesseract", image, "-", "--psm", "3"]
     if name == "ocrad":
-        return ["ocrad", to_pnm(image, tmpdir)]
+        # ocrad writes bytes (ISO 8859-1) unless asked for UTF-8
+        return ["ocrad", "-F", "utf8", to_pnm(image, tmpdir)]
     raise ValueError(name)
 
 
@@ -194,6 +273,7 @@ def main():
     ap.add_argument("--json", help="write the per-page results here")
     ap.add_argument("--keep", help="save each engine's output text in this folder")
     ap.add_argument("--encoding", default="utf-8", help="encoding of tarn's output")
+    ap.add_argument("--confusions", type=int, default=20, help="rows of the confusion tables")
     args = ap.parse_args()
 
     corpus = os.path.abspath(args.corpus)
@@ -201,6 +281,7 @@ def main():
     rows = [r for r in read_manifest(corpus) if args.pages in r["image"]]
     columns = [c for c in args.group_by.split(",") if c]
     results = {}
+    punctuation = collections.OrderedDict()
     for name in args.engines.split(","):
         if name == "tarn" and not os.access(tarn, os.X_OK):
             print(f"# {name}: {tarn} not found, skipped", file=sys.stderr)
@@ -209,6 +290,8 @@ def main():
             print(f"# {name}: not installed, skipped", file=sys.stderr)
             continue
         pages = []
+        subs, unknowns = collections.Counter(), collections.Counter()
+        punct = {c: [0, 0, 0] for c, _ in PUNCTUATION}
         for row in rows:
             image = os.path.join(corpus, row["image"])
             with open(os.path.join(corpus, row["gt"]), "rb") as f:
@@ -223,6 +306,13 @@ def main():
                 with open(os.path.join(args.keep, name, stem + ".txt"), "w", encoding="utf-8") as f:
                     f.write(text)
             s = score_texts(truth, text, args.skeleton)
+            if not args.skeleton:
+                ps, pu, pp = char_stats(truth, text)
+                subs.update(ps)
+                unknowns.update(pu)
+                for c, v in pp.items():
+                    for k in range(3):
+                        punct[c][k] += v[k]
             if failed:
                 s["char_edits"], s["word_edits"] = s["chars"], s["words"]
             s.update(image=row["image"], failed=failed, seconds=round(seconds, 3),
@@ -230,6 +320,12 @@ def main():
             pages.append(s)
         results[name] = pages
         print_table(name, pages, args.skeleton)
+        if not args.skeleton:
+            print_conditions(pages, rows)
+            print_confusions(name, subs, unknowns, args.confusions)
+            punctuation[name] = punct
+    if punctuation:
+        print_punctuation(punctuation)
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
             json.dump(results, f, indent=1)
@@ -264,6 +360,62 @@ def print_table(name, pages, use_skeleton):
         fails = sum(1 for p in ps if p["failed"])
         secs = sum(p["seconds"] for p in ps)
         print(f"| {g} | {len(ps)} | {exact} | {rate(ce, cu):.2f} | {rate(we, wu):.2f} | {fails} | {secs:.1f} |")
+
+
+def print_conditions(pages, rows):
+    """CER and WER per condition alone (all resolutions together)."""
+    cond = {r["image"]: r.get("condition", "?") for r in rows}
+    groups = collections.OrderedDict()
+    for p in pages:
+        groups.setdefault(cond.get(p["image"], "?"), []).append(p)
+    print("\n| condition | pages | chars | CER | WER |")
+    print("|---|---:|---:|---:|---:|")
+    for g, ps in groups.items():
+        ce = sum(p["char_edits"] for p in ps)
+        cu = sum(p["chars"] for p in ps)
+        we = sum(p["word_edits"] for p in ps)
+        wu = sum(p["words"] for p in ps)
+        print(f"| {g} | {len(ps)} | {cu} | {rate(ce, cu):.2f} | {rate(we, wu):.2f} |")
+
+
+def shown(ch):
+    if ch == " ":
+        return "(space)"
+    if ch == "\n":
+        return "(line end)"
+    if ch == "|":
+        return "\\|"
+    return ch
+
+
+def print_confusions(name, subs, unknowns, n):
+    print(f"\n### {name}: most frequent substitutions (truth -> output)\n")
+    print("| truth | output | count |")
+    print("|---|---|---:|")
+    for (t, o), k in subs.most_common(n):
+        print(f"| {shown(t)} | {shown(o)} | {k} |")
+    print(f"\n### {name}: characters most often left unknown\n")
+    print("| truth | count |")
+    print("|---|---:|")
+    for t, k in unknowns.most_common(n):
+        print(f"| {shown(t)} | {k} |")
+
+
+def print_punctuation(punctuation):
+    names = list(punctuation)
+    print("\n## Punctuation: marks of the truth that come out right (strict / folded)\n")
+    print("| mark | in truth | " + " | ".join(names) + " |")
+    print("|---|---:|" + "---:|" * len(names))
+    for c, what in PUNCTUATION:
+        total = punctuation[names[0]][c][0]
+        cells = []
+        for n in names:
+            t, right, folded = punctuation[n][c]
+            cell = f"{right} ({rate(right, t):.0f}%)"
+            if folded != right:
+                cell += f" / {folded} ({rate(folded, t):.0f}%)"
+            cells.append(cell)
+        print(f"| {shown(c)} {what} | {total} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

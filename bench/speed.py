@@ -11,6 +11,10 @@ beforehand, outside the timing).  For every page and engine the median wall
 time of --runs runs and the peak resident memory (ru_maxrss of the child) are
 printed, with the ratio tarn / ocrad.  Speed is a ratio against a peer run
 side by side, never an absolute figure: the machine decides the seconds.
+
+tarn also runs with the recognition rules switched off (-m 256) in the same
+round; the column "recognition share" is the time the rules add to the page,
+(t - t_off) / t, as a share of the whole run.
 """
 
 import argparse
@@ -58,6 +62,7 @@ def default_pages():
                     pages.append(os.path.join(corpus, row["image"]))
     dense = os.path.join(HERE, "pages", "dense-a4.pbm")
     if not os.path.exists(dense):
+        os.makedirs(os.path.dirname(dense), exist_ok=True)
         subprocess.run([os.path.join(HERE, "make-dense-page.py"), dense], check=False)
     if os.path.exists(dense):
         pages.append(dense)
@@ -88,13 +93,13 @@ def main():
     pages = args.pages or default_pages()
     if not pages:
         sys.exit("no pages: give some, or make ../shared/corpus/dev available")
-    engines = [("tarn", [os.path.abspath(args.tarn)])]
+    engines = [("tarn", [os.path.abspath(args.tarn)]), ("tarn-off", [os.path.abspath(args.tarn), "-m", "256"])]
     if shutil.which("ocrad"):
         engines.append(("ocrad", ["ocrad"]))
     else:
         print("# ocrad not installed: no ratio", file=sys.stderr)
-    print("| page | tarn s | tarn MiB | ocrad s | ocrad MiB | time ratio | memory ratio |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("| page | tarn s | tarn MiB | rules off s | recognition share | ocrad s | ocrad MiB | time ratio | memory ratio |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     totals = {name: 0.0 for name, _ in engines}
     with tempfile.TemporaryDirectory() as tmpdir:
         for page in pages:
@@ -105,8 +110,9 @@ def main():
                 row[name] = (t, mem, codes)
                 totals[name] += t
             tt, tm, tc = row["tarn"]
+            off = row["tarn-off"][0]
             cells = [os.path.basename(page) + ("" if tc == {0} else f" (exit {sorted(tc)})"),
-                     f"{tt:.3f}", f"{tm:.1f}"]
+                     f"{tt:.3f}", f"{tm:.1f}", f"{off:.3f}", f"{100.0 * (tt - off) / tt:.1f}%" if tt else "-"]
             if "ocrad" in row:
                 ot, om, _ = row["ocrad"]
                 cells += [f"{ot:.3f}", f"{om:.1f}", f"{tt / ot:.2f}" if ot else "-",
@@ -114,9 +120,11 @@ def main():
             else:
                 cells += ["-"] * 4
             print("| " + " | ".join(cells) + " |")
+    t, off = totals["tarn"], totals["tarn-off"]
+    print(f"\ntotal: tarn {t:.2f} s, rules off {off:.2f} s, recognition share "
+          f"{100.0 * (t - off) / t if t else 0:.1f}%")
     if "ocrad" in totals and totals["ocrad"]:
-        print(f"\ntotal: tarn {totals['tarn']:.2f} s, ocrad {totals['ocrad']:.2f} s, "
-              f"ratio {totals['tarn'] / totals['ocrad']:.2f}")
+        print(f"total: ocrad {totals['ocrad']:.2f} s, ratio {totals['tarn'] / totals['ocrad']:.2f}")
 
 
 if __name__ == "__main__":

@@ -3,11 +3,13 @@
 // The first two bytes give the width and height (1 to 256 each); the rest
 // are grey values, row by row, repeated to fill the page.  The input size
 // picks the switches: an odd size runs the verbose traces (all but the
-// debug pictures, which would write files), and bit 1 of the size sets
-// mode 4, which finds the text lines zone by zone instead of over the whole
-// page.  Each iteration runs a fresh job through the pipeline and frees
-// everything, so a leak or a stale pointer from one page shows up in the
-// next.
+// debug pictures, which would write files) with the per-box code listing
+// of the recognition pass, bit 1 of the size sets mode 4, which finds the
+// text lines zone by zone instead of over the whole page, bit 2 runs the
+// packing pass (mode 64), and bit 3 asks for digits only.  The rules
+// recognise every box of every page.  Each iteration runs a fresh job
+// through the pipeline and frees everything, so a leak or a stale pointer
+// from one page shows up in the next.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j.page.bpp = 1;
     if (size & 1) j.verbose = 1 | 2 | 4 | 8 | 16;
     if (size & 2) j.mode |= 4;
+    if (size & 4) j.mode |= 64;
+    if (size & 8) j.digits_only = 1;
     for (int i = 0; i < width * height; ++i) j.page.pixels[i] = grey[static_cast<std::size_t>(i) % n];
 
     try {

@@ -112,6 +112,17 @@ FONT = {
     ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
     ",": [".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."],
     "-": [".....", ".....", ".....", "#####", ".....", ".....", "....."],
+    ":": [".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."],
+    ";": [".....", ".##..", ".##..", ".....", ".##..", "..#..", ".#..."],
+    "'": ["..#..", "..#..", ".#...", ".....", ".....", ".....", "....."],
+    "=": [".....", ".....", "#####", ".....", "#####", ".....", "....."],
+    "_": [".....", ".....", ".....", ".....", ".....", ".....", "#####"],
+    "~": [".#...", "#.#.#", "...#.", ".....", ".....", ".....", "....."],
+    "^": ["..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."],
+    "v": [".....", ".....", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."],
+    "V": ["#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#..", "..#.."],
+    "\u00e4": [".#.#.", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "\u00e9": ["...#.", "..#..", ".###.", "#...#", "#####", "#....", ".###."],
     " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
 }
 
@@ -183,12 +194,12 @@ def page_bytes(page, switches=0):
     """The pipeline target's input: width - 1, height - 1, then the grey rows.
 
     The target takes its switches from the input size (bit 0: traces, bit 1:
-    lines found zone by zone), so SWITCHES bytes that the page does not use
-    are added to reach that size."""
+    lines found zone by zone, bit 2: packing, bit 3: digits only), so bytes
+    that the page does not use are added to reach that size."""
     h, w = len(page), len(page[0])
     assert 1 <= w <= 256 and 1 <= h <= 256
     data = bytes([w - 1, h - 1]) + bytes(v for row in page for v in row)
-    return data + bytes(255 for _ in range((switches - len(data)) % 4))
+    return data + bytes(255 for _ in range((switches - len(data)) % 16))
 
 
 def columns(left, right):
@@ -217,6 +228,11 @@ def pipeline_seeds():
         "blank.page": page_bytes([[255] * 40 for _ in range(20)]),
         "one-dot.page": bytes([0, 0, 0]),
     }
+    marks = render(["v: a; b'c = d_e", "V ~ ^ \u00e4 \u00e9, x."], scale=2)
+    seeds["marks.page"] = page_bytes(marks)
+    seeds["marks-traced-packed.page"] = page_bytes(marks, 1 | 4)
+    seeds["marks-digits.page"] = page_bytes(marks, 8)
+    seeds["marks-grey.page"] = page_bytes(blur(render(["a: b; 'c' = v ~ ^"], scale=2)), 5)
     # The same pages with the traces on, and found zone by zone.
     for name, page in (("two-lines", two), ("columns", cols), ("tilted", shear(words))):
         for switches, kind in ((0, "plain"), (1, "traced"), (2, "zones"), (3, "zones-traced")):

@@ -10,15 +10,20 @@ Requirements (Debian packages):
 Input: a UTF-8 text file, one output line per text line.  An empty line
 adds a paragraph gap of half a line.  A tab moves on to the next tab stop
 (--tab, in points), which sets tables with wide gaps between the columns.
+A form feed starts a new page.
 
 Output: PBM (P4, black and white, thresholded at half grey) when the name
 ends in .pbm, PGM (P5, anti-aliased grey) when it ends in .pgm; a further
-.gz compresses it.  With --truth the ground truth is written as well: the
-text lines without the empty ones, tabs and runs of blanks as one space.
+.gz compresses it.  Several pages follow each other in one PNM stream.
+A name ending in .pdf gives a PDF of black-and-white pages at the given
+resolution, one PDF page per page.  With --truth the ground truth is
+written as well: the text lines without the empty ones, tabs and runs of
+blanks as one space, the pages one after another.
 
 Examples:
     tools/render-page.py --font dejavu-serif --size 12 text.txt page.pbm --truth page.txt
     tools/render-page.py --font nimbus-mono --size 12 --tab 72 table.txt table.pgm.gz
+    tools/render-page.py --font dejavu-serif two-pages.txt two-pages.pdf
 """
 
 import argparse
@@ -82,16 +87,28 @@ def truth_of(lines):
     return "\n".join(out) + "\n"
 
 
-def write_pnm(image, path, bitmap):
+def black_and_white(image):
+    return image.point(lambda v: 255 if v >= 128 else 0).convert("1")
+
+
+def pnm_bytes(image, bitmap):
     if bitmap:
-        bw = image.point(lambda v: 255 if v >= 128 else 0).convert("1")
+        bw = black_and_white(image)
         width, height = bw.size
         # PIL's raw "1" rows are packed with 1 = white; PBM wants 1 = black.
         packed = bytes(b ^ 0xFF for b in bw.tobytes("raw", "1"))
-        data = b"P4\n%d %d\n" % (width, height) + packed
-    else:
-        width, height = image.size
-        data = b"P5\n%d %d\n255\n" % (width, height) + image.tobytes()
+        return b"P4\n%d %d\n" % (width, height) + packed
+    width, height = image.size
+    return b"P5\n%d %d\n255\n" % (width, height) + image.tobytes()
+
+
+def write_pdf(images, path, dpi):
+    pages = [black_and_white(image) for image in images]
+    pages[0].save(path, "PDF", resolution=dpi, save_all=True, append_images=pages[1:])
+
+
+def write_pnm(images, path, bitmap):
+    data = b"".join(pnm_bytes(image, bitmap) for image in images)
     if path.endswith(".gz"):
         # A fixed time stamp keeps the file the same from run to run.
         with open(path, "wb") as raw, gzip.GzipFile(fileobj=raw, mode="wb", mtime=0, filename="") as f:
@@ -104,7 +121,7 @@ def write_pnm(image, path, bitmap):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("text", help="UTF-8 text file, '-' for standard input")
-    ap.add_argument("output", help="page image: NAME.pbm or NAME.pgm, optionally .gz")
+    ap.add_argument("output", help="page image: NAME.pbm or NAME.pgm, optionally .gz, or NAME.pdf")
     ap.add_argument("--font", default="dejavu-serif", help="short name or font file (default dejavu-serif)")
     ap.add_argument("--size", type=float, default=12, help="font size in points (default 12)")
     ap.add_argument("--dpi", type=int, default=300, help="resolution (default 300)")
@@ -116,17 +133,35 @@ def main():
     args = ap.parse_args()
 
     base = args.output[:-3] if args.output.endswith(".gz") else args.output
-    if not (base.endswith(".pbm") or base.endswith(".pgm")):
-        sys.exit("render-page.py: the output name must end in .pbm or .pgm (optionally .gz)")
+    if not (base.endswith(".pbm") or base.endswith(".pgm") or args.output.endswith(".pdf")):
+        sys.exit("render-page.py: the output name must end in .pbm or .pgm (optionally .gz), or .pdf")
     try:
         src = sys.stdin if args.text == "-" else open(args.text, encoding="utf-8")
         with src:
-            lines = src.read().splitlines()
+            texts = src.read().split("\f")
     except (OSError, UnicodeDecodeError) as e:
         sys.exit(f"render-page.py: cannot read {args.text}: {e}")
-    while lines and not lines[-1].strip():
-        lines.pop()
 
+    pages, all_lines = [], []
+    for number, text in enumerate(texts):
+        lines = text.splitlines()
+        while lines and not lines[-1].strip():
+            lines.pop()
+        while number > 0 and lines and not lines[0].strip():
+            lines.pop(0)  # the line end after the form feed
+        pages.append(render(lines, args))
+        all_lines += lines
+    if args.output.endswith(".pdf"):
+        write_pdf(pages, args.output, args.dpi)
+    else:
+        write_pnm(pages, args.output, base.endswith(".pbm"))
+    if args.truth:
+        with open(args.truth, "w", encoding="utf-8") as f:
+            f.write(truth_of(all_lines))
+
+
+def render(lines, args):
+    """One page image (grey) with the lines set on it."""
     px = round(args.size * args.dpi / 72)
     font = load_font(args.font, px)
     ascent, descent = font.getmetrics()
@@ -150,10 +185,7 @@ def main():
     for baseline, pieces in placed:
         for x, text in pieces:
             draw.text((margin + x, baseline), text, font=font, fill=0, anchor="ls", **LAYOUT)
-    write_pnm(page, args.output, base.endswith(".pbm"))
-    if args.truth:
-        with open(args.truth, "w", encoding="utf-8") as f:
-            f.write(truth_of(lines))
+    return page
 
 
 if __name__ == "__main__":

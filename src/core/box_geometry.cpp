@@ -163,33 +163,58 @@ int cut_box(box* b) {
         b->num_frames--;
     }
 
-    // Collapse each run of points outside the rectangle onto its border.
+    // Replace each run of points outside the rectangle by the places where
+    // the outline leaves and re-enters it, both on the border: the corners
+    // the outline has inside the rectangle all stay, so the rules that read
+    // the trimmed outline see the true shape up to the cut.  The run's
+    // first and last points, clamped, stand for those places; a run of one
+    // point (or one whose ends clamp to the same place) leaves one point.
+    // No outline grows, so the point budget holds.
     for (int f = 0; f < b->num_frames; f++) {
-        int i = frame_start(b, f);
-        int prev[2] = {b->frame_points[i][0], b->frame_points[i][1]};
-        bool outside = !in_rect(b, prev);
-        while (i < b->frame_end[f]) {
-            int* p = b->frame_points[i];
-            if (!in_rect(b, p)) {
-                if (!outside) {
-                    clamp_to_rect(b, p, p);
-                    outside = true;
-                    prev[0] = p[0], prev[1] = p[1];
-                    i++;
-                } else {
-                    prev[0] = p[0], prev[1] = p[1];
-                    delete_point(b, f, i);
-                }
-            } else if (outside) {
-                clamp_to_rect(b, prev, p);
-                outside = false;
-                prev[0] = p[0], prev[1] = p[1];
-                i++;
-            } else {
-                prev[0] = p[0], prev[1] = p[1];
-                i++;
+        const int start = frame_start(b, f), end = b->frame_end[f];
+        int kept[MAX_FRAME_VECTORS][2];
+        int n = 0;
+        auto keep = [&](const int* p) {
+            if (n > 0 && kept[n - 1][0] == p[0] && kept[n - 1][1] == p[1]) return;
+            kept[n][0] = p[0], kept[n][1] = p[1];
+            n++;
+        };
+        int run = 0;                // points in the current run outside
+        int last_out[2] = {0, 0};  // its last point, unclamped
+        auto close_run = [&]() {
+            if (run > 1) {
+                int c[2];
+                clamp_to_rect(b, last_out, c);
+                keep(c);
             }
+            run = 0;
+        };
+        for (int i = start; i < end; i++) {
+            const int* p = b->frame_points[i];
+            if (in_rect(b, p)) {
+                close_run();
+                keep(p);
+                continue;
+            }
+            if (run == 0) {
+                int c[2];
+                clamp_to_rect(b, p, c);
+                keep(c);
+            }
+            last_out[0] = p[0], last_out[1] = p[1];
+            run++;
         }
+        close_run();
+        const int removed = (end - start) - n;
+        if (removed == 0) {
+            std::memcpy(b->frame_points[start], kept, sizeof(kept[0]) * static_cast<size_t>(n));
+            continue;
+        }
+        const int total = point_count(b);
+        std::memmove(b->frame_points[start + n], b->frame_points[end],
+                     sizeof(b->frame_points[0]) * static_cast<size_t>(total - end));
+        std::memcpy(b->frame_points[start], kept, sizeof(kept[0]) * static_cast<size_t>(n));
+        for (int g = f; g < b->num_frames; g++) b->frame_end[g] -= removed;
     }
     return 0;
 }

@@ -26,10 +26,17 @@ struct internal_error : std::exception {
     const char* what() const noexcept override { return condition.c_str(); }
 };
 
-// Throws internal_error when ok is false.
+// Throws internal_error when ok is false.  Call it through TARN_CHECK, so
+// that the report names the condition as it stands in the code.
 inline void check_internal(bool ok, const char* condition, const char* module) {
     if (!ok) throw internal_error(condition, module);
 }
+
+// TARN_CHECK(p != nullptr, "pnm") checks the condition and, when it fails,
+// reports its own text ("p != nullptr") for the module.  A macro only
+// because nothing else can see the text of an expression; the check itself
+// is check_internal.
+#define TARN_CHECK(condition, module) check_internal(static_cast<bool>(condition), #condition, module)
 
 // Throws fatal_error(status); the caller has written the message.
 [[noreturn]] inline void fatal(int status = 1) { throw fatal_error(status); }

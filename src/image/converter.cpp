@@ -2,7 +2,7 @@
 #include "image/converter.h"
 
 #include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -11,8 +11,10 @@ struct converter_entry {
     const char* command;
 };
 
-// Searched in this order; the first entry whose extension ends the name wins.
-constexpr std::array<converter_entry, 17> converters{{
+// Searched in this order; the first entry whose extension ends the name
+// wins.  ".tif" is the ending most scanners write; a PDF gives every page as
+// a grey image at the resolution the threshold and the rules are made for.
+constexpr std::array<converter_entry, 19> converters{{
     {".pnm.gz", "gzip -cd"},
     {".pbm.gz", "gzip -cd"},
     {".pgm.gz", "gzip -cd"},
@@ -26,22 +28,38 @@ constexpr std::array<converter_entry, 17> converters{{
     {".gif", "giftopnm -image=all"},
     {".bmp", "bmptoppm"},
     {".tiff", "tifftopnm"},
+    {".tif", "tifftopnm"},
     {".png", "pngtopnm"},
     {".ps", "pstopnm -stdout -portrait -pgm"},
     {".eps", "pstopnm -stdout -portrait -pgm"},
     {".fig", "fig2dev -L ppm -m 3"},
+    {".pdf", "pdftoppm -gray -r 300"},
 }};
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The first occurrence of the lower-case extension in name, letter case
+// ignored (cameras write "PHOTO.JPG"), or npos.
+std::size_t find_ignoring_case(std::string_view name, std::string_view extension) {
+    if (extension.size() > name.size()) return std::string_view::npos;
+    for (std::size_t at = 0; at + extension.size() <= name.size(); at++) {
+        std::size_t k = 0;
+        while (k < extension.size() && lower(name[at + k]) == extension[k]) k++;
+        if (k == extension.size()) return at;
+    }
+    return std::string_view::npos;
+}
 
 }  // namespace
 
 const char* find_converter(const char* name) {
     if (name == nullptr) return nullptr;
-    const std::size_t length = std::strlen(name);
+    const std::string_view whole(name);
     for (const converter_entry& entry : converters) {
         // Only the first occurrence counts: "a.jpg.jpg" is not a JPEG name.
-        const char* found = std::strstr(name, entry.extension);
-        if (found != nullptr && found + std::strlen(entry.extension) == name + length)
-            return entry.command;
+        const std::string_view extension(entry.extension);
+        const std::size_t found = find_ignoring_case(whole, extension);
+        if (found != std::string_view::npos && found + extension.size() == whole.size()) return entry.command;
     }
     return nullptr;
 }

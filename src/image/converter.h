@@ -11,7 +11,7 @@
 // The converter command for a file name, or nullptr when the file is read
 // as it is.  An extension applies only when its first occurrence in the name
 // ends the name ("photo.jpg.png" is a PNG, "a.jpg.jpg" and "x.jpgy" are
-// plain files).
+// plain files); letter case does not matter ("SCAN.TIF", "Photo.Jpg").
 const char* find_converter(const char* name);
 
 // The name as one shell word: wrapped in single quotes, every single quote

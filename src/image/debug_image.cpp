@@ -90,7 +90,7 @@ void draw_text_lines(pix* p, const text_line_record& t) {
 }  // namespace
 
 int write_debug_image(const char* name, job* j, int flags) {
-    check_internal(name != nullptr && j != nullptr, "name && job", "debug_image");
+    TARN_CHECK(name != nullptr && j != nullptr, "debug_image");
     pix* p = &j->work_image;
     if (p->pixels == nullptr || p->width <= 0 || p->height <= 0) return 0;
 

@@ -84,7 +84,7 @@ void decode(FILE* f, const pcx_header& h, unsigned char* pixels) {
 }  // namespace
 
 void read_pcx_stream(FILE* f, pix* p, int verbose) {
-    check_internal(f != nullptr && p != nullptr, "f && p", "pcx");
+    TARN_CHECK(f != nullptr && p != nullptr, "pcx");
     unsigned char raw[HEADER_SIZE];
     if (std::fread(raw, 1, HEADER_SIZE, f) != HEADER_SIZE) fail(2, "read PCX header\n");
     const pcx_header h = parse_header(raw);
@@ -124,7 +124,7 @@ void read_pcx_stream(FILE* f, pix* p, int verbose) {
 }
 
 void read_pcx_image(const char* name, pix* p, int verbose) {
-    check_internal(name != nullptr, "name", "pcx");
+    TARN_CHECK(name != nullptr, "pcx");
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name, "rb"), std::fclose);
     if (!f) fail(1, "open\n");
     read_pcx_stream(f.get(), p, verbose);

@@ -38,8 +38,8 @@ bool inside(const pix* p, int x, int y) {
 
 void tree_insert(unsigned char* t, const int* pattern, int i, int n) {
     for (;; i++) {
-        check_internal(i >= 0 && i <= 9, "i >= 0 && i <= 9", "pixel");
-        check_internal(n < TREE_ARRAY_SIZE, "n < TREE_ARRAY_SIZE", "pixel");
+        TARN_CHECK(i >= 0 && i <= 9, "pixel");
+        TARN_CHECK(n < TREE_ARRAY_SIZE, "pixel");
         if (i == 9) {
             t[n] = pattern[4] == 1 ? 1 : 2;
             return;
@@ -69,8 +69,7 @@ int read_pixel_filtered(pix* p, int x, int y) {
             if (tree[n] == 0) return v;
         }
     }
-    check_internal(tree[n] == 0 || tree[n] == 1 || tree[n] == 2,
-                   "tree[n] == 0 || tree[n] == 1 || tree[n] == 2", "pixel");
+    TARN_CHECK(tree[n] == 0 || tree[n] == 1 || tree[n] == 2, "pixel");
     if (tree[n] == 1) return current_job ? current_job->thresholdValue : 160;
     if (tree[n] == 2) return 0;
     return v;

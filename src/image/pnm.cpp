@@ -139,6 +139,22 @@ void read_raw_bitmap(FILE* f, unsigned char* pixels, int width, int height) {
     }
 }
 
+// The first character after white space and "#" comments, or EOF: the
+// look-ahead for a further image.  Text rasters end in a line end and
+// often a blank line before the next image's "P", and a converter may
+// separate its images with a line end or a comment.  Unlike next_char it
+// is quiet at the end of the input, where a stream normally ends.
+int first_after_blanks(FILE* f) {
+    for (;;) {
+        int c = std::getc(f);
+        if (c == '#') {
+            do c = std::getc(f);
+            while (c != '\n' && c != EOF);
+        }
+        if (c == EOF || !is_space(c)) return c;
+    }
+}
+
 // Opens the stream for name and reads the first magic byte.  Returns false
 // at end of input.
 bool open_stream(const char* name, int verbose) {
@@ -249,7 +265,7 @@ int read_one_image(const char* name, pix* p, int verbose) {
     p->bpp = 1;
     if (verbose) std::fprintf(stderr, "\n");
 
-    reader.magic1 = std::getc(f);
+    reader.magic1 = first_after_blanks(f);
     if (reader.magic1 == 'P') return 1;
     if (verbose) std::fprintf(stderr, "# PNM EOF\n");
     pnm_close_stream();
@@ -273,7 +289,7 @@ int next_char(FILE* f) {
 }
 
 void read_sample_text(FILE* f, unsigned char* sample, int bytes) {
-    check_internal(bytes >= 1 && bytes <= 8, "bytes >= 1 && bytes <= 8", "pnm");
+    TARN_CHECK(bytes >= 1 && bytes <= 8, "pnm");
     std::uint64_t value = 0;  // wraps modulo 2^64, a multiple of 2^(8 * bytes)
     bool digits = false;
     while (!std::feof(f)) {
@@ -304,7 +320,7 @@ int read_image_closing_on_error(const char* name, pix* p, int verbose) {
 }  // namespace
 
 int readpgm(const char* name, pix* p, int verbose) {
-    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
+    TARN_CHECK(name != nullptr && p != nullptr, "pnm");
     if (reader.stream == nullptr || reader.any_name || reader.name == name)
         return read_image_closing_on_error(name, p, verbose);
     // Another file while a page stream waits between its images (the

@@ -111,10 +111,10 @@ std::string truncated(const char* name, std::size_t at_most, const char* ending)
 }  // namespace
 
 int write_pbm(const char* name, pix* p) {
-    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
+    TARN_CHECK(name != nullptr && p != nullptr, "pnm");
     const int w = std::max(p->width, 0);
     const int h = std::max(p->height, 0);
-    check_internal(p->pixels != nullptr || w == 0 || h == 0, "p->pixels || empty image", "pnm");
+    TARN_CHECK(p->pixels != nullptr || w == 0 || h == 0, "pnm");
     const std::size_t row_bytes = (static_cast<std::size_t>(w) + 7) / 8;
     std::vector<unsigned char> packed(row_bytes * h, 0);
     for (int y = 0; y < h; ++y) {
@@ -134,9 +134,8 @@ int write_pbm(const char* name, pix* p) {
 }
 
 int write_colour_ppm(const char* name, pix* p) {
-    check_internal(name != nullptr && p != nullptr, "name && p", "pnm");
-    check_internal(p->pixels != nullptr || p->width <= 0 || p->height <= 0,
-                   "p->pixels || empty image", "pnm");
+    TARN_CHECK(name != nullptr && p != nullptr, "pnm");
+    TARN_CHECK(p->pixels != nullptr || p->width <= 0 || p->height <= 0, "pnm");
     if (std::strchr(name, '|') != nullptr) return -1;
     const std::vector<unsigned char> picture = colour_picture(p);
     if (std::strstr(name, ".ppm") != nullptr) {

@@ -116,11 +116,42 @@ std::string geometry(const box& b) {
     return attr("x", b.x0) + attr("y", b.y0) + attr("dx", b.x1 + 1 - b.x0) + attr("dy", b.y1 + 1 - b.y0);
 }
 
+// The rectangle around the boxes of line L that get an element (line ends
+// get none); empty when there are none.
+struct box_extent {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    bool empty() const { return x1 < x0; }
+};
+
+box_extent extent_of_line(list* boxes, int L) {
+    box_extent e;
+    for (list_walk w(boxes); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        if (b->line != L || b->c == '\n') continue;
+        e.x0 = std::min(e.x0, b->x0);
+        e.y0 = std::min(e.y0, b->y0);
+        e.x1 = std::max(e.x1, b->x1);
+        e.y1 = std::max(e.y1, b->y1);
+    }
+    return e;
+}
+
+// Line 0 holds the boxes on no text line (pictures, specks far from the
+// text); its entry in the line record is no line and keeps the initial
+// range (x0 at the page width, x1 at 0).  Such a line, like one without an
+// entry, gets the rectangle of its boxes instead, so that every geometry
+// of the XML form is a real rectangle on the page.
+bool has_line_geometry(const text_line_record& t, int L) {
+    return L >= 1 && L < MAXlines && t.x1[L] >= t.x0[L];
+}
+
 std::string line_tag(const text_line_record& t, int L) {
-    const bool stored = L >= 0 && L < MAXlines;
-    const int x0 = stored ? t.x0[L] : 0, x1 = stored ? t.x1[L] : -1;
-    const int m1 = stored ? t.m1[L] : 0, m4 = stored ? t.m4[L] : 0;
-    return "<line" + attr("x", x0) + attr("y", m1) + attr("dx", x1 + 1 - x0) + attr("dy", m4 - m1) +
+    return "<line" + attr("x", t.x0[L]) + attr("y", t.m1[L]) + attr("dx", t.x1[L] + 1 - t.x0[L]) +
+           attr("dy", t.m4[L] - t.m1[L]) + attr("value", L) + ">\n";
+}
+
+std::string line_tag(const box_extent& e, int L) {
+    return "<line" + attr("x", e.x0) + attr("y", e.y0) + attr("dx", e.x1 + 1 - e.x0) + attr("dy", e.y1 + 1 - e.y0) +
            attr("value", L) + ">\n";
 }
 
@@ -212,6 +243,7 @@ int store_boxtree(job* j, int mode) {
 
     int col = 0;
     int last_line = -1;
+    bool line_open = false;  // XML: a line element waits for its closing tag
     int walked = 0;   // boxes walked since the last run of spaces
     int coded = 0;    // boxes whose code is a printable character
     int written = 0;  // printable characters written
@@ -223,11 +255,19 @@ int store_boxtree(job* j, int mode) {
 
         if (b->line != last_line) {
             if (xml) {
-                if (last_line >= 0) {
+                if (line_open) {
                     buf.add("</line>\n");
                     buf.store(&j->result_lines);
                 }
-                buf.add(line_tag(t, b->line));
+                if (has_line_geometry(t, b->line)) {
+                    buf.add(line_tag(t, b->line));
+                    line_open = true;
+                } else {
+                    // A line of nothing but line ends has no element.
+                    const box_extent e = extent_of_line(&j->box_list, b->line);
+                    line_open = !e.empty();
+                    if (line_open) buf.add(line_tag(e, b->line));
+                }
             }
             col = 0;
             last_line = b->line;
@@ -297,7 +337,7 @@ int store_boxtree(job* j, int mode) {
         col++;
     }
     if (xml) {
-        if (last_line >= 0) buf.add("</line>\n");
+        if (line_open) buf.add("</line>\n");
         buf.add("</block>\n</page>\n");
     }
     buf.store(&j->result_lines);

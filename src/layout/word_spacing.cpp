@@ -133,7 +133,7 @@ pitch_estimate estimate_pitch(int* mdist, int* pdist, int n, int line, int verbo
 }
 
 void find_word_pitch(job* j) {
-    check_internal(j != nullptr, "job", "word_spacing");
+    TARN_CHECK(j != nullptr, "word_spacing");
     text_line_record& t = j->text_lines;
     const int verbose = j->verbose;
     if (t.num < 1) return;  // no lines detected: the page value stays 0
@@ -262,7 +262,7 @@ box* new_spacing_box(std::uint16_t code, const box& b, const box& p, pix* page, 
 }  // namespace
 
 int insert_spaces(pix* p, job* j) {
-    check_internal(j != nullptr, "job", "word_spacing");
+    TARN_CHECK(j != nullptr, "word_spacing");
     const text_line_record& t = j->text_lines;
     const bool trace = j->verbose & 1;
     if (trace) std::fprintf(stderr, "# insert space between words (dy=%d) ...", typical_line_height(t));

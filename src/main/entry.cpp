@@ -155,6 +155,11 @@ int tarn_main(int argc, char** argv) {
             throw;
         }
         job_free(&j);
+        // No image at all (an empty input, a text file, a PDF the converter
+        // could not read) is a failure that a script must be able to see.
+        // A stream that ends in garbage after some pages has delivered
+        // their text: that run succeeds.
+        if (more < 0 && first_image) return 1;
         if (more != 1) return 0;
         first_image = false;
         job_init(&j);

@@ -20,5 +20,7 @@ void print_banner(int flags);
 void print_result(job* j);
 
 // The whole run: every image of the input, one job each.  Returns the exit
-// status (0); fatal errors of readers and writers arrive as fatal_error.
+// status: 0, or 1 when the input holds no image at all (the reader found
+// no magic bytes for the first one); fatal errors of readers and writers
+// arrive as fatal_error.
 int tarn_main(int argc, char** argv);

@@ -9,14 +9,13 @@
 #include <cstdlib>
 
 #include "main/job.h"
+#include "segment/page_view.h"
 
 namespace {
 
-bool black(pix* p, int x, int y, int threshold) { return read_pixel(p, x, y) < threshold; }
-
-}  // namespace
-
-int box_distance(pix* image_a, const box* a, pix* image_b, const box* b, int threshold) {
+// The distance, or early some value above limit once the disagreement
+// seen so far cannot end at limit or below.
+int distance(pix* image_a, const box* a, pix* image_b, const box* b, int threshold, int limit) {
     const int wa = a->x1 - a->x0 + 1, ha = a->y1 - a->y0 + 1;
     const int wb = b->x1 - b->x0 + 1, hb = b->y1 - b->y0 + 1;
     const int W = wa > wb ? wa : wb, H = ha > hb ? ha : hb;
@@ -27,12 +26,16 @@ int box_distance(pix* image_a, const box* a, pix* image_b, const box* b, int thr
     if (2 * a->y1 > a->m3 + a->m4 && 2 * b->y1 < b->m3 + b->m4) bad = 128;
     if (2 * a->y0 > a->m1 + a->m2 && 2 * b->y0 < b->m1 + b->m2) bad += 128;
 
+    // good never exceeds 8 W H, so once (100 - limit) bad > limit 8 W H
+    // the result is above limit whatever the rest of the pixels say.
+    const long long give_up = limit < 100 ? static_cast<long long>(limit) * 8 * W * H / (100 - limit) : -1;
+
+    const page_view va(image_a, threshold), vb(image_b, threshold);
     const int rx = W / 32 + 1, ry = H / 32 + 1;
-    for (int y = 0; y < H; y++)
+    for (int y = 0; y < H; y++) {
         for (int x = 0; x < W; x++) {
-            const bool pa = black(image_a, a->x0 + x, a->y0 + y, threshold);
-            const bool pb = black(image_b, b->x0 + x, b->y0 + y, threshold);
-            if (pa == pb) {
+            const int ax = a->x0 + x, ay = a->y0 + y, bx = b->x0 + x, by = b->y0 + y;
+            if (va.dark(ax, ay) == vb.dark(bx, by)) {
                 good += 8;
                 continue;
             }
@@ -40,15 +43,25 @@ int box_distance(pix* image_a, const box* a, pix* image_b, const box* b, int thr
             for (int j = -1; j <= 1; j++)
                 for (int i = -1; i <= 1; i++) {
                     if (i == 0 && j == 0) continue;
-                    if (black(image_a, a->x0 + x + i * rx, a->y0 + y + j * ry, threshold) !=
-                        black(image_b, b->x0 + x + i * rx, b->y0 + y + j * ry, threshold))
-                        n++;
+                    if (va.dark(ax + i * rx, ay + j * ry) != vb.dark(bx + i * rx, by + j * ry)) n++;
                 }
             bad += n >= 2 ? 16 * (n - 1) : 1;
         }
+        if (give_up >= 0 && bad > give_up) return 100;
+    }
     if (good + bad == 0) return 99;
     const int rc = static_cast<int>((100 * bad + good + bad - 1) / (good + bad));
     if (rc <= 9 && (current_job->verbose & 7))
         std::fprintf(stderr, "\n#  distance rc=%d good=%d bad=%d", rc, static_cast<int>(good), static_cast<int>(bad));
     return rc;
+}
+
+}  // namespace
+
+int box_distance(pix* image_a, const box* a, pix* image_b, const box* b, int threshold) {
+    return distance(image_a, a, image_b, b, threshold, 100);
+}
+
+int box_distance_within(pix* image_a, const box* a, pix* image_b, const box* b, int threshold, int limit) {
+    return distance(image_a, a, image_b, b, threshold, limit);
 }

@@ -21,6 +21,9 @@ int packing(pix* page) {
     std::vector<box*> boxes;
     for (list_walk w(&j->box_list); w.more(); w.next()) boxes.push_back(static_cast<box*>(w.data()));
     int n = static_cast<int>(boxes.size());
+    // Only a distance of 4 or less joins two classes; the trace of
+    // box_distance shows those of 9 or less.
+    const int limit = (j->verbose & 7) ? 9 : 4;
 
     // The members of each class, kept beside the boxes so that relabelling
     // a class does not walk the whole list.
@@ -34,7 +37,7 @@ int packing(pix* page) {
         for (std::size_t ib = ia + 1; ib < boxes.size(); ib++) {
             box* b = boxes[ib];
             if (b->num == a->num) continue;
-            if (box_distance(page, a, page, b, j->thresholdValue) > 4) continue;
+            if (box_distance_within(page, a, page, b, j->thresholdValue, limit) > 4) continue;
             n--;
             const int old = b->num;
             std::vector<box*> moved;

@@ -71,7 +71,7 @@ struct run_progress {
 }  // namespace
 
 int pgm2asc_main(job* j) {
-    check_internal(j != nullptr, "job", "pgm2asc");
+    TARN_CHECK(j != nullptr, "pgm2asc");
     pix* page = &j->page;
 
     if (j->verbose) fprintf(stderr, "# db_path= %s\n", j->db_path ? j->db_path : "./db/");

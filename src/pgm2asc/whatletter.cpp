@@ -79,6 +79,20 @@ void erase_foreign_ink(pix* page, pix* copy, int l, int t, int r, int b, int sx,
 
 }  // namespace
 
+bool copy_own_pixels(pix* page, int l, int t, int r, int b, int sx, int sy, int threshold, pix& copy) {
+    const int W = r - l + 1, H = b - t + 1;
+    copy = pix{};
+    copy.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(W) * H));
+    if (!copy.pixels) std::fprintf(stderr, "Warning: malloc failed L%d\n", 1221);
+    if (copybox(page, l, t, W, H, &copy, W * H) != 0) {
+        std::free(copy.pixels);
+        copy = pix{};
+        return false;
+    }
+    erase_foreign_ink(page, &copy, l, t, r, b, sx, sy, threshold);
+    return true;
+}
+
 std::uint16_t whatletter(box* b, int threshold) {
     job* j = current_job;
     pix* img = b->image;
@@ -108,7 +122,6 @@ std::uint16_t whatletter(box* b, int threshold) {
     int rt = sx1;
     while (rt > l && !column_has_ink(img, rt, t, bt, threshold)) rt--;
     b->x0 = l, b->y0 = t, b->x1 = rt, b->y1 = bt;
-    const int W = rt - l + 1, H = bt - t + 1;
 
     int sx = ref_x, sy = ref_y;
     const bool keep_ref = ref_x >= l && ref_x <= rt && ref_y >= t && ref_y <= bt &&
@@ -116,14 +129,10 @@ std::uint16_t whatletter(box* b, int threshold) {
     if (!keep_ref && !find_start_pixel(img, l, t, rt, bt, threshold, sx, sy)) sx = ref_x, sy = ref_y;
 
     pix copy;
-    copy.pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(W) * H));
-    if (!copy.pixels) std::fprintf(stderr, "Warning: malloc failed L%d\n", 1221);
-    if (copybox(img, l, t, W, H, &copy, W * H) != 0) {
-        std::free(copy.pixels);
+    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, copy)) {
         restore();
         return r;
     }
-    erase_foreign_ink(img, &copy, l, t, rt, bt, sx, sy, threshold);
 
     r = recognise_by_rules(b, &copy, threshold);
     if (r == UNKNOWN && box_is_certain(b)) r = b->alt_code[0];

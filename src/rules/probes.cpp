@@ -195,15 +195,13 @@ void guided_walk(pix* p, int& x, int& y, int x0, int x1, int y0, int y1, int thr
     long long moves_left = static_cast<long long>(x1 - x0 + 1) + (y1 - y0 + 1) + 2;
     while (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
         const int action = r.colour(x, y) ? action_black : action_white;
+        TARN_CHECK(action == 1 || action == 2 || action == 3 || action == 4 || action == 7, "pgm2asc");
         switch (action) {
             case 1: y--; break;
             case 2: y++; break;
             case 3: x++; break;
             case 4: x--; break;
-            case 7: return;
-            default:
-                check_internal(false, "action == 1 || action == 2 || action == 3 || action == 4 || action == 7",
-                               "pgm2asc");
+            default: return;  // 7: stop
         }
         if (--moves_left < 0) return;
     }

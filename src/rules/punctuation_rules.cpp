@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int WHITE = 0;
-constexpr int BLACK = 1;
-constexpr int DOWN = 2;
 constexpr int RIGHT = 3;
 constexpr int LEFT = 4;
 

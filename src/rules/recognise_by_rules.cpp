@@ -34,6 +34,15 @@ std::uint16_t final_selection(box* b, std::uint16_t result) {
 
 }  // namespace
 
+bool run_rule_chain(const rule_context& ctx, std::span<const chain_step> chain, std::uint16_t& result) {
+    result = UNKNOWN;
+    for (const chain_step& step : chain) {
+        result = step.member(ctx);
+        if (result != UNKNOWN && best_weight_above(ctx.box, 99)) return true;
+    }
+    return false;
+}
+
 std::uint16_t recognise_by_rules(box* b, pix* box_image, int threshold) {
     rule_context ctx;
     measure_rule_context(ctx, b, box_image, threshold);
@@ -51,15 +60,7 @@ std::uint16_t recognise_by_rules(box* b, pix* box_image, int threshold) {
     if (last_mark != UNKNOWN && b->numac > 0 && b->weights[0] == 100) return last_mark;
 
     std::uint16_t result = UNKNOWN;
-    bool certain = false;
-    for (const chain_step& step : rule_chain()) {
-        result = step.member(ctx);
-        if (result != UNKNOWN && best_weight_above(b, 99)) {
-            certain = true;
-            break;
-        }
-    }
-    if (!certain) {
+    if (!run_rule_chain(ctx, rule_chain(), result)) {
         for (const after_chain_step& step : after_chain()) {
             if (step.rule(ctx)) break;
         }

@@ -26,12 +26,19 @@ namespace {
 int width(const box* b) { return b->x1 - b->x0 + 1; }
 int height(const box* b) { return b->y1 - b->y0 + 1; }
 
+struct box_rect {
+    int x0, x1, y0, y1;
+};
+
 struct glue_pass {
     job* j;
     pix* p;
     int cs;
     box_table t;
     std::unordered_map<int, std::vector<int>> by_line;  // ids in list order
+    // The stem as it was before a dot was glued to it: the second dot of
+    // an umlaut is tested against the stem, not against stem and first dot.
+    std::unordered_map<int, box_rect> stem_before_dot;
     int glued = 0, found = 0, rest = 0;
 };
 
@@ -85,8 +92,17 @@ void glue_fragment(glue_pass& g, int id, int l) {
     const int pid = find_partner(g, id);
     if (pid < 0) return;
     box* p = g.t.boxes[pid];
-    const bool dot_case = b->y1 <= b->m2 && p->y1 >= b->m2 && 2 * b->y1 < p->y0 + p->y1;
-    if (!(dot_case && dot_fits(g.j, b, p, l)) && !general_fits(b, p, l)) return;
+    box stem_rect;  // only its rectangle is read
+    const box* stem = p;
+    if (auto it = g.stem_before_dot.find(pid); it != g.stem_before_dot.end()) {
+        stem_rect.x0 = it->second.x0, stem_rect.x1 = it->second.x1;
+        stem_rect.y0 = it->second.y0, stem_rect.y1 = it->second.y1;
+        stem = &stem_rect;
+    }
+    const bool dot_case = b->y1 <= b->m2 && stem->y1 >= b->m2 && 2 * b->y1 < stem->y0 + stem->y1;
+    const bool as_dot = dot_case && dot_fits(g.j, b, stem, l);
+    if (!as_dot && !general_fits(b, p, l)) return;
+    if (as_dot) g.stem_before_dot[id] = box_rect{stem->x0, stem->x1, stem->y0, stem->y1};
     if (g.j->verbose & 7)
         std::fprintf(stderr, " glue objects (%3d %3d %+3d %+3d) (%3d %3d %+3d %+3d)\n# ...", b->x0, b->y0, width(b),
                      height(b), p->x0, p->y0, width(p), height(p));
@@ -145,7 +161,7 @@ void glue_broken_stem(glue_pass& g, int id, int l) {
 int glue_broken_chars(pix* page) {
     job* j = current_job;
     count_subboxes();
-    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}};
+    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, {}};
     const int n = g.t.size();
     for (int id = 0; id < n; id++) g.by_line[g.t.boxes[id]->line].push_back(id);
     progress_counter* pc = progress_start(n, "glue_broken_chars");

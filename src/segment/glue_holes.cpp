@@ -3,10 +3,16 @@
 // merged into the box around them.  A box holding 8 or more boxes is a
 // frame or a table and keeps its contents.
 //
+// A hole (an outline traced around white, with a negative area) belongs to
+// the innermost ink box around it: the frame around "[ab]" must not take
+// the bowls of a and b, and the ring of a copyright sign takes its inner
+// hole although that hole holds the C.
+//
 // Merging a box that lies inside B leaves B's rectangle as it is, so the
 // boxes inside each box can be looked up once in a grid of top left
 // corners; they are merged in list order, as a walk over the list would.
 #include <cstdio>
+#include <vector>
 
 #include "core/box_geometry.h"
 #include "main/job.h"
@@ -17,6 +23,30 @@
 namespace {
 
 int first_area(const box* b) { return b->num_frames > 0 ? b->frame_area[0] : 0; }
+
+bool is_hole(const box* b) { return first_area(b) < 0; }
+
+bool inside(const box* o, const box* b) {
+    return b->x0 <= o->x0 && o->x1 <= b->x1 && b->y0 <= o->y0 && o->y1 <= b->y1;
+}
+
+bool same_rect(const box* a, const box* b) {
+    return a->x0 == b->x0 && a->x1 == b->x1 && a->y0 == b->y0 && a->y1 == b->y1;
+}
+
+// Another ink box inside b (but not b's own rectangle) that also holds the
+// hole o: then o is that box's hole, not b's.
+bool hole_of_inner_box(const box_table& t, const std::vector<int>& in_b, int b_id, int o_id) {
+    const box* b = t.boxes[b_id];
+    const box* o = t.boxes[o_id];
+    for (int c_id : in_b) {
+        if (c_id == b_id || c_id == o_id || !t.alive[c_id]) continue;
+        const box* c = t.boxes[c_id];
+        if (c->c == PICTURE || is_hole(c) || same_rect(c, b)) continue;
+        if (inside(c, b) && inside(o, c)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -39,13 +69,17 @@ int glue_holes_inside_chars(pix* page) {
         progress_report(id, pc);
         box* b = t.boxes[id];
         if (b->c == PICTURE || b->subboxes > 7) continue;
-        for (int o_id : grid_query_sorted(g, b->x0, b->y0, b->x1, b->y1)) {
+        const std::vector<int> in_b = grid_query_sorted(g, b->x0, b->y0, b->x1, b->y1);
+        for (int o_id : in_b) {
             if (o_id == id || !t.alive[o_id]) continue;
             box* o = t.boxes[o_id];
             if (o->c == PICTURE) continue;
-            if (o->x0 == b->x0 && o->x1 == b->x1 && o->y0 == b->y0 && o->y1 == b->y1) {
+            if (same_rect(o, b)) {
                 same++;
-            } else if (b->x0 <= o->x0 && o->x1 <= b->x1 && b->y0 <= o->y0 && o->y1 <= b->y1 && o->subboxes == 0) {
+            } else if (!inside(o, b) || (is_hole(o) && hole_of_inner_box(t, in_b, id, o_id))) {
+                continue;
+            } else if (o->subboxes == 0 || (is_hole(o) && !is_hole(b))) {
+                // A hole goes to its own ink box, whatever it holds itself.
                 glued++;
             } else {
                 continue;

@@ -49,9 +49,13 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
     const int rotation = 2 - diagonal;
     int cx = x, cy = y, dir = start_direction & 7;
     int i = s, h = 1, m = 1, turn = 0, area = 0;
-    // One round of the walk enters each pixel from at most eight sides and
-    // probes at most eight times per visit, and one round makes the full
-    // turn.  Twice that bound only guards against looping forever.
+    // A guard, not a step of the walk: the walk ends when it is back at the
+    // start after a full turn, and one round enters each pixel from at most
+    // eight sides and probes at most eight times per visit.  Should a walk
+    // ever fail to come back (a fault in the walk, or pixels that change
+    // under it), it stops after twice that many probes and the frame is
+    // closed where the walk stands, with the area, moves and points
+    // gathered so far, instead of hanging the run.
     long long probes_left = 128LL * b->image->width * b->image->height + 64;
 
     for (;;) {

@@ -85,14 +85,18 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
     if (copy.status != 0) return -1;
     pix* c = &copy.img;
 
-    // Light regions that reach the border are background, not holes.
+    // Light regions that reach the border are background, not holes.  A
+    // border pixel that an earlier fill reached starts no fill of its own.
+    auto background = [&](int x, int y) {
+        if (is_white(c, x, y, threshold) && read_marks(c, x, y) != kFillMark) fill_region(c, x, y, threshold, kFillMark);
+    };
     for (int x = 0; x < w; x++) {
-        if (is_white(c, x, 0, threshold)) fill_region(c, x, 0, threshold, kFillMark);
-        if (is_white(c, x, h - 1, threshold)) fill_region(c, x, h - 1, threshold, kFillMark);
+        background(x, 0);
+        background(x, h - 1);
     }
     for (int y = 0; y < h; y++) {
-        if (is_white(c, 0, y, threshold)) fill_region(c, 0, y, threshold, kFillMark);
-        if (is_white(c, w - 1, y, threshold)) fill_region(c, w - 1, y, threshold, kFillMark);
+        background(0, y);
+        background(w - 1, y);
     }
 
     // In a tiny rectangle a single light pixel is a hole; elsewhere it is

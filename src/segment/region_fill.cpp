@@ -63,7 +63,12 @@ int frame_nn(pix* p, int x, int y, int& x_min, int& x_max, int& y_min, int& y_ma
         while (a > 0 && img.dark(a - 1, sy) == cls) a--;
         if (img.has_mark(a, sy, mark)) continue;  // this run is done already
 
-        if (diagonal && a > 0)  // runs above and below that touch this one only at its left corner
+        // Runs above and below that touch this one only at its left corner.
+        // Every such join inside the image is followed, down to column 0:
+        // stopping one column short would cut an 8-connected region at the
+        // left edge of the image only, and the counts fill copies of boxes
+        // whose ink starts in column 0.
+        if (diagonal && a > 0)
             for (int ny : {sy - 1, sy + 1})
                 if (other(a, ny) && open(a - 1, ny)) stack.push(a - 1, ny);
 
@@ -78,7 +83,7 @@ int frame_nn(pix* p, int x, int y, int& x_min, int& x_max, int& y_min, int& y_ma
                 if (open(e, ny) && (e == a || other(e - 1, ny))) stack.push(e, ny);
         }
 
-        if (diagonal && e < p->width)  // ... and at its right corner
+        if (diagonal && e < p->width)  // ... and at its right corner, also for a run of column 0 alone
             for (int ny : {sy - 1, sy + 1})
                 if (other(e - 1, ny) && open(e, ny)) stack.push(e, ny);
     }
@@ -88,6 +93,11 @@ int frame_nn(pix* p, int x, int y, int& x_min, int& x_max, int& y_min, int& y_ma
         seed_overflow_reported = true;
     }
     return count;
+}
+
+void frame_nn_forget_overflow() {
+    seed_overflow = false;
+    seed_overflow_reported = false;
 }
 
 int fill_region(pix* p, int x, int y, int threshold, int mark) {

@@ -19,3 +19,7 @@ int frame_nn(pix* p, int x, int y, int& x_min, int& x_max, int& y_min, int& y_ma
 // frame_nn with fresh bounds; diagonal joins follow bit 0 of the job's nrun
 // (so a normal run fills 4-connected).
 int fill_region(pix* p, int x, int y, int threshold, int mark);
+
+// Forgets that the overflow warning was printed, so that the next overflow
+// warns again; for tests, which run many fills in one process.
+void frame_nn_forget_overflow();

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/error.h"
 #include "main/progress.h"
 #include "segment/box_index.h"
+#include "segment/dot_fields.h"
+#include "layout/averages.h"
 
 namespace {
 
@@ -72,13 +75,17 @@ bool boxes_touch(const box* a, const box* b) {
 int remove_dust(job* j) {
     pix* p = &j->page;
     box_table t = collect_boxes(&j->box_list);
+    // Screen dots first: left in, they make the area histogram rise from
+    // the smallest areas on, and the dust size would come out as 0.
+    remove_dot_fields(j, t);
 
     // Two extra zero bins: the histogram walk looks three bins ahead.
     std::vector<int> h(kHistogramSize + 3, 0);
     int n = 0;
     long long sum_w = 0, sum_h = 0, sum_area = 0;
-    for (box* b : t.boxes) {
-        if (b->num_frames < 1 || b->frame_area[0] < 0) continue;
+    for (int id = 0; id < t.size(); id++) {
+        const box* b = t.boxes[id];
+        if (!t.alive[id] || b->num_frames < 1 || b->frame_area[0] < 0) continue;
         const int a = b->frame_area[0];
         if (a < kHistogramSize) h[a]++;
         if (b->y1 - b->y0 > 2) {
@@ -102,7 +109,7 @@ int remove_dust(job* j) {
         int removed = 0;
         for (int id = 0; id < t.size(); id++) {
             box* b = t.boxes[id];
-            if (b->num_frames < 1 || std::abs(b->frame_area[0]) > j->dust_size) continue;
+            if (!t.alive[id] || b->num_frames < 1 || std::abs(b->frame_area[0]) > j->dust_size) continue;
             // The outline of a pinhole has a negative area: its rectangle is
             // the ink around the hole, which must stay.
             if (b->frame_area[0] >= 0)
@@ -235,6 +242,47 @@ int merge_nested_pictures(job* j, box_table& t) {
 
 }  // namespace
 
+namespace {
+
+// A photo, a dark panel or a solid chart is at least this dense; a frame,
+// a table rule or a box around a paragraph is thin lines and white.
+constexpr int dense_picture_percent = 35;
+
+bool dense_picture(job* j, const box* b) {
+    const int cs = j->thresholdValue;
+    long long black = 0;
+    for (int y = b->y0; y <= b->y1; y++)
+        for (int x = b->x0; x <= b->x1; x++) black += read_pixel(&j->page, x, y) < cs;
+    const long long area = static_cast<long long>(b->x1 - b->x0 + 1) * (b->y1 - b->y0 + 1);
+    return 100 * black >= dense_picture_percent * area;
+}
+
+// The pieces of a halftone photo or a dark panel (screen clusters, the
+// islands inside white lettering) are boxes of their own that lie inside
+// the picture's rectangle; they belong to the picture, which prints as one
+// element, and must not count as characters.
+int delete_pieces_of_pictures(job* j, box_table& t) {
+    box_grid g = make_grid_for(t);
+    for (int id = 0; id < t.size(); id++)
+        if (t.alive[id]) grid_insert(g, t.boxes[id]->x0, t.boxes[id]->y0, t.boxes[id]->x0, t.boxes[id]->y0, id);
+    int deleted = 0;
+    for (int id = 0; id < t.size(); id++) {
+        if (!t.alive[id] || t.boxes[id]->c != PICTURE) continue;
+        const box* pic = t.boxes[id];
+        if (!dense_picture(j, pic)) continue;
+        for (int o : grid_query_sorted(g, pic->x0, pic->y0, pic->x1, pic->y1)) {
+            if (o == id || !t.alive[o]) continue;
+            const box* b = t.boxes[o];
+            if (b->c == PICTURE || b->x0 < pic->x0 || b->x1 > pic->x1 || b->y0 < pic->y0 || b->y1 > pic->y1) continue;
+            delete_box(t, o);
+            deleted++;
+        }
+    }
+    return deleted;
+}
+
+}  // namespace
+
 int prune_pictures(job* j) {
     box_table t = collect_boxes(&j->box_list);
     const bool v = j->verbose != 0;
@@ -250,8 +298,14 @@ int prune_pictures(job* j) {
         print_picture_status(j, t);
     }
     const int nested = merge_nested_pictures(j, t);
+    if (v) std::fprintf(stderr, " deleted= %d nested pictures\n# ...", nested);
+    if (const int pieces = delete_pieces_of_pictures(j, t); pieces > 0) {
+        if (v) std::fprintf(stderr, " deleted= %d pieces of pictures\n# ...", pieces);
+        // The pieces went into the averages that the later passes use.
+        compute_averages();
+        if (v) std::fprintf(stderr, "# ...");
+    }
     if (v) {
-        std::fprintf(stderr, " deleted= %d nested pictures\n# ...", nested);
         for (int id = 0; id < t.size(); id++) {
             if (!t.alive[id] || t.boxes[id]->c != PICTURE) continue;
             const box* b = t.boxes[id];
@@ -291,6 +345,7 @@ void guard_area(const box* o, int& x0, int& y0, int& x1, int& y1) {
 
 int remove_dust2() {
     job* j = current_job;
+    TARN_CHECK(j != nullptr, "remove_dust");
     const pix* p = &j->page;
     box_table t = collect_boxes(&j->box_list);
     if (j->verbose) std::fprintf(stderr, "# detect dust (avX,nC), ... ");

@@ -34,7 +34,7 @@ box* start_box(pix* page, int x, int y, int serial) {
 
 int scan_boxes(pix* page) {
     job* j = current_job;
-    check_internal(j != nullptr, "current_job", "scan_boxes");
+    TARN_CHECK(j != nullptr, "scan_boxes");
     if (j->verbose) std::fprintf(stderr, "# scanning boxes");
     j->nC = 0;
     j->sumX = 0;

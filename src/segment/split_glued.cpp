@@ -4,6 +4,12 @@
 // near it, it is cut below its bottom line; the lower part moves to the
 // next line.
 //
+// A box glued across tight leading (a descender resting on an ascender of
+// the next line) reaches so far below its own base line that the line
+// assignment takes it off every line.  Such a box is put back, for this
+// pass only, on the line its top sits on, so that it is cut like any other;
+// a box that is not cut goes back to no line.
+//
 // Which boxes of the two lines come first in the box list decides whose
 // guide lines the lower part takes.  Instead of walking the whole list for
 // every candidate, the unrecognised boxes of each line are kept in list
@@ -58,6 +64,30 @@ bool glued_candidate(const job* j, const box* b) {
            b->y0 <= b->m2 + 2 && b->y1 >= b->m4 + j->avY - 2;
 }
 
+// The first line whose top and x-height lines frame b's top and whose
+// bottom line lies a line height above b's bottom, with a line after it;
+// 0 when there is none.
+int line_under_top(const job* j, const box* b) {
+    const text_line_record& tl = j->text_lines;
+    for (int i = 1; i + 1 < tl.num && i + 1 < MAXlines; i++) {
+        if (tl.m1[i] == tl.m4[i]) continue;
+        if (b->x0 < tl.x0[i] || b->x1 > tl.x1[i] + j->avX) continue;
+        const int s = slope_offset(tl, (b->x0 + b->x1) / 2);
+        if (b->y0 >= tl.m1[i] + s - 2 && b->y0 <= tl.m2[i] + s + 2 && b->y1 >= tl.m4[i] + s + j->avY - 2) return i;
+    }
+    return 0;
+}
+
+void set_line(const job* j, box* b, int i) {
+    const text_line_record& tl = j->text_lines;
+    const int s = i ? slope_offset(tl, (b->x0 + b->x1) / 2) : 0;
+    b->line = i;
+    b->m1 = i ? tl.m1[i] + s : 0;
+    b->m2 = i ? tl.m2[i] + s : 0;
+    b->m3 = i ? tl.m3[i] + s : 0;
+    b->m4 = i ? tl.m4[i] + s : 0;
+}
+
 }  // namespace
 
 int split_glued_box(job* j, box_table& t, int id, const box* m, box* copy) {
@@ -95,13 +125,34 @@ int split_vertically_glued() {
 
     for (int id = 0; id < t.size(); id++) {
         box* b = t.boxes[id];
-        if (!glued_candidate(j, b)) continue;
+        const bool lineless = b->c == UNKNOWN && b->line == 0 && b->m1 == 0;
+        if (lineless) {
+            const int i = line_under_top(j, b);
+            if (i == 0) continue;
+            set_line(j, b, i);
+        }
+        // Puts a lineless box that is not cut back where it was.
+        auto leave = [&]() {
+            if (lineless) set_line(j, b, 0);
+        };
+        if (!glued_candidate(j, b)) {
+            leave();
+            continue;
+        }
         // A cut outside the box would leave an empty part.
-        if (b->m4 < b->y0 || b->m4 >= b->y1) continue;
+        if (b->m4 < b->y0 || b->m4 >= b->y1) {
+            leave();
+            continue;
+        }
         const int r = 4 * (j->avX + b->x1 - b->x0) + 4;
+        const keyed_box self{2L * id, b};
         const keyed_box* own = first_near(lines, b->line, b, r);  // b itself at the latest
+        if (lineless && (!own || own->key > self.key)) own = &self;
         const keyed_box* next = first_near(lines, b->line + 1, b, r);
-        if (!own || !next) continue;
+        if (!own || !next) {
+            leave();
+            continue;
+        }
         const box* m = own->key > next->key ? own->b : next->b;
         if (j->verbose & 2) {
             std::fprintf(stderr, "\n# divide box below y=%4d", b->m4 - b->y0);
@@ -109,9 +160,12 @@ int split_vertically_glued() {
         }
         const int old_line = b->line;
         box* copy = box_new(b);
-        if (split_glued_box(j, t, id, m, copy) != 0) continue;
+        if (split_glued_box(j, t, id, m, copy) != 0) {
+            leave();
+            continue;
+        }
         add_keyed(lines, old_line, {2L * id - 1, copy});
-        remove_keyed(lines, old_line, b);
+        remove_keyed(lines, lineless ? 0 : old_line, b);
         add_keyed(lines, b->line, {2L * id, b});
     }
     if (j->verbose) std::fprintf(stderr, ", numC %d\n", j->nC);

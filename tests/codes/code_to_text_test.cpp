@@ -1,4 +1,4 @@
-// Tests of code_to_text: each output form's special cases and default rule,
+// Tests of code_to_text: each output form's special cases and its default,
 // the table boundaries, the ring of result buffers, and cross-checks of the
 // accent tables against accent composition.
 #include "codes/code_to_text.h"

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/ascii_image.h"
+#include "fixtures/ascii_pix.h"
+#include "fixtures/job_guard.h"
 #include "core/box.h"
 #include "core/box_geometry.h"
 
@@ -204,17 +205,26 @@ TEST(BoxGeometry, CutCollapsesRunsOutsideAndDropsOutlinesOutside) {
     EXPECT_EQ(cut_box(&b), 0);
     ASSERT_EQ(b.num_frames, 3);
     EXPECT_EQ(outlines_of(b), (std::vector<outline>{
-                                  {{0, 0}, {4, 0}, {4, 4}},  // the first point inside after the run takes its place
-                                  {{4, 2}, {2, 1}},
+                                  {{0, 0}, {4, 0}, {4, 4}, {0, 4}},  // leaves and re-enters on the border
+                                  {{4, 1}, {4, 2}, {2, 2}, {2, 1}},  // the leading run likewise
                                   {{1, 1}, {2, 1}},
                               }));
     EXPECT_EQ(b.frame_area[0], 101);  // the dropped outline's entries went with it
     EXPECT_EQ(b.frame_steps[2], 203);
-    EXPECT_EQ(b.frame_end[2], 7);
+    EXPECT_EQ(b.frame_end[2], 10);
+}
+
+// A single point outside between two corners inside: both corners stay,
+// and the point outside comes onto the border where the outline crossed it.
+TEST(BoxGeometry, CutKeepsTheCornersBesideTheCut) {
+    box b = make_box(0, 0, 10, 10, {{{5, 0}, {15, 5}, {5, 10}, {0, 5}}});
+    EXPECT_EQ(cut_box(&b), 0);
+    EXPECT_EQ(outlines_of(b), (std::vector<outline>{{{5, 0}, {10, 5}, {5, 10}, {0, 5}}}));
+    EXPECT_EQ(b.frame_end[0], 4);
 }
 
 TEST(BoxGeometry, PatternDistance) {
-    ascii_image page({
+    scoped_pix page({
         "####.......##.......",
         "####..####.##..####.",
         "####..####.##..####.",

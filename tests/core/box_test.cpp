@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/ascii_image.h"
+#include "fixtures/ascii_pix.h"
 #include "core/box.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(Box, CopyOwnsItsAlternativeStrings) {
 }
 
 TEST(Box, CopyboxCopiesGreyWithoutMarksAndWhiteOutside) {
-    ascii_image src({"#3.", ".#.", "..#"});
+    scoped_pix src({"#..", ".#.", "..#"}, {"030", "000", "000"});
     unsigned char buffer[6];
     std::memset(buffer, 0x11, sizeof buffer);
     pix target{buffer, 0, 0, 0};
@@ -67,7 +67,7 @@ TEST(Box, CopyboxCopiesGreyWithoutMarksAndWhiteOutside) {
 }
 
 TEST(Box, CopyboxRefusesWhatDoesNotFit) {
-    ascii_image src({"##", "##"});
+    scoped_pix src({"##", "##"});
     unsigned char buffer[4] = {1, 2, 3, 4};
     pix target{buffer, 9, 8, 7};
     pix no_buffer{nullptr, 0, 0, 0};

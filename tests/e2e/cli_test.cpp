@@ -1,12 +1,13 @@
 // The tarn program as a user runs it: banner and usage, diagnostics of the
 // command line, redirection of the streams, the verbose run header, several
-// images in one stream, the choice of the PCX reader and fatal reader errors.
+// images in one stream, the choice of the PCX reader, fatal reader errors
+// and the exact output of the sample page.
 //
-// What the recognition passes write for a page is not this file's concern,
-// so most expectations are built from a baseline: the same page run with
-// only the options that change the recognition.  The run under test must
-// then give exactly the command line's own messages followed by the
-// baseline's bytes, on both streams.
+// What the recognition passes write for a page is mostly not this file's
+// concern, so most expectations are built from a baseline: the same page
+// run with only the options that change the recognition.  The run under
+// test must then give exactly the command line's own messages followed by
+// the baseline's bytes, on both streams.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -228,9 +229,10 @@ TEST(CliVerbose, RunHeaderAndElapsedTime) {
 }
 
 TEST(CliVerbose, NoImageEndsTheRunBeforeRecognition) {
-    // Bad magic bytes: the reader gives up and nothing further happens.
+    // Bad magic bytes: the reader gives up and nothing further happens;
+    // a run without any image fails.
     const run_result r = run_tarn({"-v", "1"}, "P7\n1 1\n255\n\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> lines = lines_of(r.err);
     ASSERT_GE(lines.size(), 8u) << r.err;
@@ -327,9 +329,44 @@ TEST(CliInput, NamesContainingPcxGoToThePcxReader) {
     EXPECT_EQ(r.out, same.out);
     EXPECT_EQ(r.err, same.err);
     r = run_tarn({pnm});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("bad magic bytes"), std::string::npos) << r.err;
+}
+
+// The sample page that ships with the program, byte for byte: one line per
+// text line, a blank between words, every character box printed as the
+// unknown string as long as no recogniser names it, nothing on standard
+// error without -v.
+TEST(CliOutput, SamplePageGivesExactlyItsLines) {
+    const std::string sample = std::string(TARN_SOURCE_DIR) + "/samples/sample.pbm";
+    const std::string lines[] = {
+        "____ _____ _ _______ ____ ___ ______ ___ ____ __ ______",
+        "__ ____ ___ ____ ____ _____ ______ ______ ____ ____ _____",
+        "___ ______ ___ ____ _____ ____ ______ __ ___ ______ ____",
+        "____ ___ ___ __ _ _____ _____ ____ __ ______ _______ __",
+        "____ ___ ______ ___ __ _____ __ _ ____ ____ __ ______",
+    };
+    std::string text, html;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+        html += line + "<br />\n";
+    }
+    temp_dir cwd;
+    run_result r = run_tarn({sample}, "", cwd.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, text);
+    EXPECT_EQ(r.err, "");
+    r = run_tarn({"-f", "HTML", sample}, "", cwd.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, html);
+    EXPECT_EQ(r.err, "");
+    r = run_tarn({"-u", "?", "-f", "ASCII", sample}, "", cwd.path());
+    EXPECT_EQ(r.status, 0);
+    std::string questions = text;
+    for (char& c : questions)
+        if (c == '_') c = '?';
+    EXPECT_EQ(r.out, questions);
 }
 
 TEST(CliInput, MissingFileIsFatal) {

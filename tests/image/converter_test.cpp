@@ -11,7 +11,7 @@ using namespace image_io_test;
 
 namespace {
 
-TEST(ConverterTable, ExtensionMustEndTheNameAtItsFirstOccurrence) {
+TEST(ConverterTable, ExtensionMustEndTheNameAtItsFirstOccurrenceInAnyLetterCase) {
     struct lookup_case {
         const char* name;
         const char* command;  // nullptr: read as a plain file
@@ -28,18 +28,33 @@ TEST(ConverterTable, ExtensionMustEndTheNameAtItsFirstOccurrence) {
         {"anim.gif", "giftopnm -image=all"},
         {"scan.bmp", "bmptoppm"},
         {"scan.tiff", "tifftopnm"},
+        {"scan.tif", "tifftopnm"},
         {"scan.png", "pngtopnm"},
         {"page.ps", "pstopnm -stdout -portrait -pgm"},
         {"page.eps", "pstopnm -stdout -portrait -pgm"},
         {"drawing.fig", "fig2dev -L ppm -m 3"},
+        {"letter.pdf", "pdftoppm -gray -r 300"},
         {"photo.jpg.png", "pngtopnm"},
         {"dir.png/scan.jpg", "djpeg -gray -pnm"},
         {"x.jpgy", nullptr},
         {"a.jpg.jpg", nullptr},
         {"scan.pnm", nullptr},
         {"scan.gz", nullptr},
-        {"scan.tif", nullptr},
-        {"scan.PNG", nullptr},
+        // Letter case does not matter, and the other rules hold as they are.
+        {"SCAN.TIF", "tifftopnm"},
+        {"scan.Tiff", "tifftopnm"},
+        {"PHOTO.JPG", "djpeg -gray -pnm"},
+        {"Scan.Png", "pngtopnm"},
+        {"PAGE.PBM.GZ", "gzip -cd"},
+        {"Letter.PDF", "pdftoppm -gray -r 300"},
+        {"x.JPGY", nullptr},
+        {"a.JPG.jpg", nullptr},
+        {"a.jpg.JPG", nullptr},
+        {"scan.tif.txt", nullptr},
+        {"a.tiff.tif", nullptr},
+        {"scan.TIFF.tif", nullptr},
+        {"a.tif.tiff", "tifftopnm"},
+        {"scan.pdf.pnm", nullptr},
         {".png", "pngtopnm"},
         {"", nullptr},
         {"-", nullptr},
@@ -99,6 +114,8 @@ TEST(ConverterQuoting, CommandLineKeepsNamesFromLookingLikeOptions) {
     EXPECT_EQ(converter_command_line("pngtopnm", "it's.png"), "pngtopnm 'it'\\''s.png'");
     EXPECT_EQ(converter_command_line("pngtopnm", "-h.png"), "pngtopnm './-h.png'");
     EXPECT_EQ(converter_command_line("pngtopnm", "/abs/-h.png"), "pngtopnm '/abs/-h.png'");
+    EXPECT_EQ(converter_command_line(find_converter("-r 72 $(id).PDF"), "-r 72 $(id).PDF"),
+              "pdftoppm -gray -r 300 './-r 72 $(id).PDF'");
 }
 
 }  // namespace

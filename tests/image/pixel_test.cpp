@@ -3,15 +3,16 @@
 
 #include <cstring>
 
-#include "core/ascii_image.h"
+#include "fixtures/ascii_pix.h"
+#include "fixtures/job_guard.h"
 #include "core/error.h"
 #include "image/pix.h"
 
 namespace {
 
 TEST(Pixel, OutsideReadsWhiteWithoutMarksAndIgnoresWrites) {
-    ascii_image img({"#1", "3#"});
-    const std::vector<unsigned char> before = img.bytes;
+    scoped_pix img({"#.", ".#"}, {"01", "30"});
+    const std::vector<unsigned char> before = img.bytes();
     const int outside[][2] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {-5, 7}};
     for (const auto& xy : outside) {
         SCOPED_TRACE(testing::Message() << xy[0] << "," << xy[1]);
@@ -19,7 +20,7 @@ TEST(Pixel, OutsideReadsWhiteWithoutMarksAndIgnoresWrites) {
         EXPECT_EQ(read_marks(&img.p, xy[0], xy[1]), 0);
         change_pixel(&img.p, xy[0], xy[1], 0, 0);
     }
-    EXPECT_EQ(img.bytes, before);
+    EXPECT_EQ(img.bytes(), before);
 }
 
 TEST(Pixel, GreyAndMarksAreSplitAtBitThree) {
@@ -51,7 +52,7 @@ TEST(Pixel, GreyAndMarksAreSplitAtBitThree) {
 TEST(Pixel, PlainReadIgnoresNeighboursWhenNotFiltering) {
     // The centre is bright between two dark neighbours: a smoothing
     // pattern, which must not apply while nrun is 0 (or without a job).
-    ascii_image img({"...", "#.#", "..."});
+    scoped_pix img({"...", "#.#", "..."});
     EXPECT_EQ(read_pixel(&img.p, 1, 1), 248);
     job_guard g;
     g.j.nrun = 0;
@@ -97,9 +98,9 @@ TEST(Pixel, SmoothingTreatsMissingNeighboursAsDark) {
     g.j.nrun = 1;
     // Pattern 4 wants its bottom row dark in the middle and right; on the
     // image's last row those neighbours are missing and so count as dark.
-    ascii_image bottom({"##..", ".#.."});
+    scoped_pix bottom({"##..", ".#.."});
     EXPECT_EQ(read_pixel(&bottom.p, 1, 1), 160);
-    ascii_image inner({"##..", ".#..", "...."});
+    scoped_pix inner({"##..", ".#..", "...."});
     EXPECT_EQ(read_pixel(&inner.p, 1, 1), 0);
 }
 

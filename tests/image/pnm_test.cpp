@@ -242,6 +242,74 @@ TEST(PnmRead, SeveralImagesInOneStream) {
     }
 }
 
+// A stream of two or three images of one form, each followed by what
+// writers put between images: nothing, a line end, a blank line, a comment.
+// Every image must come out, whatever stands between them, and white space
+// or a comment after the last one ends the stream as the end of input does.
+TEST(PnmRead, EveryImageOfAStreamWhateverSeparatesThem) {
+    struct form {
+        const char* name;
+        std::string image[3];  // three 2 x 1 images of the form
+        std::vector<int> pixels[3];
+    };
+    const form forms[] = {
+        {"P1", {"P1\n2 1\n1 0", "P1\n2 1\n0 1", "P1 2 1 11"}, {{0, 255}, {255, 0}, {0, 0}}},
+        {"P2", {"P2\n2 1\n255\n7 8", "P2\n2 1\n255\n9 10", "P2 2 1 15 1 2"}, {{7, 8}, {9, 10}, {1, 2}}},
+        {"P3",
+         {"P3\n2 1\n255\n0 0 0 255 255 255", "P3\n2 1\n255\n255 255 255 0 0 0", "P3 2 1 255 10 20 30 0 0 0"},
+         {{0, 255}, {255, 0}, {DARK_SLATE, 0}}},
+        {"P4", {"P4\n2 1\n\x80"s, "P4\n2 1\n\x40"s, "P4 2 1 \xc0"s}, {{0, 255}, {255, 0}, {0, 0}}},
+        {"P5", {"P5\n2 1\n255\n\x07\x08"s, "P5\n2 1\n255\n\x09\x0a"s, "P5 2 1 255 \x01\x02"s},
+         {{7, 8}, {9, 10}, {1, 2}}},
+        {"P6", {"P6\n2 1\n255\n\x00\x00\x00\xff\xff\xff"s, "P6\n2 1\n255\n\xff\xff\xff\x00\x00\x00"s,
+                "P6 2 1 255 \x0a\x14\x1e\x00\x00\x00"s},
+         {{0, 255}, {255, 0}, {DARK_SLATE, 0}}},
+    };
+    const char* separators[] = {"", "\n", "\n\n", " \t\r\n", "\n# next page\n", "# page 2\n\n"};
+    for (const form& f : forms) {
+        for (const char* separator : separators) {
+            for (int images = 2; images <= 3; images++) {
+                for (const char* tail : {"", "\n", "\n\n", "\n# end\n"}) {
+                    // A decimal sample ends at white space, so the text
+                    // rasters of numbers need some after their last one.
+                    const bool numbers = f.name[1] == '2' || f.name[1] == '3';
+                    if (numbers && (*tail == '\0' || *separator == '\0')) continue;
+                    std::string bytes;
+                    for (int i = 0; i < images; i++) bytes += f.image[i] + (i + 1 < images ? separator : tail);
+                    SCOPED_TRACE(testing::Message() << images << " x " << f.name << ", separated by "
+                                                    << testing::PrintToString(std::string(separator))
+                                                    << ", ending in " << testing::PrintToString(std::string(tail)));
+                    memory_input in(bytes);
+                    for (int i = 0; i < images; i++) {
+                        owned_pix p;
+                        const read_outcome r = read_next("memory", &p);
+                        ASSERT_EQ(r.fatal_status, 0) << r.messages;
+                        EXPECT_EQ(r.result, i + 1 < images ? 1 : 0) << "image " << i;
+                        EXPECT_EQ(pixels_of(p), f.pixels[i]) << "image " << i;
+                        EXPECT_EQ(r.messages, "");
+                    }
+                    EXPECT_FALSE(pnm_stream_is_open());
+                }
+            }
+        }
+    }
+}
+
+TEST(PnmRead, GarbageAfterAnImageEndsTheStream) {
+    // Anything but a "P" after the blanks is no further image: the stream
+    // ends quietly after the image, as at the end of the input.
+    for (const std::string& tail : {"\n\ngarbage"s, "\n# comment\nxyz"s, "\x00P5"s}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        memory_input in("P5 1 1 255\n\x33"s + tail);
+        owned_pix p;
+        const read_outcome r = read_next("memory", &p);
+        ASSERT_EQ(r.fatal_status, 0) << r.messages;
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(pixels_of(p), std::vector<int>{0x33});
+        EXPECT_FALSE(pnm_stream_is_open());
+    }
+}
+
 TEST(PnmRead, VerboseTrace) {
     {
         memory_input in("P4 10 1\n\xaa\xbf"s);

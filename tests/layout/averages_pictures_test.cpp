@@ -132,7 +132,10 @@ TEST(Pictures, TraceNamesAveragesAndNewPictures) {
               "# averages: mXmY= 10 20 nC= 1 n= 1\n");
 }
 
-// The company rule, written out as plainly as possible.
+// Which large boxes become pictures, decided the slow, obvious way: a box
+// at least four mean sizes wide or high is a picture unless five boxes of
+// a like height (within a factor 2) stand in its rows (top and bottom
+// within half its height), each compared with every other box.
 std::vector<std::uint16_t> reference_pictures(const std::vector<box>& in, int avX, int avY) {
     std::vector<box> v = in;
     for (box& b : v) {
@@ -162,7 +165,8 @@ TEST(Pictures, IndexedRowTestMatchesPlainRuleOnRandomBoxes) {
         const int n = 50 + round * 10;
         for (int i = 0; i < n; i++) {
             // Few distinct rows and heights, so that the borders of the
-            // rule (factor 2, +-g) are met often.
+            // comparison (a factor 2 in height, rows within half the
+            // height) are met often.
             const int y0 = static_cast<int>(rng() % 12) * 7;
             const int h = static_cast<int>(rng() % 40);
             const int x0 = static_cast<int>(rng() % 1500);

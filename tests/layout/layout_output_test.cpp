@@ -256,6 +256,47 @@ TEST(LayoutOutputXml, PageBlockLinesBoxesAndSpaces) {
               "</block>\n</page>\n");
 }
 
+// Line 0 holds what lies on no text line (a picture, a speck); its entry in
+// the line record keeps the range the line finder starts from, x0 at the
+// page width and x1 at 0.
+TEST(LayoutOutputXml, LineZeroTakesTheRectangleOfItsBoxes) {
+    box_page page;
+    page.set_line(0, 0, 0, 0, 0, 600, 0);
+    page.set_line(1, 10, 20, 40, 50, 5, 60);
+    page.add(300, 100, 599, 399, 0, PICTURE);
+    page.add(20, 450, 22, 452, 0);
+    add_spacing(page, 40, 10, 40, 10, 0, '\n');  // a line end gets no element, so no share of the rectangle
+    page.add_char(5, 12, 14, 40, 1, 'a');
+    const auto lines = store(page, XML);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n"
+              "<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n"
+              "<line x=\"20\" y=\"100\" dx=\"580\" dy=\"353\" value=\"0\">\n"
+              " <space x=\"300\" y=\"100\" dx=\"300\" dy=\"300\" />\n"
+              " <box x=\"300\" y=\"100\" dx=\"300\" dy=\"300\" value=\"(PICTURE)\" />\n"
+              " <box x=\"20\" y=\"450\" dx=\"3\" dy=\"3\" value=\"_\" />\n"
+              "</line>\n");
+    EXPECT_EQ(lines[1].rfind("<line x=\"5\" y=\"10\" dx=\"56\" dy=\"40\" value=\"1\">\n", 0), 0u) << lines[1];
+}
+
+TEST(LayoutOutputXml, LineOfNothingButLineEndsHasNoElement) {
+    box_page page;
+    page.set_line(0, 0, 0, 0, 0, 600, 0);
+    page.set_line(1, 10, 20, 40, 50, 5, 60);
+    add_spacing(page, 40, 10, 40, 10, 0, '\n');
+    page.add_char(5, 12, 14, 40, 1, 'a');
+    const auto lines = store(page, XML);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n"
+              "<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n"
+              "<line x=\"5\" y=\"10\" dx=\"56\" dy=\"40\" value=\"1\">\n"
+              " <space x=\"5\" y=\"12\" dx=\"10\" dy=\"29\" />\n"
+              " <box x=\"5\" y=\"12\" dx=\"10\" dy=\"29\" value=\"a\" numac=\"1\" weights=\"100\" />\n"
+              "</line>\n</block>\n</page>\n");
+}
+
 TEST(LayoutOutputXml, PageWithoutBoxesIsStillADocument) {
     box_page page;
     testing::internal::CaptureStderr();

@@ -1,16 +1,17 @@
 // The whole program on the small rendered pages of tests/data and samples:
 // the lines and the words of the ground truth come out as lines and words,
 // a typewriter page is found monospaced, table columns stay apart, and the
-// XML form holds one element per line, box and space.
+// XML form holds one element per line, box and space, each a rectangle on
+// the page.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/run_tarn.h"
+#include "fixtures/xml_tree.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ size_t word_count(const std::string& line) {
     std::istringstream in(line);
     size_t n = 0;
     for (std::string w; in >> w;) n++;
-    return n;
-}
-
-int count_of(const std::string& s, const std::string& part) {
-    int n = 0;
-    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size())) n++;
     return n;
 }
 
@@ -129,29 +124,114 @@ TEST(LayoutOutputPagesTable, ColumnGapsBecomeRunsOfSpaces) {
     }
 }
 
-TEST(LayoutOutputPagesXml, OneElementPerLineBoxAndWord) {
-    const run_result text = run_on("tests/data/two-lines.pbm");
-    const run_result xml = run_on("tests/data/two-lines.pbm", {"-f", "XML"});
+// The sample paragraph in the XML form: one line element per line of the
+// truth, one box per character and one space element per word (the first
+// word of a line too), every element complete.
+TEST(LayoutOutputPagesXml, OneElementPerLineCharacterAndWord) {
+    const run_result xml = run_on("samples/sample.pbm", {"-f", "XML"});
     ASSERT_EQ(xml.status, 0) << xml.err;
     const std::string& s = xml.out;
     EXPECT_EQ(s.rfind("<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n<line ", 0),
               0u)
         << s;
     EXPECT_EQ(s.substr(s.size() - 25), "</line>\n</block>\n</page>\n") << s;
-    EXPECT_EQ(count_of(s, "<line "), 2);
-    EXPECT_LT(s.find(" value=\"1\">\n"), s.find(" value=\"2\">\n"));
-    EXPECT_EQ(count_of(s, "</line>\n"), 2);
-    // Every word opens with a space element (the first of a line too).
-    size_t words = 0;
-    for (const std::string& line : non_empty_lines(text.out)) words += word_count(line);
-    EXPECT_EQ(count_of(s, " <space "), static_cast<int>(words));
-    // Every box element is complete: geometry, value, and the alternatives
-    // only together.
-    static const std::regex box_element(
-        R"( <box x="\d+" y="\d+" dx="\d+" dy="\d+" value="[^"]*"( numac="\d+" weights="[\d,]+"( achars="[^"]*")?)? />\n)");
-    const int boxes = count_of(s, " <box ");
-    EXPECT_GT(boxes, 40);
-    EXPECT_EQ(std::distance(std::sregex_iterator(s.begin(), s.end(), box_element), std::sregex_iterator()), boxes);
+    const auto truth = non_empty_lines(read_file(source_file("samples/sample.txt")));
+    int words = 0, characters = 0;
+    for (const std::string& line : truth) {
+        words += static_cast<int>(word_count(line));
+        for (char c : line) characters += c != ' ';
+    }
+    const xml_element page = parse_xml(s);
+    ASSERT_EQ(page.children.size(), 1u);
+    const xml_element& block = page.children[0];
+    ASSERT_EQ(block.children.size(), truth.size());
+    int boxes = 0, spaces = 0;
+    for (size_t i = 0; i < truth.size(); i++) {
+        const xml_element& line = block.children[i];
+        EXPECT_EQ(line.name, "line");
+        EXPECT_EQ(line.number("value"), static_cast<long>(i + 1));
+        for (const xml_element& e : line.children) {
+            if (e.name == "box") boxes++;
+            if (e.name == "space") spaces++;
+            // Geometry, a value, and the alternatives only together.
+            EXPECT_TRUE(e.name == "box" || e.name == "space") << e.name;
+            EXPECT_GT(e.number("dx"), 0);
+            EXPECT_GT(e.number("dy"), 0);
+            if (e.name == "box") {
+                EXPECT_TRUE(e.has("value"));
+                EXPECT_EQ(e.has("numac"), e.has("weights"));
+            }
+        }
+    }
+    EXPECT_EQ(boxes, characters);
+    EXPECT_EQ(spaces, words);
+}
+
+// The two-line page with a drawing below the text: a frame with a
+// diagonal, which is a picture and stands on no text line (line 0).
+std::string page_with_picture(int& width, int& height) {
+    const std::string pbm = read_file(source_file("tests/data/two-lines.pbm"));
+    std::istringstream in(pbm);
+    std::string magic;
+    int w = 0, h = 0;
+    in >> magic >> w >> h;
+    in.get();
+    const std::string raster = pbm.substr(static_cast<size_t>(in.tellg()));
+    const int row_bytes = (w + 7) / 8;
+    EXPECT_EQ(magic, "P4");
+    EXPECT_EQ(raster.size(), static_cast<size_t>(row_bytes) * h);
+    const int extra = 260, x0 = 100, x1 = 399, y0 = h + 20, y1 = h + 239;
+    std::string drawing(static_cast<size_t>(row_bytes) * extra, '\0');
+    for (int y = h; y < h + extra; y++)
+        for (int x = 0; x < w; x++) {
+            const bool frame = x >= x0 && x <= x1 && y >= y0 && y <= y1 &&
+                               (x < x0 + 6 || x > x1 - 6 || y < y0 + 6 || y > y1 - 6);
+            const bool diagonal = x >= x0 && x <= x1 && std::abs((x - x0) * (y1 - y0) - (y - y0) * (x1 - x0)) < 3 * (x1 - x0);
+            if (frame || diagonal) drawing[static_cast<size_t>((y - h) * row_bytes + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        }
+    width = w;
+    height = h + extra;
+    return "P4\n" + std::to_string(width) + " " + std::to_string(height) + "\n" + raster + drawing;
+}
+
+TEST(LayoutOutputPagesXml, EveryGeometryIsARectangleOnThePage) {
+    int width = 0, height = 0;
+    const std::string page_bytes = page_with_picture(width, height);
+    temp_dir cwd;
+    const run_result r = run_tarn({"-f", "XML", "-"}, page_bytes, cwd.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const xml_element page = parse_xml(r.out);
+    ASSERT_EQ(page.children.size(), 1u);
+    const xml_element& block = page.children[0];
+    ASSERT_EQ(block.children.size(), 3u) << r.out;  // line 0 with the drawing, then the two text lines
+    auto inside_page = [&](const xml_element& e) {
+        SCOPED_TRACE(e.name + " " + (e.has("value") ? e.attribute("value") : ""));
+        EXPECT_GE(e.number("x"), 0);
+        EXPECT_GE(e.number("y"), 0);
+        EXPECT_GT(e.number("dx"), 0);
+        EXPECT_GT(e.number("dy"), 0);
+        EXPECT_LE(e.number("x") + e.number("dx"), width);
+        EXPECT_LE(e.number("y") + e.number("dy"), height);
+    };
+    for (const xml_element& line : block.children) {
+        inside_page(line);
+        for (const xml_element& e : line.children) inside_page(e);
+    }
+    // Line 0 is exactly the rectangle of the drawing, its only box.
+    const xml_element& zero = block.children[0];
+    EXPECT_EQ(zero.number("value"), 0);
+    int boxes = 0;
+    for (const xml_element& e : zero.children) {
+        if (e.name != "box") continue;
+        boxes++;
+        EXPECT_EQ(e.attribute("value"), "(PICTURE)");
+        for (const char* key : {"x", "y", "dx", "dy"}) EXPECT_EQ(e.number(key), zero.number(key)) << key;
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(zero.number("x"), 100);
+    EXPECT_EQ(zero.number("dx"), 300);
+    EXPECT_EQ(block.children[1].number("value"), 1);
+    EXPECT_EQ(block.children[2].number("value"), 2);
 }
 
 }  // namespace

@@ -216,14 +216,17 @@ TEST(WordSpacingPitch, TracesTheResultOfEachLine) {
     testing::internal::CaptureStderr();
     find_word_pitch(&page.j);
     const std::string err = testing::internal::GetCapturedStderr();
-    char result[80], overall[80];
-    std::snprintf(result, sizeof result, " result: distance >= %d considered space\n# ...", page.j.text_lines.pitch[1]);
-    std::snprintf(overall, sizeof overall, " overall space width is %d proportional\n", page.j.spacewidth);
+    // 20 letters, 19 gaps: 14 letter gaps of 2 or 3 white columns and 5
+    // word gaps of 14 (pdist counts 2 more).  The threshold lies halfway
+    // between the widest letter gap and the word gap: (5 + 16) / 2 + 1.
+    const std::string result = " result: distance >= 11 considered space\n# ...";
+    const std::string overall = " overall space width is 11 proportional\n";
     EXPECT_NE(err.find("\n# ... mono: v="), std::string::npos) << err;
     EXPECT_NE(err.find(" (v<0.22) line=1 numdists=19\n# ..."), std::string::npos) << err;
-    EXPECT_NE(err.find(" prop: min=  4 max= 16 pitch="), std::string::npos) << err;
+    EXPECT_NE(err.find(" prop: min=  4 max= 16 pitch= 11 @ "), std::string::npos) << err;
     EXPECT_NE(err.find(result), std::string::npos) << err;
-    EXPECT_EQ(err.substr(err.size() - std::string(overall).size()), overall) << err;
+    EXPECT_EQ(err.substr(err.size() - overall.size()), overall) << err;
+    EXPECT_EQ(page.j.text_lines.pitch[1], 11);
     // The whole page (line 0) is traced before its value is spread over
     // the lines: its entry still holds the value the line finder left.
     const size_t page_result = err.find(" result: ");
@@ -231,7 +234,7 @@ TEST(WordSpacingPitch, TracesTheResultOfEachLine) {
     EXPECT_LT(err.find("line=0 numdists="), page_result) << err;
     const std::string unspread = " result: distance >= 0 considered space\n# ...";
     EXPECT_EQ(err.compare(page_result, unspread.size(), unspread), 0) << err;
-    EXPECT_NE(page.j.spacewidth, 0);
+    EXPECT_EQ(page.j.spacewidth, 11);
 }
 
 // The word-gap rule on one pair of boxes, with the line's pitch set by hand.

@@ -1,5 +1,6 @@
 // Zoning (mode 4): column and block cuts, cuts beside pictures, frames in
-// the working image, and the gap search against its plain definition.
+// the working image, and the indexed gap search against a plain double
+// loop over the boxes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -101,8 +102,8 @@ TEST(Zones, StripsAtThePageEdgesAndEmptyZonesYieldNothing) {
     EXPECT_EQ(t.j.text_lines.num, 2);
 }
 
-// The bounds as their definition states them: a walk over the boxes in
-// list order.
+// The bounds found the slow, obvious way: for every box, a walk over all
+// boxes in list order.
 std::vector<zone_gap> plain_bounds(const std::vector<box*>& v, int last_row, int last_column) {
     std::vector<zone_gap> out;
     for (const box* b : v) {

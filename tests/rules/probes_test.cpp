@@ -3,7 +3,8 @@
 
 #include <random>
 
-#include "core/ascii_image.h"
+#include "fixtures/ascii_pix.h"
+#include "fixtures/job_guard.h"
 #include "core/error.h"
 #include "rules/probes.h"
 
@@ -13,7 +14,7 @@ constexpr int T = 160;
 enum { WHITE = 0, BLACK = 1, UP = 1, DOWN = 2, RIGHT = 3, LEFT = 4, STOP = 7 };
 
 TEST(Probes, RunLength) {
-    ascii_image img({
+    scoped_pix img({
         "..##.",
         "..#..",
         "####.",
@@ -48,7 +49,7 @@ TEST(Probes, RunLength) {
 }
 
 TEST(Probes, LineCrossings) {
-    ascii_image o({
+    scoped_pix o({
         ".###.",
         "#...#",
         "#...#",
@@ -67,14 +68,14 @@ TEST(Probes, LineCrossings) {
     EXPECT_EQ(line_crossings(0, 4, 0, 4, &o.p, T), 0);
     // Samples are taken at truncated fractions: from (4,0) to (0,2) the
     // samples are (4,0) (3,0) (2,1) (1,1) (0,2).
-    ascii_image run({"...#.", ".##..", "....."});
+    scoped_pix run({"...#.", ".##..", "....."});
     EXPECT_EQ(line_crossings(4, 0, 0, 2, &run.p, T), 1);
-    ascii_image beside({".#...", "...#.", "#...."});  // (1,0) and (3,1) lie beside it
+    scoped_pix beside({".#...", "...#.", "#...."});  // (1,0) and (3,1) lie beside it
     EXPECT_EQ(line_crossings(4, 0, 0, 2, &beside.p, T), 1);
 }
 
 TEST(Probes, RectColours) {
-    ascii_image img({
+    scoped_pix img({
         "##..",
         "##..",
         "....",
@@ -100,7 +101,7 @@ TEST(Probes, RectColours) {
 }
 
 TEST(Probes, LineOtherShareWalksTheBresenhamLine) {
-    ascii_image half({"###...", "......"});
+    scoped_pix half({"###...", "......"});
     EXPECT_EQ(line_other_share(5, 0, 0, 0, &half.p, T, 100), 50);  // six pixels, three black
     EXPECT_EQ(line_other_share(0, 0, 5, 0, &half.p, T, 101), 50);
     EXPECT_EQ(line_other_share(0, 1, 5, 1, &half.p, T, 100), 0);
@@ -108,12 +109,12 @@ TEST(Probes, LineOtherShareWalksTheBresenhamLine) {
     EXPECT_EQ(line_other_share(3, 0, 3, 0, &half.p, T, 101), 100);
 
     // Exactly the pixels of the line from (0,0) to (4,2) are black.
-    ascii_image line({"##...", "..##.", "....#"});
+    scoped_pix line({"##...", "..##.", "....#"});
     EXPECT_EQ(line_other_share(0, 0, 4, 2, &line.p, T, 100), 100);
     EXPECT_EQ(line_other_share(4, 2, 0, 0, &line.p, T, 100), 100);
     EXPECT_EQ(line_other_share(0, 0, 4, 2, &line.p, T, 1000), 1000);
     // One pixel off that line: 4 of 5.
-    ascii_image off({"##...", "..#..", "...##"});
+    scoped_pix off({"##...", "..#..", "...##"});
     EXPECT_EQ(line_other_share(0, 0, 4, 2, &off.p, T, 100), 80);
 
     // Either end may come first: the pixels walked are the same.
@@ -121,7 +122,7 @@ TEST(Probes, LineOtherShareWalksTheBresenhamLine) {
     std::vector<std::string> rows(12, std::string(12, '.'));
     for (auto& r : rows)
         for (char& ch : r) ch = rng() % 3 ? '.' : '#';
-    ascii_image noise(rows);
+    scoped_pix noise(rows);
     for (int i = 0; i < 200; i++) {
         const int x0 = int(rng() % 14) - 1, y0 = int(rng() % 14) - 1, x1 = int(rng() % 14) - 1, y1 = int(rng() % 14) - 1;
         ASSERT_EQ(line_other_share(x0, y0, x1, y1, &noise.p, T, 1000), line_other_share(x1, y1, x0, y0, &noise.p, T, 1000))
@@ -130,7 +131,7 @@ TEST(Probes, LineOtherShareWalksTheBresenhamLine) {
 }
 
 TEST(Probes, LineBlockedShareSeesStrokeEdges) {
-    ascii_image img({
+    scoped_pix img({
         ".......",
         ".......",
         "#######",
@@ -141,14 +142,14 @@ TEST(Probes, LineBlockedShareSeesStrokeEdges) {
     EXPECT_EQ(line_blocked_share(0, 1, 6, 1, &img.p, T, 100), 100);  // along the stroke's top edge
     EXPECT_EQ(line_blocked_share(0, 2, 6, 2, &img.p, T, 100), 100);  // on the stroke
     EXPECT_EQ(line_blocked_share(0, 2, 6, 2, &img.p, T, 101), 100);  // ink walled in by white
-    ascii_image band({".......", "#######", "#######", "#######", "......."});
+    scoped_pix band({".......", "#######", "#######", "#######", "......."});
     EXPECT_EQ(line_blocked_share(0, 2, 6, 2, &band.p, T, 101), 0);   // through the middle of ink
     // Row 4: the black pixel blocks and walls in the next one again, but
     // white on both sides frees it at once: 1 of 7.
-    ascii_image open({".......", ".......", "...#...", "......."});
+    scoped_pix open({".......", ".......", "...#...", "......."});
     EXPECT_EQ(line_blocked_share(0, 2, 6, 2, &open.p, T, 100), 100 * 1 / 7);
     // A steep line looks right (first) and left (second).
-    ascii_image stem({
+    scoped_pix stem({
         ".#..",
         ".#..",
         ".#..",
@@ -158,7 +159,7 @@ TEST(Probes, LineBlockedShareSeesStrokeEdges) {
     EXPECT_EQ(line_blocked_share(3, 3, 3, 0, &stem.p, T, 100), 0);
     // Freed once, a pixel stays free while its colour goes on even if one
     // side turns black later.
-    ascii_image later({
+    scoped_pix later({
         ".....",
         ".....",
         "...##",
@@ -167,7 +168,7 @@ TEST(Probes, LineBlockedShareSeesStrokeEdges) {
 }
 
 TEST(Probes, PathConnectsAlongThinStrokes) {
-    ascii_image z({
+    scoped_pix z({
         "#####",
         "...##",
         "..##.",
@@ -179,7 +180,7 @@ TEST(Probes, PathConnectsAlongThinStrokes) {
     EXPECT_EQ(path_connects(&z.p, 2, 2, 2, 2, T), 1);  // start is the target
     // The walk steps to the four side neighbours only: a stroke whose
     // pixels touch only at their corners does not connect.
-    ascii_image thin_z({
+    scoped_pix thin_z({
         "#####",
         "...#.",
         "..#..",
@@ -188,7 +189,7 @@ TEST(Probes, PathConnectsAlongThinStrokes) {
     });
     EXPECT_EQ(path_connects(&thin_z.p, 0, 0, 4, 4, T), 0);
 
-    ascii_image u({
+    scoped_pix u({
         "#...#",
         "#...#",
         "#####",
@@ -198,7 +199,7 @@ TEST(Probes, PathConnectsAlongThinStrokes) {
     EXPECT_EQ(path_connects(&u.p, 0, 0, 4, 1, T), 0);
     EXPECT_EQ(path_connects(&u.p, 0, 0, 4, 2, T), 1);
 
-    ascii_image two({
+    scoped_pix two({
         "#..#",
         "#..#",
         "#..#",
@@ -209,7 +210,7 @@ TEST(Probes, PathConnectsAlongThinStrokes) {
 }
 
 TEST(Probes, GuidedWalk) {
-    ascii_image img({
+    scoped_pix img({
         "........",
         "..###...",
         "........",
@@ -239,23 +240,27 @@ TEST(Probes, GuidedWalk) {
     x = 7, y = 1;
     guided_walk(&img.p, x, y, -1, 7, 0, 2, T, LEFT, STOP);
     EXPECT_EQ(x, 7);
-    // Actions that undo each other end instead of swinging for ever.
+    // Actions that undo each other end instead of swinging for ever: the
+    // rectangle 8 x 3 allows 8 + 3 + 2 = 13 moves, and the walk stops on the
+    // fourteenth, an even one, back on the white start pixel.
     x = 1, y = 1;
     guided_walk(&img.p, x, y, 0, 7, 0, 2, T, RIGHT, LEFT);
-    EXPECT_TRUE(x == 1 || x == 2);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
 
     x = 7, y = 1;
     try {
         guided_walk(&img.p, x, y, 0, 7, 0, 2, T, 5, STOP);
         FAIL() << "no internal error";
     } catch (const internal_error& e) {
+        EXPECT_EQ(e.condition, "action == 1 || action == 2 || action == 3 || action == 4 || action == 7");
         EXPECT_EQ(e.module, "pgm2asc");
     }
 }
 
 TEST(Probes, SmoothingReadAppliesToProbes) {
     // A bright pixel between two dark ones reads dark while nrun is set.
-    ascii_image img({"...", "#.#", "..."});
+    scoped_pix img({"...", "#.#", "..."});
     EXPECT_EQ(run_length(&img.p, 0, 1, 9, T, BLACK, RIGHT), 1);
     job_guard g;
     g.j.nrun = 1;

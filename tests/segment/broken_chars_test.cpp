@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +53,19 @@ TEST_P(GlueBrokenDot, DotGoesToTheStemWithinHalfACharacterWidth) {
 // G = avX / 2 = 5 columns beside the stem (30 .. 33).
 INSTANTIATE_TEST_SUITE_P(Glue, GlueBrokenDot,
                          ::testing::Values(std::pair{30, true}, std::pair{38, true}, std::pair{39, false}));
+
+// The two dots of an umlaut over a narrow stem: once the first is glued,
+// the stem reaches up to the dots, yet the second is still tested against
+// the stem as it was, and joins it too.
+TEST(GlueBroken, BothDotsOfAnUmlautJoinTheStem) {
+    glue_job r;
+    r.inked(30, 20, 33, 40);
+    r.inked(26, 12, 28, 15);
+    r.inked(35, 12, 37, 15);
+    glue_broken_chars(r.page());
+    EXPECT_EQ(r.rects(), (std::vector<std::string>{"26,12-37,40"}));
+    EXPECT_EQ(r.boxes()[0]->num_frames, 3);
+}
 
 TEST(GlueBroken, FragmentAloneOnItsLineStays) {
     glue_job r;
@@ -157,13 +172,23 @@ struct reference_pass {
 
     int width(const box& b) const { return b.x1 - b.x0 + 1; }
 
-    bool fits(const box& b, const box& q, int l) const {
-        if (b.y1 <= b.m2 && q.y1 >= b.m2 && 2 * b.y1 < q.y0 + q.y1) {
+    // Rectangles of stems before a dot was glued to them, by index.
+    std::vector<std::optional<std::array<int, 4>>> stem;
+
+    bool fits(size_t i, size_t k, int l) {
+        const box& b = v[i];
+        const box& q = v[k];
+        std::array<int, 4> s = {q.x0, q.x1, q.y0, q.y1};
+        if (stem[k]) s = *stem[k];
+        const int sx0 = s[0], sx1 = s[1], sy0 = s[2], sy1 = s[3];
+        if (b.y1 <= b.m2 && sy1 >= b.m2 && 2 * b.y1 < sy0 + sy1) {
             const int g = avX / 2;
-            if (b.x0 <= q.x1 + g && b.x1 >= q.x0 - g && (b.y1 < q.y0 || b.x0 < q.x1) &&
-                3 * (b.y1 - q.y0) <= 2 * (q.y1 - q.y0) && width(q) < 8 * (b.x1 - b.x0) + 8 &&
-                q.y1 - q.y0 + 1 < 10 * l + 10)
+            if (b.x0 <= sx1 + g && b.x1 >= sx0 - g && (b.y1 < sy0 || b.x0 < sx1) &&
+                3 * (b.y1 - sy0) <= 2 * (sy1 - sy0) && sx1 - sx0 + 1 < 8 * (b.x1 - b.x0) + 8 &&
+                sy1 - sy0 + 1 < 10 * l + 10) {
+                stem[i] = s;
                 return true;
+            }
         }
         if (2 * q.x1 < b.x0 + b.x1 || q.x0 > b.x1) return false;
         const bool strict = width(b) - width(q) > 2 || 2 * b.y0 < b.m2 + b.m3 || 4 * b.y1 < b.m2 + 3 * b.m3 ||
@@ -179,6 +204,7 @@ struct reference_pass {
     void run() {
         repair_job::reference_count_subboxes(v);
         alive.assign(v.size(), true);
+        stem.assign(v.size(), std::nullopt);
         for (size_t i = 0; i < v.size(); i++) {
             box& b = v[i];
             if (!alive[i] || b.c == PICTURE || b.subboxes > 7) continue;
@@ -194,7 +220,7 @@ struct reference_pass {
                     const long d = std::labs(static_cast<long>(q.x0) + q.x1 - 2L * b.x0);
                     if (best < 0 || d < best) best = d, pk = k;
                 }
-                if (best >= 0 && fits(b, v[pk], l)) {
+                if (best >= 0 && fits(i, pk, l)) {
                     merge_boxes(&b, &v[pk]);
                     alive[pk] = false;
                 }
@@ -264,7 +290,7 @@ TEST(GlueBroken, SameResultAsWalkingTheWholeListForEveryBox) {
         pix copy{pixels.data(), 120, 70, 1};
         std::vector<box> ref;
         for (box* b : r.boxes()) ref.push_back(*b);
-        reference_pass rp{&copy, 160, r.j.avX, ref, {}, r.j.nC};
+        reference_pass rp{&copy, 160, r.j.avX, ref, {}, r.j.nC, {}};
         rp.run();
         glue_broken_chars(r.page());
         std::vector<std::string> want, got;

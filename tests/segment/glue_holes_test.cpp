@@ -78,6 +78,50 @@ TEST(GlueHoles, TheHoleOfAnOBecomesASecondOutline) {
     EXPECT_EQ(r.rects(), (std::vector<std::string>{"2,1-6,5"}));
 }
 
+// A ring around a letter (a copyright sign): the ring's inner hole holds
+// the C, yet it is the ring's hole and goes into the ring, and the C, now
+// inside a box that holds nothing else, follows it.
+TEST(GlueHoles, AHoleHoldingALetterStillGoesToItsRing) {
+    repair_job r({"...............",
+                  ".....#####.....",
+                  "...##.....##...",
+                  "..#.........#..",
+                  ".#....###....#.",
+                  ".#...#.......#.",
+                  ".#...#.......#.",
+                  ".#...#.......#.",
+                  ".#....###....#.",
+                  "..#.........#..",
+                  "...##.....##...",
+                  ".....#####.....",
+                  "..............."});
+    ASSERT_EQ(scan_boxes(r.page()), 3);
+    glue_holes_inside_chars(r.page());
+    ASSERT_EQ(r.boxes().size(), 1u);
+    EXPECT_EQ(r.rects(), (std::vector<std::string>{"1,1-13,11"}));
+    EXPECT_EQ(r.boxes()[0]->num_frames, 3);
+}
+
+// A frame drawn around two letters with bowls: each bowl stays with its
+// letter, and the frame keeps only its own inner outline.
+TEST(GlueHoles, AFrameDoesNotTakeTheHolesOfTheLettersInIt) {
+    repair_job r({".....................",
+                  ".###################.",
+                  ".#.................#.",
+                  ".#..####....####...#.",
+                  ".#..#..#....#..#...#.",
+                  ".#..#..#....#..#...#.",
+                  ".#..####....####...#.",
+                  ".#.................#.",
+                  ".###################.",
+                  "....................."});
+    ASSERT_EQ(scan_boxes(r.page()), 6);
+    glue_holes_inside_chars(r.page());
+    const std::vector<std::string> rects = r.rects();
+    ASSERT_EQ(rects, (std::vector<std::string>{"1,1-19,8", "4,3-7,6", "12,3-15,6"}));
+    for (box* b : r.boxes()) EXPECT_EQ(b->num_frames, 2) << b->x0;
+}
+
 class GlueHolesFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlueHolesFrame, AFrameHoldingEightBoxesAbsorbsNone) {
@@ -138,6 +182,9 @@ TEST(GlueHoles, TraceNamesEveryGluedPairWithAllLowBitsSet) {
     EXPECT_NE(err.find(" glued:   1 holes,   1 same, nC= 1\n"), std::string::npos) << err;
 }
 
+bool same_rect(const box& a, const box& b) { return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1; }
+bool contains(const box& b, const box& o) { return b.x0 <= o.x0 && o.x1 <= b.x1 && b.y0 <= o.y0 && o.y1 <= b.y1; }
+
 // The passes written as plain walks over all pairs.
 void reference_count(std::vector<box>& v) { repair_job::reference_count_subboxes(v); }
 
@@ -149,9 +196,22 @@ void reference_glue(std::vector<box>& v, std::vector<bool>& alive) {
         for (size_t k = 0; k < v.size(); k++) {
             box& o = v[k];
             if (k == i || !alive[k] || o.c == PICTURE) continue;
-            const bool same = o.x0 == b.x0 && o.x1 == b.x1 && o.y0 == b.y0 && o.y1 == b.y1;
-            const bool in = b.x0 <= o.x0 && o.x1 <= b.x1 && b.y0 <= o.y0 && o.y1 <= b.y1;
-            if (!same && !(in && o.subboxes == 0)) continue;
+            const bool same = same_rect(o, b);
+            const bool in = contains(b, o);
+            const bool hole = o.num_frames > 0 && o.frame_area[0] < 0;
+            const bool b_hole = b.num_frames > 0 && b.frame_area[0] < 0;
+            if (!same) {
+                if (!in) continue;
+                bool inner_owner = false;
+                for (size_t c = 0; c < v.size() && hole; c++) {
+                    const box& cb = v[c];
+                    if (c == i || c == k || !alive[c] || cb.c == PICTURE) continue;
+                    if ((cb.num_frames > 0 && cb.frame_area[0] < 0) || same_rect(cb, b)) continue;
+                    if (contains(b, cb) && contains(cb, o)) inner_owner = true;
+                }
+                if (inner_owner) continue;
+                if (!(o.subboxes == 0 || (hole && !b_hole))) continue;
+            }
             merge_boxes(&b, &o);
             alive[k] = false;
         }

@@ -1,6 +1,7 @@
 // The region fill and the object and hole counts that go with the scan.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,13 @@ TEST(ScanBoxesFill, FillsTheSeedsRegionAndReportsItsExtent) {
         // U shapes: the fill turns into every branch, upward too.
         {"comb upside down", {"#.#.#", "#.#.#", "#####"}, 4, 0, 0, {11, 0, 4, 0, 2},
          {"70707", "70707", "77777"}},
-        // Diagonal steps at the left and right edge of the page.
-        {"diagonal at the left edge", {".#", "#."}, 1, 0, 1, {2, 0, 1, 0, 1}, {"07", "70"}},
-        {"diagonal at the right edge", {"#.", ".#"}, 0, 0, 1, {2, 0, 1, 0, 1}, {"70", "07"}},
+        // Corner joins between the first two columns of the image, from a
+        // run starting in column 1 down-left into column 0 and from a run
+        // in column 0 down-right into column 1.  Bounds that skipped the
+        // diagonal seeds there (a run start or end at column 1) would fill
+        // only the seed pixel: see ScanBoxesFill.CornerJoinsDoNotDependOnTheColumn.
+        {"corner join from column 1 to column 0", {".#", "#."}, 1, 0, 1, {2, 0, 1, 0, 1}, {"07", "70"}},
+        {"corner join from column 0 to column 1", {"#.", ".#"}, 0, 0, 1, {2, 0, 1, 0, 1}, {"70", "07"}},
         {"diagonal pair, 4-connected", {"#.", ".#"}, 0, 0, 0, {1, 0, 0, 0, 0}, {"70", "00"}},
     };
     for (const auto& c : cases) {
@@ -60,6 +65,37 @@ TEST(ScanBoxesFill, FillsTheSeedsRegionAndReportsItsExtent) {
         clear_marks(img.p);
         EXPECT_EQ(fill(img.get(), c.x, c.y, c.diagonal), c.expected);
         EXPECT_EQ(pix_marks(img.p), c.marks);
+    }
+}
+
+// An 8-connected fill fills the whole 8-connected region wherever it lies.
+// Seeding the corner joins only from a run that starts or ends beyond
+// column 1 would cut the region at the left edge of the image alone, and
+// the object and hole counts fill copies of a box whose ink always starts
+// in column 0: a stroke "/" would count as two objects there and as one
+// anywhere else.  So every corner join inside the image is followed, down
+// to column 0.
+TEST(ScanBoxesFill, CornerJoinsDoNotDependOnTheColumn) {
+    const std::vector<std::string> shapes[] = {
+        {"#..", ".#.", "..#"},  // a stroke "\"
+        {"..#", ".#.", "#.."},  // a stroke "/"
+        {".#.", "#.#", ".#."},  // a diamond around a hole
+    };
+    for (const auto& shape : shapes) {
+        for (int shift = 0; shift < 3; shift++) {
+            SCOPED_TRACE(testing::Message() << shape[0] << " shifted by " << shift);
+            std::vector<std::string> rows;
+            for (const std::string& row : shape) rows.push_back(std::string(static_cast<size_t>(shift), '.') + row + "..");
+            segment_job job;
+            scoped_pix img(rows);
+            clear_marks(img.p);
+            int seed_x = shift;
+            while (rows[0][static_cast<size_t>(seed_x)] != '#') seed_x++;
+            const fill_result r = fill(img.get(), seed_x, 0, 1);
+            EXPECT_EQ(r.count, shape[0] == ".#." ? 4 : 3);
+            EXPECT_EQ(r.x_min, shift);
+            EXPECT_EQ(r.x_max, shift + 2);
+        }
     }
 }
 
@@ -89,25 +125,32 @@ TEST(ScanBoxesFill, FillRegionIsFourConnectedInANormalRun) {
 }
 
 TEST(ScanBoxesFill, SeedStackOverflowDropsSeedsAndWarnsOnce) {
-    // A light row above 1200 separate light teeth: filling the row pushes
-    // one seed per tooth, more than the stack holds.
-    const int teeth = 1200, w = 2 * teeth;
-    scoped_pix img(w, 3);
-    for (int x = 1; x < w; x += 2) img.at(x, 1) = img.at(x, 2) = 0;
-    clear_marks(img.p);
+    // A light row above 1200 separate light teeth of two pixels: filling
+    // the row pushes one seed per tooth, more than the stack holds.  The
+    // first 1023 seeds fit, the others are dropped with their teeth.
+    const int teeth = 1200, w = 2 * teeth, kept = 1023;
+    auto comb = [&] {
+        auto img = std::make_unique<scoped_pix>(w, 3);
+        for (int x = 1; x < w; x += 2) img->at(x, 1) = img->at(x, 2) = 0;
+        clear_marks(img->p);
+        return img;
+    };
     segment_job job;
+    frame_nn_forget_overflow();
+    const auto first = comb(), second = comb();
     testing::internal::CaptureStderr();
-    const int filled = fill_region(img.get(), 0, 0, 160, 7);
-    scoped_pix again(w, 3);
-    for (int x = 1; x < w; x += 2) again.at(x, 1) = again.at(x, 2) = 0;
-    clear_marks(again.p);
-    fill_region(again.get(), 0, 0, 160, 7);
-    const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_LT(filled, w + 2 * teeth);  // some teeth stay unfilled
-    EXPECT_GT(filled, w + 2 * 1000);   // but no more than the dropped seeds
-    const std::string warning = "# Warning: frame_nn stack oerflow\n";
-    // Once per process: an earlier overflow in this process silences it.
-    EXPECT_TRUE(warnings == warning || warnings.empty()) << warnings;
+    const int filled = fill_region(first->get(), 0, 0, 160, 7);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    const int filled_again = fill_region(second->get(), 0, 0, 160, 7);
+    const std::string warned_again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(filled, w + 2 * kept);
+    EXPECT_EQ(filled_again, w + 2 * kept);
+    EXPECT_EQ(warned, "# Warning: frame_nn stack oerflow\n");
+    EXPECT_EQ(warned_again, "");  // once per process
+    // The teeth whose seeds fitted are the first ones along the row.
+    EXPECT_EQ(first->at(2 * (kept - 1), 2) & 7, 7);
+    EXPECT_EQ(first->at(2 * kept, 2) & 7, 0);
 }
 
 TEST(ScanBoxesCount, ObjectsAreFourConnectedInsideTheRectangle) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "segment/repair_fixture.h"
 #include "segment/scan_boxes.h"
 
@@ -386,6 +387,19 @@ TEST(DustSpecks, SpeckNearALetterStaysAloneItGoes) {
     ASSERT_EQ(left.size(), 3u);
     EXPECT_EQ(left[1], dot);
     EXPECT_EQ(r.j.nC, 2);  // specks are not counted boxes
+}
+
+TEST(DustSpecks, WithoutAJobItIsAnInternalError) {
+    job* saved = current_job;
+    current_job = nullptr;
+    try {
+        remove_dust2();
+        ADD_FAILURE() << "no internal error";
+    } catch (const internal_error& e) {
+        EXPECT_EQ(e.condition, "j != nullptr");
+        EXPECT_EQ(e.module, "remove_dust");
+    }
+    current_job = saved;
 }
 
 TEST(DustSpecks, TraceCountsBothKinds) {

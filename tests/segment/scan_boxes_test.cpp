@@ -1,16 +1,17 @@
 // The component scan on small generated pages, on a synthetic full page
-// for its cost, and (when the shared corpus is present) on a real page.
+// and on the sample page that ships with the program.
 #include "segment/scan_boxes.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fixtures/ascii_pix.h"
+#include "image/pnm.h"
 #include "segment/segment_job.h"
 #include "segment/threshold.h"
 
@@ -166,9 +167,10 @@ TEST(ScanBoxes, QuietWithoutVerbosity) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(ScanBoxesPerformance, FullPageOfLettersScansInLinearTime) {
-    // An A4 page at 300 dpi covered with 10000 small rings (an "o" each)
-    // and one large frame around them: 20002 boxes.
+// An A4 page at 300 dpi covered with 10000 small rings (an "o" each) and
+// one large frame around them: 20002 boxes.  (How the time of the scan
+// grows with the page is measured in bench/scan_bench.cpp.)
+TEST(ScanBoxesPage, FullPageOfRingsGivesEveryOutline) {
     const int w = 2481, h = 3507;
     scoped_pix img(w, h);
     for (int x = 20; x < w - 20; x++) img.at(x, 20) = img.at(x, h - 21) = 0;
@@ -186,10 +188,7 @@ TEST(ScanBoxesPerformance, FullPageOfLettersScansInLinearTime) {
                 for (int t = 0; t < 2; t++) img.at(x0 + t, y0 + j) = img.at(x0 + 13 - t, y0 + j) = 0;  // sides
         }
     segment_job job;
-    const auto start = std::chrono::steady_clock::now();
     const int n = scan_boxes(img.get());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("scan of %d x %d with %d boxes: %.3f s\n", w, h, n, seconds);
     EXPECT_EQ(n, 2 * rings + 2);
     const std::vector<box*> boxes = job.boxes();
     ASSERT_EQ(static_cast<int>(boxes.size()), n);
@@ -200,40 +199,64 @@ TEST(ScanBoxesPerformance, FullPageOfLettersScansInLinearTime) {
     EXPECT_EQ(rect_of(boxes[2]), (rect{60, 60, 73, 79}));  // the first ring
     EXPECT_EQ(boxes[2]->frame_area[0], 14 * 20);
     EXPECT_EQ(boxes[2]->c, UNKNOWN);
+    // Row 60 meets the tops of the first row of rings; their holes, whose
+    // outlines run along the inner black pixels, are met two rows lower.
+    EXPECT_EQ(rect_of(boxes[101]), (rect{60 + 23 * 99, 60, 73 + 23 * 99, 79}));
+    EXPECT_EQ(rect_of(boxes[102]), (rect{61, 61, 72, 78}));
+    EXPECT_EQ(boxes[102]->frame_area[0], -10 * 16);
     for (const box* b : boxes) ASSERT_LE(b->frame_end[0], MAX_FRAME_VECTORS);
-    // Quadratic work would take minutes here.
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(job.j.sumX, 2 * (w - 40) + rings * (14 + 12));
+    EXPECT_EQ(job.j.sumY, 2 * (h - 40) + rings * (20 + 18));
 }
 
-TEST(ScanBoxesPerformance, RealPageGivesPlausibleBoxes) {
-    const std::string path = TARN_SOURCE_DIR "/../shared/corpus/dev/dev01-nimbusroman-12pt-clean300.pgm";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) GTEST_SKIP() << "no sample page at " << path;
-    std::string magic;
-    int w = 0, h = 0, maxval = 0;
-    in >> magic >> w >> h >> maxval;
-    in.get();
-    ASSERT_EQ(magic, "P5");
-    ASSERT_EQ(maxval, 255);
-    scoped_pix img(w, h);
-    in.read(reinterpret_cast<char*>(img.p.pixels), static_cast<std::streamsize>(w) * h);
-    ASSERT_TRUE(in);
+// How many pieces of ink and holes the glyphs of DejaVu Serif have, for
+// the characters of the sample paragraph: the dot of an "i" is a piece of
+// its own, the inside of an "o" is a hole.
+struct glyph_parts {
+    int pieces = 0, holes = 0;
+};
+
+glyph_parts dejavu_serif_parts(const std::string& text) {
+    glyph_parts parts;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') continue;
+        parts.pieces += (c == 'i' || c == 'j') ? 2 : 1;
+        if (std::string("abdegopq").find(c) != std::string::npos) parts.holes++;
+    }
+    return parts;
+}
+
+// The sample paragraph that ships with the program, black and white at
+// 300 dpi: every piece of ink and every hole of its letters is one box.
+TEST(ScanBoxesPage, SamplePageGivesOneBoxPerPieceOfInkAndHole) {
+    const std::string dir = TARN_SOURCE_DIR "/samples/";
+    std::ifstream truth_file(dir + "sample.txt");
+    ASSERT_TRUE(truth_file) << dir << "sample.txt";
+    const std::string truth((std::istreambuf_iterator<char>(truth_file)), std::istreambuf_iterator<char>());
+    const glyph_parts expected = dejavu_serif_parts(truth);
+    ASSERT_EQ(expected.pieces, 239);
+    ASSERT_EQ(expected.holes, 83);
+
+    pix page{};
+    ASSERT_EQ(readpgm((dir + "sample.pbm").c_str(), &page, 0), 0);
+    scoped_pix img(0, 0);
+    free_pix(img.p);
+    img.p = page;  // owned and freed by img from here on
+    ASSERT_EQ(img.p.width, 1600);
+    ASSERT_EQ(img.p.height, 458);
 
     segment_job job;
-    const auto start = std::chrono::steady_clock::now();
+    const int w = img.p.width, h = img.p.height;
     const int t = detect_threshold(img.p.pixels, w, 0, 0, w, h, 0);
     job.j.thresholdValue = rescale_to_threshold(img.p.pixels, w, 0, 0, w, h, t);
+    EXPECT_EQ(job.j.thresholdValue, 160);
     const int n = scan_boxes(img.get());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d x %d page: threshold %d, %d boxes (mean %d x %d), %.3f s\n", w, h, t, n,
-                n ? (n / 2 + job.j.sumX) / n : 0, n ? (n / 2 + job.j.sumY) / n : 0, seconds);
-    // A page of 12 pt text: a few thousand letters plus their holes,
-    // letter-sized on average.
-    EXPECT_GT(t, 60);
-    EXPECT_LT(t, 200);
-    EXPECT_GT(n, 1000);
-    EXPECT_LT(n, 20000);
-    EXPECT_GT(job.j.sumY / n, 8);
-    EXPECT_LT(job.j.sumY / n, 60);
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(n, expected.pieces + expected.holes);
+    int holes = 0;
+    for (const box* b : job.boxes()) {
+        EXPECT_EQ(b->c, UNKNOWN);  // nothing of picture size on the page
+        EXPECT_EQ(b->num_frames, 1);
+        if (b->frame_area[0] < 0) holes++;
+    }
+    EXPECT_EQ(holes, expected.holes);
 }

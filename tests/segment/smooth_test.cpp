@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         stroke_case{"NoInterior", {"###", "###"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The pass as the rule reads: every pixel and ring pixel through
+// The pass done the slow, obvious way: every pixel and ring pixel through
 // read_pixel, the runs counted on the ring as a plain array.
 void reference_smooth(job& j) {
     pix* p = &j.page;

@@ -61,6 +61,58 @@ TEST(SplitGlued, LowerPartKeepsItsHeightsWhenTheLastBoxSeenIsOnItsOwnLine) {
     EXPECT_EQ(b->m4, kLine1[3]);
 }
 
+// Tight leading: the glued box reaches so far down that the line
+// assignment left it on no line.  Its top sits on line 1, so it is cut
+// there like a box of that line, and both parts end on their lines.
+struct lineless_job : split_job {
+    lineless_job() {
+        text_line_record& tl = j.text_lines;
+        tl.num = 3;
+        const int* m[2] = {kLine1, kLine2};
+        for (int i = 1; i <= 2; i++) {
+            tl.m1[i] = m[i - 1][0], tl.m2[i] = m[i - 1][1], tl.m3[i] = m[i - 1][2], tl.m4[i] = m[i - 1][3];
+            tl.x0[i] = 0, tl.x1[i] = 399;
+        }
+    }
+};
+
+TEST(SplitGlued, BoxOnNoLineWhoseTopSitsOnALineIsCutToo) {
+    lineless_job r;
+    on_line(r.add(30, 15, 38, 25), 1);
+    box* b = r.add(50, 15, 59, 69);  // on no line
+    on_line(r.add(70, 45, 78, 55), 2);
+    split_vertically_glued();
+    EXPECT_EQ(r.rects(), (std::vector<std::string>{"30,15-38,25", "50,15-59,30", "50,31-59,69", "70,45-78,55"}));
+    const box* upper = r.boxes()[1];
+    EXPECT_EQ(upper->line, 1);
+    EXPECT_EQ(upper->m1, kLine1[0]);
+    EXPECT_EQ(b->line, 2);
+    EXPECT_EQ(b->m2, kLine2[1]);
+}
+
+TEST(SplitGlued, BoxOnNoLineThatIsNotCutStaysOnNoLine) {
+    const struct {
+        const char* name;
+        int y0, y1;
+        bool next_line_box;
+    } cases[] = {
+        {"top between lines", 33, 69, true},
+        {"bottom not a line height below", 15, 45, true},
+        {"nothing of the next line near it", 15, 69, false},
+    };
+    for (const auto& c : cases) {
+        lineless_job r;
+        on_line(r.add(30, 15, 38, 25), 1);
+        box* b = r.add(50, c.y0, 59, c.y1);
+        if (c.next_line_box) on_line(r.add(70, 45, 78, 55), 2);
+        split_vertically_glued();
+        EXPECT_EQ(r.boxes().size(), c.next_line_box ? 3u : 2u) << c.name;
+        EXPECT_EQ(b->line, 0) << c.name;
+        EXPECT_EQ(b->m1, 0) << c.name;
+        EXPECT_EQ(b->y0, c.y0) << c.name;
+    }
+}
+
 struct stays_case {
     const char* name;
     int y0, y1;         // the tall box

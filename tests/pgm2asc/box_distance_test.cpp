@@ -1,0 +1,184 @@
+// box_distance and the packing pass on drawn pages: identical boxes are 0
+// apart, a clear size difference is 100 at once, a descender or ascender
+// missing on one side only costs a fixed amount, a small shape difference
+// a little; packing gives the boxes of one shape the num of the first and
+// writes its trace lines.
+#include "pgm2asc/box_distance.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "codes/stderr_capture.h"
+#include "core/list.h"
+#include "fixtures/ascii_pix.h"
+#include "main/job.h"
+#include "pgm2asc/packing.h"
+
+namespace {
+
+class Distance : public ::testing::Test {
+protected:
+    job j{};
+    job* saved = nullptr;
+    pix page{};
+
+    void SetUp() override {
+        saved = current_job;
+        job_init(&j);
+        current_job = &j;
+        page = make_blank_pix(200, 60);
+        clear_marks(page);
+        j.thresholdValue = 160;
+    }
+    void TearDown() override {
+        free_pix(page);
+        job_free(&j);
+        current_job = saved;
+    }
+    // Draws art at (x, y) and returns its box, on a line m1 0, m2 10,
+    // m3 30, m4 40.
+    box at(int x, int y, const std::vector<std::string>& art) {
+        for (int r = 0; r < static_cast<int>(art.size()); r++)
+            for (int c = 0; c < static_cast<int>(art[r].size()); c++)
+                if (art[r][c] == '#') page.pixels[(x + c) + (y + r) * page.width] = 0;
+        box b{};
+        b.x0 = x, b.y0 = y, b.x1 = x + static_cast<int>(art[0].size()) - 1, b.y1 = y + static_cast<int>(art.size()) - 1;
+        b.m1 = 0, b.m2 = 10, b.m3 = 30, b.m4 = 40;
+        b.image = &page;
+        return b;
+    }
+};
+
+std::vector<std::string> block(int w, int h) { return std::vector<std::string>(h, std::string(w, '#')); }
+
+const std::vector<std::string> kRing = {".####.", "##..##", "#....#", "#....#", "##..##", ".####."};
+
+TEST_F(Distance, IdenticalBoxesAreZeroApart) {
+    const box a = at(10, 10, kRing), b = at(40, 10, kRing);
+    EXPECT_EQ(box_distance(&page, &a, &page, &b, 160), 0);
+    EXPECT_EQ(box_distance(&page, &b, &page, &a, 160), 0);
+}
+
+TEST_F(Distance, WidthsTwentyAndTwentyThreeAreFullyApart) {
+    const box a = at(10, 10, block(20, 10)), b = at(50, 10, block(23, 10));
+    EXPECT_EQ(box_distance(&page, &a, &page, &b, 160), 100);  // |20 - 23| > 23/16 + 1
+    const box c = at(90, 10, block(22, 10));
+    EXPECT_LT(box_distance(&page, &a, &page, &c, 160), 100);  // 2 is within the tolerance
+}
+
+// The same pixels, but the first box reaches into the descender zone of
+// its line and the second does not: ceil(100 * 128 / (128 + 8 W H)).
+TEST_F(Distance, DescenderMissingInTheSecondBoxOnly) {
+    box a = at(10, 20, block(6, 6)), b = at(40, 20, block(6, 6));
+    a.m3 = 20, a.m4 = 24;  // 2 * 25 > 44: a descends
+    EXPECT_EQ(box_distance(&page, &a, &page, &b, 160), (100 * 128 + 128 + 8 * 36 - 1) / (128 + 8 * 36));
+    EXPECT_EQ(box_distance(&page, &b, &page, &a, 160), 0);  // one-sided
+    // Both descend: nothing missing.
+    b.m3 = 20, b.m4 = 24;
+    EXPECT_EQ(box_distance(&page, &a, &page, &b, 160), 0);
+}
+
+TEST_F(Distance, AscenderMissingInTheSecondBoxOnly) {
+    box a = at(10, 20, block(6, 6)), b = at(40, 20, block(6, 6));
+    b.m1 = 20, b.m2 = 30;  // 2 * 20 < 50: b reaches up; a (m1 0, m2 10) does not
+    EXPECT_EQ(box_distance(&page, &a, &page, &b, 160), 31);  // ceil(12800 / 416)
+    EXPECT_EQ(box_distance(&page, &b, &page, &a, 160), 0);
+}
+
+// One pixel off at an edge costs 1; a hole costs more per pixel.
+TEST_F(Distance, SmallDifferencesAreSmall) {
+    std::vector<std::string> nicked = kRing;
+    nicked[0][1] = '.';
+    const box a = at(10, 10, kRing), b = at(40, 10, nicked);
+    const int d = box_distance(&page, &a, &page, &b, 160);
+    EXPECT_GT(d, 0);
+    EXPECT_LE(d, 4);
+    j.verbose = 1;
+    EXPECT_EQ(capture_stderr([&] { box_distance(&page, &a, &page, &b, 160); }),
+              "\n#  distance rc=" + std::to_string(d) + " good=" + std::to_string(8 * 35) + " bad=1");
+    const box filled = at(80, 10, block(6, 6));
+    EXPECT_GT(box_distance(&page, &a, &page, &filled, 160), 4);
+}
+
+// The shortcut packing uses agrees with the full distance wherever the
+// full distance is within the limit, and lies above the limit elsewhere.
+TEST_F(Distance, ShortcutAgreesWithTheFullDistance) {
+    unsigned seed = 12345;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<box> boxes;
+    for (int k = 0; k < 12; k++) {
+        std::vector<std::string> art(8, std::string(7, '.'));
+        for (auto& row : art)
+            for (char& c : row) c = rnd() % 100 < 70 ? '#' : '.';
+        art[0][0] = art[7][6] = '#';
+        boxes.push_back(at(10 + 12 * (k % 8), 10 + 20 * (k / 8), art));
+    }
+    boxes.push_back(at(10, 50, kRing));
+    boxes.push_back(at(30, 50, kRing));
+    for (const box& a : boxes)
+        for (const box& b : boxes) {
+            const int full = box_distance(&page, &a, &page, &b, 160);
+            for (int limit : {0, 4, 9, 30}) {
+                const int quick = box_distance_within(&page, &a, &page, &b, 160, limit);
+                if (full <= limit) {
+                    EXPECT_EQ(quick, full) << limit;
+                } else {
+                    EXPECT_GT(quick, limit);
+                }
+            }
+        }
+}
+
+class Packing : public Distance {
+protected:
+    box* add(int x, const std::vector<std::string>& art, int num) {
+        box* b = box_new(nullptr);
+        *b = at(x, 10, art);
+        b->num = num;
+        list_append(&j.box_list, b);
+        return b;
+    }
+};
+
+TEST_F(Packing, BoxesOfOneShapeShareTheFirstBoxsNum) {
+    box* r1 = add(10, kRing, 1);
+    box* r2 = add(30, kRing, 2);
+    box* blk = add(50, block(6, 6), 3);
+    box* r3 = add(70, kRing, 4);
+    box* thin = add(90, block(3, 6), 5);
+    box* thin2 = add(110, block(3, 6), 6);
+    j.verbose = 1;
+    const std::string err = capture_stderr([&] { packing(&page); });
+    EXPECT_EQ(r2->num, 1);
+    EXPECT_EQ(r3->num, 1);
+    EXPECT_EQ(blk->num, 3);
+    // A box at most 3 pixels wide is never the first box of a pair, so
+    // two narrow boxes of one shape stay two classes.
+    EXPECT_EQ(thin->num, 5);
+    EXPECT_EQ(thin2->num, 6);
+    EXPECT_EQ(r1->num, 1);
+    // Verbose 1 also shows the distances of 9 and less: the two rings
+    // joined to the first, then each class's members measured from its
+    // first box.
+    const std::string same6 = "\n#  distance rc=0 good=288 bad=0", same3 = "\n#  distance rc=0 good=144 bad=0";
+    EXPECT_EQ(err, "# packing\r# packing     6" + same6 + same6 +
+                       "\r# packing     4\r# packing     4\r# packing     4\r# packing     4\r# packing     4"
+                       " 4 different chars" +
+                       same6 + same6 + same6 + same6 + same3 + same3 + " ok\n");
+}
+
+TEST_F(Packing, ClassListingWithVerboseBit8) {
+    add(10, kRing, 1);
+    add(30, kRing, 2);
+    add(50, block(6, 6), 3);
+    j.verbose = 8;
+    const std::string err = capture_stderr([&] { packing(&page); });
+    EXPECT_NE(err.find(" no 3 char    1     2 times maxdist=0\n no 3 char    1     2 times sum=2\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(" no 4 char    3     1 times maxdist=0\n no 4 char    3     1 times sum=3\n"), std::string::npos)
+        << err;
+}
+
+}  // namespace

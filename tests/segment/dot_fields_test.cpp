@@ -1,0 +1,75 @@
+// Dot fields: the dots of a halftone screen are found, from the inside to
+// the border, and punctuation, i dots and umlauts beside them are not.
+#include "segment/dot_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "segment/remove_dust.h"
+#include "segment/repair_fixture.h"
+#include "segment/scan_boxes.h"
+
+namespace {
+
+// A 2 x 2 dot screen at 45 degrees with a pitch of 4 pixels in the box
+// x0..x1, y0..y1 of the page.
+void draw_screen(repair_job& r, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y + 1 <= y1; y += 4)
+        for (int x = x0 + ((y - y0) / 4 % 2) * 2; x + 1 <= x1; x += 4) r.ink(x, y, x + 1, y + 1);
+}
+
+// Marks that text has: an ellipsis, a colon, an umlaut over a stem and a
+// column of full stops, each dot 4 x 4.
+void draw_punctuation(repair_job& r, int x, int y) {
+    for (int k = 0; k < 3; k++) r.ink(x + 8 * k, y, x + 8 * k + 3, y + 3);          // ...
+    r.ink(x + 40, y - 12, x + 43, y - 9), r.ink(x + 40, y, x + 43, y + 3);           // :
+    r.ink(x + 56, y - 14, x + 58, y - 12), r.ink(x + 64, y - 14, x + 66, y - 12);    // two dots
+    r.ink(x + 59, y - 8, x + 63, y + 3);                                              // over a stem
+}
+
+TEST(DotFields, ScreenDotsGoAndPunctuationStays) {
+    repair_job r(240, 120);
+    draw_screen(r, 10, 10, 109, 69);
+    draw_punctuation(r, 140, 40);
+    ASSERT_GT(scan_boxes(r.page()), 300);
+    box_table t = collect_boxes(&r.j.box_list);
+    const std::vector<char> dot = find_dot_fields(t);
+    int screen = 0, found = 0;
+    for (int id = 0; id < t.size(); id++) {
+        const box* b = t.boxes[id];
+        const bool in_screen = b->x1 < 120;
+        screen += in_screen;
+        if (in_screen) {
+            found += dot[id];
+        } else {
+            EXPECT_FALSE(dot[id]) << "punctuation at " << b->x0 << "," << b->y0;
+        }
+    }
+    EXPECT_EQ(found, screen);  // the corners and edges of the field too
+}
+
+TEST(DotFields, RemoveDustTakesTheScreenOffThePageBeforeMeasuringDust) {
+    repair_job r(240, 120);
+    draw_screen(r, 10, 10, 109, 69);
+    r.ink(150, 30, 170, 60);  // a letter-sized block
+    r.j.dust_size = -1;
+    scan_boxes(r.page());
+    const int before = r.j.nC;
+    remove_dust(&r.j);
+    EXPECT_EQ(r.boxes().size(), 1u);
+    EXPECT_EQ(r.j.nC, 1) << before;
+    EXPECT_FALSE(r.dark(10, 10));  // whitened
+    EXPECT_TRUE(r.dark(160, 40));
+}
+
+TEST(DotFields, AFewSpecksAreNoField) {
+    repair_job r(100, 60);
+    for (int k = 0; k < 4; k++) r.ink(10 + 6 * k, 10 + 6 * (k % 2), 11 + 6 * k, 11 + 6 * (k % 2));
+    scan_boxes(r.page());
+    box_table t = collect_boxes(&r.j.box_list);
+    for (char d : find_dot_fields(t)) EXPECT_FALSE(d);
+}
+
+}  // namespace
