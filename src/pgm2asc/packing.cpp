@@ -2,11 +2,19 @@
 // into classes of nearly identical shape (box_distance at most 4) and
 // reports how many different shapes the page holds.  A class is labelled
 // by the num of its first box.
+//
+// Only boxes of nearly the same size can be alike, so each box is compared
+// with the later boxes of its size range only, found through an index by
+// width and height; they are taken in list order all the same, so the
+// classes and every trace line come out as with the plain double walk.
 #include "pgm2asc/packing.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/box.h"
@@ -14,6 +22,17 @@
 #include "core/list.h"
 #include "main/job.h"
 #include "pgm2asc/box_distance.h"
+
+namespace {
+
+// The sizes s' that box_distance does not reject at once against s:
+// |s - s'| <= max(s, s') / 16 + 1 implies |s - s'| <= (s + 16) / 15.
+std::pair<int, int> size_range(int s) {
+    const int d = (s + 16) / 15 + 1;
+    return {s - d, s + d};
+}
+
+}  // namespace
 
 int packing(pix* page) {
     job* j = current_job;
@@ -25,16 +44,30 @@ int packing(pix* page) {
     // box_distance shows those of 9 or less.
     const int limit = (j->verbose & 7) ? 9 : 4;
 
-    // The members of each class, kept beside the boxes so that relabelling
-    // a class does not walk the whole list.
+    // List positions by box width and height, each in list order.
+    std::map<std::pair<int, int>, std::vector<std::size_t>> by_size;
+    for (std::size_t i = 0; i < boxes.size(); i++)
+        by_size[{boxes[i]->x1 - boxes[i]->x0 + 1, boxes[i]->y1 - boxes[i]->y0 + 1}].push_back(i);
+    // The members of each class, so that relabelling a class does not walk
+    // the whole list.
     std::unordered_map<int, std::vector<box*>> members;
     for (box* b : boxes) members[b->num].push_back(b);
 
+    std::vector<std::size_t> later;
     for (std::size_t ia = 0; ia < boxes.size(); ia++) {
         box* a = boxes[ia];
         if (j->verbose) std::fprintf(stderr, "\r# packing %5d", n);
         if (a->x1 - a->x0 <= 2) continue;
-        for (std::size_t ib = ia + 1; ib < boxes.size(); ib++) {
+        later.clear();
+        const auto [w0, w1] = size_range(a->x1 - a->x0 + 1);
+        const auto [h0, h1] = size_range(a->y1 - a->y0 + 1);
+        for (auto it = by_size.lower_bound({w0, h0}); it != by_size.end() && it->first.first <= w1; ++it) {
+            if (it->first.second < h0 || it->first.second > h1) continue;
+            const std::vector<std::size_t>& at = it->second;
+            later.insert(later.end(), std::upper_bound(at.begin(), at.end(), ia), at.end());
+        }
+        std::sort(later.begin(), later.end());
+        for (std::size_t ib : later) {
             box* b = boxes[ib];
             if (b->num == a->num) continue;
             if (box_distance_within(page, a, page, b, j->thresholdValue, limit) > 4) continue;
@@ -52,16 +85,16 @@ int packing(pix* page) {
     }
     if (j->verbose) std::fprintf(stderr, " %d different chars", n);
 
+    // Each class in list order, listed from its first box.
+    std::unordered_map<int, std::vector<box*>> classes;
+    for (box* b : boxes) classes[b->num].push_back(b);
     std::unordered_set<int> seen;
     int class_no = n, sum = 0;
-    for (std::size_t ia = 0; ia < boxes.size(); ia++) {
-        box* a = boxes[ia];
+    for (box* a : boxes) {
         if (!seen.insert(a->num).second) continue;
         int count = 0, maxdist = 0;
         box* farthest = a;
-        for (std::size_t ib = ia; ib < boxes.size(); ib++) {
-            box* b = boxes[ib];
-            if (b->num != a->num) continue;
+        for (box* b : classes[a->num]) {
             count++;
             const int d = box_distance(page, a, page, b, j->thresholdValue);
             if (d > maxdist) maxdist = d, farthest = b;

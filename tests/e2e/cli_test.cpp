@@ -336,8 +336,8 @@ TEST(CliInput, NamesContainingPcxGoToThePcxReader) {
 
 // The sample page that ships with the program, byte for byte: one line per
 // text line, a blank between words, every character box printed as the
-// unknown string as long as no recogniser names it, nothing on standard
-// error without -v.
+// unknown string when no recogniser names it (the shape rules are switched
+// off with -m 256), nothing on standard error without -v.
 TEST(CliOutput, SamplePageGivesExactlyItsLines) {
     const std::string sample = std::string(TARN_SOURCE_DIR) + "/samples/sample.pbm";
     const std::string lines[] = {
@@ -353,15 +353,15 @@ TEST(CliOutput, SamplePageGivesExactlyItsLines) {
         html += line + "<br />\n";
     }
     temp_dir cwd;
-    run_result r = run_tarn({sample}, "", cwd.path());
+    run_result r = run_tarn({"-m", "256", sample}, "", cwd.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, text);
     EXPECT_EQ(r.err, "");
-    r = run_tarn({"-f", "HTML", sample}, "", cwd.path());
+    r = run_tarn({"-m", "256", "-f", "HTML", sample}, "", cwd.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, html);
     EXPECT_EQ(r.err, "");
-    r = run_tarn({"-u", "?", "-f", "ASCII", sample}, "", cwd.path());
+    r = run_tarn({"-m", "256", "-u", "?", "-f", "ASCII", sample}, "", cwd.path());
     EXPECT_EQ(r.status, 0);
     std::string questions = text;
     for (char& c : questions)

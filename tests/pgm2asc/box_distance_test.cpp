@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "codes/stderr_capture.h"
@@ -179,6 +181,77 @@ TEST_F(Packing, ClassListingWithVerboseBit8) {
         << err;
     EXPECT_NE(err.find(" no 4 char    3     1 times maxdist=0\n no 4 char    3     1 times sum=3\n"), std::string::npos)
         << err;
+}
+
+// The pass against the plain double walk over the list, written out as
+// the steps say, on a page of a few shapes in two sizes with near copies:
+// the same classes, the same count and the same trace lines.
+void plain_packing(job& j, pix* page) {
+    std::vector<box*> boxes;
+    for (list_walk w(&j.box_list); w.more(); w.next()) boxes.push_back(static_cast<box*>(w.data()));
+    int n = static_cast<int>(boxes.size());
+    std::fprintf(stderr, "# packing");
+    for (size_t ia = 0; ia < boxes.size(); ia++) {
+        box* a = boxes[ia];
+        std::fprintf(stderr, "\r# packing %5d", n);
+        if (a->x1 - a->x0 <= 2) continue;
+        for (size_t ib = ia + 1; ib < boxes.size(); ib++) {
+            box* b = boxes[ib];
+            if (b->num == a->num || box_distance(page, a, page, b, j.thresholdValue) > 4) continue;
+            n--;
+            const int old = b->num;
+            for (box* m : boxes)
+                if (m != a && m->num == old) m->num = a->num;
+        }
+    }
+    std::fprintf(stderr, " %d different chars", n);
+    for (size_t ia = 0; ia < boxes.size(); ia++) {
+        bool first = true;
+        for (size_t k = 0; k < ia; k++)
+            if (boxes[k]->num == boxes[ia]->num) first = false;
+        if (!first) continue;
+        for (size_t ib = ia; ib < boxes.size(); ib++)
+            if (boxes[ib]->num == boxes[ia]->num) box_distance(page, boxes[ia], page, boxes[ib], j.thresholdValue);
+    }
+    std::fprintf(stderr, " ok\n");
+}
+
+TEST_F(Packing, SameClassesAndTracesAsThePlainWalk) {
+    unsigned seed = 777;
+    auto rnd = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    const std::vector<std::vector<std::string>> shapes = {kRing, block(6, 6), block(6, 7),
+                                                          {"######", "#.....", "####..", "#.....", "#.....", "#....."},
+                                                          block(16, 6)};
+    std::vector<int> nums;
+    int num = 0;
+    for (int y = 2; y + 8 < 60; y += 9)
+        for (int x = 2; x + 17 < 200; x += 18) {
+            std::vector<std::string> art = shapes[rnd() % shapes.size()];
+            if (rnd() % 3 == 0) art[rnd() % art.size()][0] = '.';  // a near copy
+            box* b = box_new(nullptr);
+            *b = at(x, y, art);
+            b->num = ++num;
+            list_append(&j.box_list, b);
+        }
+    j.verbose = 1;
+    const std::string quick = capture_stderr([&] { packing(&page); });
+    std::vector<int> quick_nums;
+    int k = 0;
+    for (list_walk w(&j.box_list); w.more(); w.next()) {
+        box* b = static_cast<box*>(w.data());
+        quick_nums.push_back(b->num);
+        b->num = ++k;
+    }
+    const std::string plain = capture_stderr([&] { plain_packing(j, &page); });
+    std::vector<int> plain_nums;
+    for (list_walk w(&j.box_list); w.more(); w.next()) plain_nums.push_back(static_cast<box*>(w.data())->num);
+    EXPECT_EQ(quick_nums, plain_nums);
+    EXPECT_EQ(quick, plain);
+    // The page is a fair test: some boxes were joined, not all.
+    const std::unordered_set<int> classes(quick_nums.begin(), quick_nums.end());
+    EXPECT_GT(classes.size(), 4u);
+    EXPECT_LT(classes.size(), quick_nums.size() / 2);
+    EXPECT_NE(quick.find(" different chars"), std::string::npos);
 }
 
 }  // namespace
