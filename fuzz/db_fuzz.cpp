@@ -47,6 +47,11 @@ const std::string& scratch_dir() {
                          "\xff\x00\x00\x00\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff"
                          "\xff\x00\xff\xff\x00\xff\xff\x00\x00\x00\x00\xff";
         write_bytes(d + "q.pgm", q, sizeof q - 1);
+        std::atexit([] {
+            const std::string& dir = scratch_dir();
+            for (const char* name : {"db.lst", "p.pbm", "q.pgm"}) std::remove((dir + name).c_str());
+            rmdir(dir.c_str());
+        });
         return d;
     }();
     return dir;
