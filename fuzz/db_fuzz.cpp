@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/box.h"
@@ -37,21 +38,31 @@ void write_bytes(const std::string& path, const char* data, std::size_t size) {
     std::fclose(f);
 }
 
+// A plain copy of the directory's name for the exit handler, which runs
+// after the string below is gone.
+char scratch_path[256];
+
+void remove_scratch_dir() {
+    for (const char* name : {"/db.lst", "/p.pbm", "/q.pgm"}) {
+        char path[300];
+        std::snprintf(path, sizeof path, "%s%s", scratch_path, name);
+        std::remove(path);
+    }
+    rmdir(scratch_path);
+}
+
 const std::string& scratch_dir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/tarn-db-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        const std::string d = std::string(pattern) + "/";
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarn-db-fuzz-XXXXXX").string();
+        if (pattern.size() >= sizeof scratch_path || !mkdtemp(pattern.data())) std::abort();
+        const std::string d = pattern + "/";
         const char q[] = "P5 6 8 255\n"
                          "\xff\x00\x00\x00\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff"
                          "\xff\x00\x00\x00\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff\xff\x00\xff"
                          "\xff\x00\xff\xff\x00\xff\xff\x00\x00\x00\x00\xff";
         write_bytes(d + "q.pgm", q, sizeof q - 1);
-        std::atexit([] {
-            const std::string& dir = scratch_dir();
-            for (const char* name : {"db.lst", "p.pbm", "q.pgm"}) std::remove((dir + name).c_str());
-            rmdir(dir.c_str());
-        });
+        std::snprintf(scratch_path, sizeof scratch_path, "%s", pattern.c_str());
+        std::atexit(remove_scratch_dir);
         return d;
     }();
     return dir;
