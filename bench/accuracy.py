@@ -93,7 +93,7 @@ def edit_distance(a, b):
     return score
 
 
-def _align_block(a, b):
+def _align_block(a, b, unknown="_"):
     """Pairs of an edit-distance alignment of two short sequences."""
     n, m = len(a), len(b)
     if n * m > 400000:
@@ -110,18 +110,27 @@ def _align_block(a, b):
         for j in range(1, m + 1):
             cost = prev[j - 1] + (ai != b[j - 1])
             row[j] = min(cost, prev[j] + 1, row[j - 1] + 1)
+    # Among the cheapest alignments prefer, step by step from the end: a
+    # match, then a character left unknown, then a character missing or
+    # added, and only then a substitution, so that a character that comes
+    # out as two (a double quote as two single ones) does not show up as a
+    # substitution of its neighbour.
     pairs = []
     i, j = n, m
     while i > 0 or j > 0:
-        if i > 0 and j > 0 and d[i][j] == d[i - 1][j - 1] + (a[i - 1] != b[j - 1]):
+        diag = i > 0 and j > 0 and d[i][j] == d[i - 1][j - 1] + (a[i - 1] != b[j - 1])
+        if diag and (a[i - 1] == b[j - 1] or b[j - 1] == unknown):
             pairs.append((a[i - 1], b[j - 1]))
             i, j = i - 1, j - 1
+        elif j > 0 and d[i][j] == d[i][j - 1] + 1:
+            pairs.append((None, b[j - 1]))
+            j -= 1
         elif i > 0 and d[i][j] == d[i - 1][j] + 1:
             pairs.append((a[i - 1], None))
             i -= 1
         else:
-            pairs.append((None, b[j - 1]))
-            j -= 1
+            pairs.append((a[i - 1], b[j - 1]))
+            i, j = i - 1, j - 1
     pairs.reverse()
     return pairs
 

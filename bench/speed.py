@@ -14,7 +14,9 @@ side by side, never an absolute figure: the machine decides the seconds.
 
 tarn also runs with the recognition rules switched off (-m 256) in the same
 round; the column "recognition share" is the time the rules add to the page,
-(t - t_off) / t, as a share of the whole run.
+(t - t_off) / t, as a share of the whole run, from the median CPU time of
+the runs (user + system), which a busy machine disturbs less than the wall
+time.
 """
 
 import argparse
@@ -36,17 +38,19 @@ def run_once(cmd):
         proc = subprocess.Popen(cmd, stdout=null, stderr=null)
         _, status, usage = os.wait4(proc.pid, 0)
     elapsed = time.monotonic() - start
-    return elapsed, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
+    cpu = usage.ru_utime + usage.ru_stime
+    return elapsed, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status), cpu
 
 
 def measure(cmd, runs):
-    times, peak, codes = [], 0.0, set()
+    times, cpus, peak, codes = [], [], 0.0, set()
     for _ in range(runs):
-        t, mem, code = run_once(cmd)
+        t, mem, code, cpu = run_once(cmd)
         times.append(t)
+        cpus.append(cpu)
         peak = max(peak, mem)
         codes.add(code)
-    return statistics.median(times), peak, codes
+    return statistics.median(times), peak, codes, statistics.median(cpus)
 
 
 def default_pages():
@@ -101,27 +105,30 @@ def main():
     print("| page | tarn s | tarn MiB | rules off s | recognition share | ocrad s | ocrad MiB | time ratio | memory ratio |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     totals = {name: 0.0 for name, _ in engines}
+    cpu_totals = {}
     with tempfile.TemporaryDirectory() as tmpdir:
         for page in pages:
             pnm = as_pnm(page, tmpdir)
             row = {}
             for name, cmd in engines:
-                t, mem, codes = measure(cmd + [pnm], args.runs)
-                row[name] = (t, mem, codes)
+                t, mem, codes, cpu = measure(cmd + [pnm], args.runs)
+                row[name] = (t, mem, codes, cpu)
                 totals[name] += t
-            tt, tm, tc = row["tarn"]
-            off = row["tarn-off"][0]
+                cpu_totals[name] = cpu_totals.get(name, 0.0) + cpu
+            tt, tm, tc, tcpu = row["tarn"]
+            off, offcpu = row["tarn-off"][0], row["tarn-off"][3]
             cells = [os.path.basename(page) + ("" if tc == {0} else f" (exit {sorted(tc)})"),
-                     f"{tt:.3f}", f"{tm:.1f}", f"{off:.3f}", f"{100.0 * (tt - off) / tt:.1f}%" if tt else "-"]
+                     f"{tt:.3f}", f"{tm:.1f}", f"{off:.3f}",
+                     f"{100.0 * (tcpu - offcpu) / tcpu:.1f}%" if tcpu else "-"]
             if "ocrad" in row:
-                ot, om, _ = row["ocrad"]
+                ot, om, _, _ = row["ocrad"]
                 cells += [f"{ot:.3f}", f"{om:.1f}", f"{tt / ot:.2f}" if ot else "-",
                           f"{tm / om:.2f}" if om else "-"]
             else:
                 cells += ["-"] * 4
             print("| " + " | ".join(cells) + " |")
-    t, off = totals["tarn"], totals["tarn-off"]
-    print(f"\ntotal: tarn {t:.2f} s, rules off {off:.2f} s, recognition share "
+    t, off = cpu_totals["tarn"], cpu_totals["tarn-off"]
+    print(f"\ntotal CPU: tarn {t:.2f} s, rules off {off:.2f} s, recognition share "
           f"{100.0 * (t - off) / t if t else 0:.1f}%")
     if "ocrad" in totals and totals["ocrad"]:
         print(f"total: ocrad {totals['ocrad']:.2f} s, ratio {totals['tarn'] / totals['ocrad']:.2f}")

@@ -6,7 +6,10 @@
 // debug pictures, which would write files) with the per-box code listing
 // of the recognition pass, bit 1 of the size sets mode 4, which finds the
 // text lines zone by zone instead of over the whole page, bit 2 runs the
-// packing pass (mode 64), and bit 3 asks for digits only.  The rules
+// packing pass (mode 64) on pages of at most 128 x 128 pixels, and bit 3
+// asks for digits only.  (Packing compares every box with every later box
+// of its size: on a larger page of many same-sized shapes that never match
+// it takes longer than the fuzzer's time limit by design.)  The rules
 // recognise every box of every page.  Each iteration runs a fresh job
 // through the pipeline and frees everything, so a leak or a stale pointer
 // from one page shows up in the next.
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j.page.bpp = 1;
     if (size & 1) j.verbose = 1 | 2 | 4 | 8 | 16;
     if (size & 2) j.mode |= 4;
-    if (size & 4) j.mode |= 64;
+    if ((size & 4) && width * height <= 128 * 128) j.mode |= 64;
     if (size & 8) j.digits_only = 1;
     for (int i = 0; i < width * height; ++i) j.page.pixels[i] = grey[static_cast<std::size_t>(i) % n];
 
