@@ -10,7 +10,9 @@ DIR/pipeline/ gets small pages of text for the whole recognition run, as
 the pipeline target reads them: a byte of width - 1, a byte of height - 1,
 then the grey values row by row.  DIR/barcode/ gets element widths of
 symbols of every symbology the barcode target decodes, and the same
-symbols as pages of bars.
+symbols as pages of bars.  DIR/db/ gets pattern databases as the
+database target reads them: the list file db.lst, a zero byte, then the
+pattern image p.pbm (the target's directory also holds a valid q.pgm).
 """
 import os
 import struct
@@ -324,11 +326,32 @@ def barcode_seeds():
     return seeds
 
 
+def db_seeds():
+    p4 = b"P4\n10 3\n" + bytes([0xFF, 0xC0, 0x81, 0x40, 0xFF, 0xC0])
+    p5_twice = b"P5 2 1 255\n\x00\xffP5 2 1 255\n\xff\x00"
+    return {
+        "line-forms.db": b"# name meaning\nq.pgm A\nq.pgm 00e4\nq.pgm 20ac\nq.pgm e4\n"
+                         b"q.pgm,x\nq.pgm;y\nq.pgm\t \"ffi\"\nq.pgm \"a\"b\"\nq.pgm\r\n\n \t\n\0",
+        "bad-strings.db": b"q.pgm \"open\nq.pgm \"\"\nq.pgm \"\n\0",
+        "long-line.db": b"#" + b"c" * 300 + b"\nq.pgm \"" + b"s" * 300 + b"\"\nq.pgm Z\n\0",
+        "look-alikes.db": b"q.pgm l\nq.pgm 1\nq.pgm |\nq.pgm I\nq.pgm 0\nq.pgm O\nq.pgm Q\n\0",
+        "utf8.db": "q.pgm é\nq.pgm €\n".encode("utf-8") + b"q.pgm \xe9\n\0",
+        "own-image.db": b"p.pbm Z\nq.pgm z\n\0" + p4,
+        "grey-image.db": b"p.pbm \"gr\"\n\0P2 3 2 15\n0 15 7\n15 0 15\n",
+        "bad-image.db": b"p.pbm A\n\0P7 junk",
+        "two-images.db": b"p.pbm A\n\0" + p5_twice,
+        "empty-image.db": b"p.pbm A\n\0",
+        "missing-image.db": b"none.pbm A\n\0",
+        "answer-ctrl-a.db": b"ffi\x01\n\0",
+        "answer-alt-ret.db": "é\x1b\n".encode("utf-8") + b"\0",
+    }
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make-fuzz-seeds.py DIR")
     for sub, seeds in (("pnm", pnm_seeds()), ("pcx", pcx_seeds()), ("pipeline", pipeline_seeds()),
-                        ("barcode", barcode_seeds())):
+                        ("barcode", barcode_seeds()), ("db", db_seeds())):
         folder = os.path.join(sys.argv[1], sub)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

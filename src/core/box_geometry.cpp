@@ -257,6 +257,8 @@ int pattern_distance(pix* image_a, box* a, pix* image_b, box* b, int threshold) 
         }
     }
     int s = bad + good == 0 ? 99 : 100 * bad / (bad + good);
-    s += 10 * std::abs(hb * wa - ha * wb) / (ha * hb);
-    return std::min(s, 100);
+    // In 64 bits: a large pattern against a large box overflows 32.
+    const long long ratio = 10 * std::llabs(static_cast<long long>(hb) * wa - static_cast<long long>(ha) * wb) /
+                            (static_cast<long long>(ha) * hb);
+    return static_cast<int>(std::min<long long>(s + ratio, 100));
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/box.h"
+#include "database/database.h"
 
 job* current_job = nullptr;
 
@@ -43,6 +44,7 @@ void job_init(job* j) {
 void job_free(job* j) {
     // The pipeline lets work_image share the page's pixels: release them once.
     if (j->work_image.pixels == j->page.pixels) j->work_image.pixels = nullptr;
+    free_db(j);
     list_clear_with_data(&j->box_list, box_free_data);
     std::free(j->page.pixels);
     j->page.pixels = nullptr;

@@ -1,5 +1,6 @@
 // The recognition pass: one walk over the box list that hands every box
-// not yet certain to the rules, counts what stays unknown and, on request,
+// not yet certain to the rules and, with mode bit 2, to the pattern
+// database, counts what stays unknown and, on request,
 // lists each box with the code it got.  Pictures are neither recognised
 // nor counted.
 #include "pgm2asc/char_recognition.h"
@@ -9,6 +10,7 @@
 #include "core/box.h"
 #include "core/box_listing.h"
 #include "core/list.h"
+#include "database/database.h"
 #include "main/job.h"
 #include "main/progress.h"
 #include "pgm2asc/whatletter.h"
@@ -38,8 +40,7 @@ int char_recognition(pix* page, int mode) {
         const int x0 = b->x0, y0 = b->y0, width = b->x1 - b->x0 + 1, height = b->y1 - b->y0 + 1;
         std::uint16_t code = b->c;
         if (!(mode & 0x100) && (code == UNKNOWN || !box_is_certain(b))) code = whatletter(b, j->thresholdValue);
-        // The pattern database (mode bit 2) has no matcher yet; boxes the
-        // rules leave uncertain stay as they are.
+        if ((mode & 2) && (code == UNKNOWN || !box_is_certain(b))) code = ocr_db(j, b);
         if (code == UNKNOWN) ++unidentified;
         ++handled;
         if (j->verbose & 8) {

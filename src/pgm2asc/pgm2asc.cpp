@@ -2,8 +2,8 @@
 // page image and the box list, the switches that turn some of them on or
 // off, the progress steps, the debug pictures and the summary lines.
 //
-// Passes that are not built yet (pattern database, barcodes, comparing
-// and dividing, context correction) have no call here; each joins its
+// Passes that are not built yet (barcodes, comparing and dividing,
+// context correction) have no call here; each joins its
 // place in the sequence when it lands.
 #include "pgm2asc/pgm2asc.h"
 
@@ -14,6 +14,7 @@
 #include "core/box_listing.h"
 #include "core/error.h"
 #include "core/list.h"
+#include "database/database.h"
 #include "image/debug_image.h"
 #include "layout/averages.h"
 #include "layout/layout_output.h"
@@ -91,6 +92,7 @@ int pgm2asc_main(job* j) {
 
     progress.step(5);
     j->work_image = *page;  // shares the page's pixels
+    if (j->mode & 2) load_db(j);
 
     progress.step(8);
     scan_boxes(page);
