@@ -163,13 +163,12 @@ int cut_box(box* b) {
         b->num_frames--;
     }
 
-    // Replace each run of points outside the rectangle by the places where
-    // the outline leaves and re-enters it, both on the border: the corners
-    // the outline has inside the rectangle all stay, so the rules that read
-    // the trimmed outline see the true shape up to the cut.  The run's
-    // first and last points, clamped, stand for those places; a run of one
-    // point (or one whose ends clamp to the same place) leaves one point.
-    // No outline grows, so the point budget holds.
+    // Collapse each run of points outside the rectangle into one point on
+    // its border: where the outline leaves the rectangle (the run's first
+    // point, clamped), or for a run at the start of the outline, where it
+    // comes back (its last point, clamped).  Every point inside stays, so
+    // the corners beside the cut are kept for the rules that read the
+    // trimmed outline.  No outline grows, so the point budget holds.
     for (int f = 0; f < b->num_frames; f++) {
         const int start = frame_start(b, f), end = b->frame_end[f];
         int kept[MAX_FRAME_VECTORS][2];
@@ -180,14 +179,16 @@ int cut_box(box* b) {
             n++;
         };
         int run = 0;                // points in the current run outside
+        bool leading = false;       // the run began at the outline's first point
         int last_out[2] = {0, 0};  // its last point, unclamped
         auto close_run = [&]() {
-            if (run > 1) {
+            if (run > 0 && leading) {
                 int c[2];
                 clamp_to_rect(b, last_out, c);
                 keep(c);
             }
             run = 0;
+            leading = false;
         };
         for (int i = start; i < end; i++) {
             const int* p = b->frame_points[i];
@@ -197,9 +198,12 @@ int cut_box(box* b) {
                 continue;
             }
             if (run == 0) {
-                int c[2];
-                clamp_to_rect(b, p, c);
-                keep(c);
+                leading = i == start;
+                if (!leading) {
+                    int c[2];
+                    clamp_to_rect(b, p, c);
+                    keep(c);
+                }
             }
             last_out[0] = p[0], last_out[1] = p[1];
             run++;

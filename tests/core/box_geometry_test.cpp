@@ -205,13 +205,13 @@ TEST(BoxGeometry, CutCollapsesRunsOutsideAndDropsOutlinesOutside) {
     EXPECT_EQ(cut_box(&b), 0);
     ASSERT_EQ(b.num_frames, 3);
     EXPECT_EQ(outlines_of(b), (std::vector<outline>{
-                                  {{0, 0}, {4, 0}, {4, 4}, {0, 4}},  // leaves and re-enters on the border
-                                  {{4, 1}, {4, 2}, {2, 2}, {2, 1}},  // the leading run likewise
+                                  {{0, 0}, {4, 0}, {0, 4}},  // one point where it leaves
+                                  {{4, 2}, {2, 2}, {2, 1}},  // a leading run: where it comes back
                                   {{1, 1}, {2, 1}},
                               }));
     EXPECT_EQ(b.frame_area[0], 101);  // the dropped outline's entries went with it
     EXPECT_EQ(b.frame_steps[2], 203);
-    EXPECT_EQ(b.frame_end[2], 10);
+    EXPECT_EQ(b.frame_end[2], 8);
 }
 
 // A single point outside between two corners inside: both corners stay,
