@@ -6,8 +6,9 @@
 //   - the gap between them is no wider than a thin stroke,
 //   - their tops and bottoms agree within an eighth of their height,
 //   - together they are no wider than a wide letter of the page,
-//   - and not both of them are read with certainty as letters or digits
-//     (so "rn", "cl" or "ri" set tight are never joined into m, d or n);
+//   - and neither of them is read with certainty as a letter or digit
+//     (so "rn", "cl", "fl" or "ri" set tight are never joined into m, d or
+//     n);
 // they are joined when the rules then read the pair with certainty as a
 // letter or digit.  For the reading the gap is bridged on the page in the
 // rows where both edges hold ink, so that a cut bowl is a bowl again; the
@@ -45,7 +46,7 @@ bool halves_of_one(const job* j, const box* a, const box* b) {
     if (b->x1 - a->x0 + 1 > 2 * j->avX) return false;
     // Halves of a letter reach over most of the x-height band.
     if (a->m3 > a->m2 && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return false;
-    return !(certain_letter(a, j->certainty) && certain_letter(b, j->certainty));
+    return !certain_letter(a, j->certainty) && !certain_letter(b, j->certainty);
 }
 
 // The pixels painted across the gap, with what they were before.
