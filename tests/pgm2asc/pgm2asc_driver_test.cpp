@@ -78,8 +78,13 @@ TEST(Pgm2ascDriver, WhitePageStopsWithoutText) {
     EXPECT_EQ(r.j.result_lines.count, 0);
 }
 
+// Solid blocks are no letters: the shape rules are switched off (mode
+// 256) wherever a test looks at the text, so that it shows the driver's
+// lines and not what a rule makes of a block.
+constexpr int rules_off = 0x100;
+
 TEST(Pgm2ascDriver, PageOfBlocksGivesOneResultLinePerTextLine) {
-    driver_run r(blocks_page(0));
+    driver_run r(blocks_page(0), 0, 0, rules_off);
     r.run();
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.lines(), (std::vector<std::string>{"___ __", "___"}));
@@ -97,7 +102,7 @@ TEST(Pgm2ascDriver, GivenThresholdIsNotDetectedAgain) {
         pix page = blocks_page(0);
         for (int i = 0; i < page.width * 30; i++)
             if (page.pixels[i] == 0) page.pixels[i] = 150;
-        driver_run r(page, 0, c.given);
+        driver_run r(page, 0, c.given, rules_off);
         r.run();
         EXPECT_EQ(r.result, 0) << "-l " << c.given << "\n" << r.err;
         EXPECT_EQ(r.j.thresholdValue, 160) << "-l " << c.given;
@@ -114,7 +119,7 @@ TEST(Pgm2ascDriver, SummaryLinesInPipelineOrder) {
         const char* db_line;
     } cases[] = {{0, nullptr, "# db_path= ./db/\n"}, {32, "patterns/", "# db_path= patterns/\n"}};
     for (const auto& c : cases) {
-        driver_run r(blocks_page(0), 1, 0, c.mode, c.db_path);
+        driver_run r(blocks_page(0), 1, 0, c.mode | rules_off, c.db_path);
         r.run();
         ASSERT_EQ(r.result, 0);
         EXPECT_EQ(r.err.rfind(c.db_line, 0), 0u) << r.err;
