@@ -1,4 +1,4 @@
-// The dispatcher: the chain as a table in its specified order, the stop at
+// The dispatcher: the chain as a table in dispatcher order, the stop at
 // the first certain member, the digits-only switch, the return of a
 // certain mark before the chain, and the final selection's complaint about
 // a rule that names a code without adding it.
