@@ -2,7 +2,10 @@
 # Build every fuzz target with clang's libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and run each for a bounded time from a seed
 # corpus that the project generates.  Fails on a crash, a leak, a hang
-# (a single input running longer than 10 s) or an allocation over 1 GiB.
+# (a single input running longer than 30 s) or an allocation over 1 GiB.
+# The limit is well above the slowest pages seen (a few seconds under the
+# sanitizers on a busy machine): it is there to catch inputs that never
+# end, not slow ones.
 #
 #   tools/run-fuzzers.sh [SECONDS_PER_TARGET] [TARGET ...]
 set -euo pipefail
@@ -38,7 +41,7 @@ for t in "${targets[@]}"; do
   seed_dir="$seeds/${t%_fuzz}"
   [ -d "$seed_dir" ] || seed_dir="$seeds"
   echo "== $t for ${seconds}s"
-  if ! (cd "$build" && "./$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! (cd "$build" && "./$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
           -malloc_limit_mb=1024 -print_final_stats=1 -close_fd_mask=3 "corpus-$t" "$OLDPWD/$seed_dir" 2>&1 | tail -n 25); then
     echo "FUZZ FAILURE in $t"
     status=1
