@@ -210,7 +210,7 @@ std::vector<box*> unlined_markup_boxes(list* boxes) {
 }  // namespace
 
 char* append_to_line(char* buffer, const char* text, int* capacity) {
-    check_internal(capacity != nullptr, "capacity", "layout_output");
+    TARN_CHECK(capacity != nullptr, "layout_output");
     if (!text || !*text) {
         std::fprintf(stderr, "\n#BUG: appending 0 to a line makes no sense!");
         return buffer;
@@ -236,7 +236,7 @@ int get_least_line_indent(list* boxlist, int dx, int dy) {
 
 int store_boxtree(job* j, int mode) {
     (void)mode;
-    check_internal(j != nullptr, "job", "layout_output");
+    TARN_CHECK(j != nullptr, "layout_output");
     line_buffer buf;
     buf.text = static_cast<char*>(std::malloc(initial_line_capacity));
     if (!buf.text) {
