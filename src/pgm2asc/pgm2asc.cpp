@@ -2,9 +2,9 @@
 // page image and the box list, the switches that turn some of them on or
 // off, the progress steps, the debug pictures and the summary lines.
 //
-// Passes that are not built yet (barcodes, comparing and dividing,
-// context correction) have no call here; each joins its
-// place in the sequence when it lands.
+// Besides the fixed passes, one of its own: after the first recognition,
+// letters broken into two upright halves are joined again when the rules
+// read the pair as one letter (join_broken.h).
 #include "pgm2asc/pgm2asc.h"
 
 #include <cstdio>
