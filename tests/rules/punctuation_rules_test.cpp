@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/drawn_box_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -167,26 +169,8 @@ TEST(PunctuationRules, PerBoxPathGivesTheCharacter) {
 }
 
 // Drawn boxes on a line with m1 = 10, m2 = 30, m3 = 60, m4 = 75.
-class DrawnPunctuation : public ::testing::Test {
+class DrawnPunctuation : public drawn_box_test {
 protected:
-    job j{};
-    job* saved = nullptr;
-    pix page{};
-    pix own{};
-    box b{};
-
-    void SetUp() override {
-        saved = current_job;
-        job_init(&j);
-        current_job = &j;
-    }
-    void TearDown() override {
-        box_free_alternatives(&b);
-        free_pix(page);
-        free_pix(own);
-        job_free(&j);
-        current_job = saved;
-    }
     // The art is placed with its top-left corner at (x, y) on a 100 x 100
     // page; the box is the art's ink bounds.
     rule_context draw(const std::vector<std::string>& art, int x, int y, bool on_line = true) {

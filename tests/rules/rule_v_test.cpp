@@ -3,6 +3,8 @@
 // the descender penalty, and the size and hole gates on drawn boxes.
 #include <gtest/gtest.h>
 
+#include "rules/drawn_box_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -85,26 +87,8 @@ TEST(RuleV, CaseFollowsTheAscenderAndTheDescenderCostsOnePercent) {
 
 // Drawn boxes: a v of 9 x 8 passes; the same shape squeezed below the
 // size gate or with two holes does not.
-class DrawnV : public ::testing::Test {
+class DrawnV : public drawn_box_test {
 protected:
-    job j{};
-    job* saved = nullptr;
-    pix page{};
-    pix own{};
-    box b{};
-
-    void SetUp() override {
-        saved = current_job;
-        job_init(&j);
-        current_job = &j;
-    }
-    void TearDown() override {
-        box_free_alternatives(&b);
-        free_pix(page);
-        free_pix(own);
-        job_free(&j);
-        current_job = saved;
-    }
     std::uint16_t run(const std::vector<std::string>& art, int holes = 0) {
         free_pix(page);
         free_pix(own);

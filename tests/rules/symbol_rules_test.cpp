@@ -5,6 +5,8 @@
 // the bar on a line) behave as the rules say.
 #include <gtest/gtest.h>
 
+#include "rules/drawn_box_fixture.h"
+
 #include <functional>
 
 #include "fixtures/ascii_pix.h"
@@ -108,26 +110,8 @@ TEST(SymbolRules, PlainLettersGetNoSymbol) {
 
 // Drawn boxes on a made-up line: x-height band rows 0 .. m3, the
 // capital line 10 rows above, the descender line 8 rows below.
-class DrawnSymbol : public ::testing::Test {
+class DrawnSymbol : public drawn_box_test {
 protected:
-    job j{};
-    job* saved = nullptr;
-    pix page{};
-    pix own{};
-    box b{};
-
-    void SetUp() override {
-        saved = current_job;
-        job_init(&j);
-        current_job = &j;
-    }
-    void TearDown() override {
-        box_free_alternatives(&b);
-        free_pix(page);
-        free_pix(own);
-        job_free(&j);
-        current_job = saved;
-    }
     // Runs fn on the drawing placed with its top at row top of a line
     // whose x-height band is rows 0 .. 19.
     template <class Fn>
