@@ -93,10 +93,17 @@ int compare_chars(pix* page, int mode) {
         int best = 1000;
         std::uint16_t bestcode = UNKNOWN;
         box* bestbox = boxes.front();
+        const bool traced = j->verbose & 7;
         for (int k : table.near(a)) {
             box* b = boxes[k];
             if (b == a) continue;
-            const int d = box_distance(page, a, page, b, t);
+            // Only distances up to 9 give a code, and up to 49 are traced:
+            // beyond those, and beyond the best so far, the exact value
+            // changes nothing, so the comparison may stop early.  Nothing
+            // beats a distance of 0.
+            if (best == 0 && !traced) break;
+            const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
+            const int d = box_distance_within(page, a, page, b, t, limit);
             if (d < best) {
                 best = d;
                 bestcode = b->c;
