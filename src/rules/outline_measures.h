@@ -52,6 +52,15 @@ struct glyph_view {
     const corner& bl() const { return ctx.corners[BOTTOM_LEFT]; }
     const corner& br() const { return ctx.corners[BOTTOM_RIGHT]; }
     const corner& tr() const { return ctx.corners[TOP_RIGHT]; }
+    // The gate of the members drawn between their four corners: every box
+    // corner has an outline vector within about a third of the box size,
+    // and those vectors span at least half the box across and down.
+    bool spanned_by_corners() const {
+        for (const corner& c : ctx.corners)
+            if (c.dist > 2048) return false;
+        const corner &TL = tl(), &BL = bl(), &BR = br(), &TR = tr();
+        return TR.x - TL.x >= W / 2 && BR.x - BL.x >= W / 2 && BL.y - TL.y >= H / 2 && BR.y - TR.y >= H / 2;
+    }
     // Number of vectors of the outer outline (0 without outline).
     int outer() const { return b->num_frames > 0 ? b->frame_end[0] : 0; }
     // Box coordinates of vector k.

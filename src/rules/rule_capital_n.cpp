@@ -44,10 +44,8 @@ std::uint16_t rule_N(const rule_context& ctx) {
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
-    for (const corner& c : ctx.corners)
-        if (c.dist > 2048) return b->c;
+    if (!g.spanned_by_corners()) return b->c;
     const int top_w = TR.x - TL.x, bottom_w = BR.x - BL.x;
-    if (top_w < W / 2 || bottom_w < W / 2 || BL.y - TL.y < H / 2 || BR.y - TR.y < H / 2) return b->c;
     if (top_w == 2 || bottom_w == 2) return b->c;
 
     int w = W > 5 ? (g.holes() ? 98 : 100) : (g.holes() ? 96 : 97);

@@ -15,9 +15,7 @@ std::uint16_t rule_x(const rule_context& ctx) {
     const int W = g.W, H = g.H;
     if (W < 3 || H < 4 || g.holes() != 0) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
-    for (const corner& c : ctx.corners)
-        if (c.dist > 2048) return b->c;
-    if (TR.x - TL.x < W / 2 || BR.x - BL.x < W / 2 || BL.y - TL.y < H / 2 || BR.y - TR.y < H / 2) return b->c;
+    if (!g.spanned_by_corners()) return b->c;
 
     const int iB = outline_extreme(g, TL.vector, BL.vector, extreme::max_x);
     const int iHn = outline_extreme(g, BL.vector, BR.vector, extreme::min_y);

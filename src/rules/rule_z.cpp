@@ -34,9 +34,7 @@ std::uint16_t rule_z(const rule_context& ctx) {
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
-    for (const corner& c : ctx.corners)
-        if (c.dist > 2048) return b->c;
-    if (TR.x - TL.x < W / 2 || BR.x - BL.x < W / 2 || BL.y - TL.y < H / 2 || BR.y - TR.y < H / 2) return b->c;
+    if (!g.spanned_by_corners()) return b->c;
     if (TR.x - TL.x == 2) return b->c;
 
     int w = 99;

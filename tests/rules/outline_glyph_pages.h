@@ -26,18 +26,9 @@ struct glyph_page {
 // a glyph and a speck under the renderer's hard threshold.
 inline std::vector<truth_glyph> pair_dropping_pieces(rule_page& page, const std::string& truth_path) {
     std::vector<truth_glyph> out;
-    std::ifstream in(truth_path);
-    std::vector<std::vector<char32_t>> lines;
-    for (std::string l; std::getline(in, l);) {
-        std::vector<char32_t> chars;
-        for (char32_t c : utf8_chars(l))
-            if (c != U' ') chars.push_back(c);
-        if (!chars.empty()) lines.push_back(chars);
-    }
+    const std::vector<std::vector<char32_t>> lines = truth_lines(truth_path);
     for (size_t li = 0; li < lines.size(); li++) {
-        std::vector<rule_glyph*> boxes;
-        for (rule_glyph& g : page.glyphs())
-            if (g.b->line == static_cast<int>(li) + 1) boxes.push_back(&g);
+        std::vector<rule_glyph*> boxes = line_boxes(page, li);
         auto area = [](const rule_glyph* g) { return (g->b->x1 - g->b->x0 + 1) * (g->b->y1 - g->b->y0 + 1); };
         while (boxes.size() > lines[li].size()) {
             size_t smallest = 0;

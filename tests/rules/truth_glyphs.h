@@ -38,8 +38,8 @@ inline std::vector<char32_t> utf8_chars(const std::string& s) {
     return out;
 }
 
-inline std::vector<truth_glyph> pair_with_truth(rule_page& page, const std::string& truth_path) {
-    std::vector<truth_glyph> out;
+// The characters of each non-empty line of a truth file, blanks left out.
+inline std::vector<std::vector<char32_t>> truth_lines(const std::string& truth_path) {
     std::ifstream in(truth_path);
     std::vector<std::vector<char32_t>> lines;
     for (std::string l; std::getline(in, l);) {
@@ -48,10 +48,22 @@ inline std::vector<truth_glyph> pair_with_truth(rule_page& page, const std::stri
             if (c != U' ') chars.push_back(c);
         if (!chars.empty()) lines.push_back(chars);
     }
+    return lines;
+}
+
+// The character boxes of text line li + 1, in reading order.
+inline std::vector<rule_glyph*> line_boxes(rule_page& page, size_t li) {
+    std::vector<rule_glyph*> boxes;
+    for (rule_glyph& g : page.glyphs())
+        if (g.b->line == static_cast<int>(li) + 1) boxes.push_back(&g);
+    return boxes;
+}
+
+inline std::vector<truth_glyph> pair_with_truth(rule_page& page, const std::string& truth_path) {
+    std::vector<truth_glyph> out;
+    const std::vector<std::vector<char32_t>> lines = truth_lines(truth_path);
     for (size_t li = 0; li < lines.size(); li++) {
-        std::vector<rule_glyph*> boxes;
-        for (rule_glyph& g : page.glyphs())
-            if (g.b->line == static_cast<int>(li) + 1) boxes.push_back(&g);
+        std::vector<rule_glyph*> boxes = line_boxes(page, li);
         if (boxes.size() != lines[li].size()) continue;
         for (size_t k = 0; k < boxes.size(); k++)
             out.push_back({lines[li][k], static_cast<int>(li) + 1, static_cast<int>(k), boxes[k]});
