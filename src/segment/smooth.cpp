@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "rules/probes.h"
 #include "segment/page_view.h"
@@ -74,12 +75,49 @@ int mean_stroke_width(const job* j, const box* b) {
     return n > 0 ? (sum + n / 2) / n : sum;
 }
 
+namespace {
+
+// The classes (1 dark) of a box and a border of two pixels around it, by
+// columns, since the smoothing walks each column downwards.  Reading the
+// page once into it takes the bounds and smoothing checks out of the
+// per-pixel ring tests; a flipped pixel is flipped here too, so the later
+// tests of the same box see it as the page does.
+struct class_map {
+    int x0, y0, rows;
+    std::vector<unsigned char> dark;
+
+    class_map(const page_view& v, const box* b)
+        : x0(b->x0 - 2), y0(b->y0 - 2), rows(b->y1 - b->y0 + 5) {
+        const int cols = b->x1 - b->x0 + 5;
+        dark.resize(static_cast<size_t>(cols) * rows);
+        for (int c = 0; c < cols; c++)
+            for (int r = 0; r < rows; r++) dark[static_cast<size_t>(c) * rows + r] = v.dark(x0 + c, y0 + r) ? 1 : 0;
+    }
+    size_t at(int x, int y) const { return static_cast<size_t>(x - x0) * rows + (y - y0); }
+    // The ring at the given distance as a bit mask of the pixels of class
+    // `dark` (bit i: ring pixel i, in the order of kRingX and kRingY).
+    unsigned ring(size_t centre, int distance, unsigned char dark_class) const {
+        unsigned mask = 0;
+        const long step_x = static_cast<long>(distance) * rows;
+        for (int i = 0; i < 8; i++) {
+            const long offset = kRingX[i] * step_x + kRingY[i] * distance;
+            if (dark[static_cast<size_t>(static_cast<long>(centre) + offset)] == dark_class) mask |= 1u << i;
+        }
+        return mask;
+    }
+};
+
+}  // namespace
+
 int smooth_big_chars(job* j) {
     pix* p = &j->page;
     const int cs = j->thresholdValue;
     if (j->verbose) std::fprintf(stderr, "# smooth big chars 7x16 cs=%d", cs);
     const int dark_value = (cs & 0xD8) | 0x20;
     const int light_value = (cs / 2) & ~7;
+    // What a changed pixel reads as afterwards (change_pixel keeps the marks).
+    const unsigned char dark_after_lightening = (dark_value & ~7) < cs ? 1 : 0;
+    const unsigned char dark_after_darkening = (light_value & ~7) < cs ? 1 : 0;
     int changes = 0, treated = 0, visited = 0;
     const page_view v(p, cs);
     for (list_walk w(&j->box_list); w.more(); w.next()) {
@@ -88,18 +126,37 @@ int smooth_big_chars(job* j) {
         if (b->c == PICTURE || b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 14) continue;
         if (mean_stroke_width(j, b) <= 2) continue;
         treated++;
-        for (int x = b->x0; x <= b->x1; x++)
-            for (int y = b->y0; y <= b->y1; y++) {
-                const bool dark = v.dark(x, y);
-                const ring_runs r1 = ring_shape(v, x, y, 1, dark);
+        if (v.filtered) {
+            // The smoothing read depends on the neighbours' raw bytes, which
+            // a change moves; read the page itself then.
+            for (int x = b->x0; x <= b->x1; x++)
+                for (int y = b->y0; y <= b->y1; y++) {
+                    const bool dark = v.dark(x, y);
+                    const ring_runs r1 = ring_shape(v, x, y, 1, dark);
+                    if (r1.same > 3 || r1.other <= 4) continue;
+                    const ring_runs r2 = ring_shape(v, x, y, 2, dark);
+                    if (r2.same <= 2 || r2.other <= 2) continue;
+                    change_pixel(p, x, y, 7, dark ? dark_value : light_value);
+                    changes++;
+                }
+            continue;
+        }
+        class_map m(v, b);
+        for (int x = b->x0; x <= b->x1; x++) {
+            size_t at = m.at(x, b->y0);
+            for (int y = b->y0; y <= b->y1; y++, at++) {
+                const unsigned char dark = m.dark[at];
+                const ring_runs r1 = kRingRuns[m.ring(at, 1, dark)];
                 if (r1.same > 3 || r1.other <= 4) continue;
-                const ring_runs r2 = ring_shape(v, x, y, 2, dark);
+                const ring_runs r2 = kRingRuns[m.ring(at, 2, dark)];
                 if (r2.same <= 2 || r2.other <= 2) continue;
                 // A spike or notch of the outline: the pixel changes class,
                 // its marks stay.
                 change_pixel(p, x, y, 7, dark ? dark_value : light_value);
+                m.dark[at] = dark ? dark_after_lightening : dark_after_darkening;
                 changes++;
             }
+        }
     }
     if (j->verbose) std::fprintf(stderr, " ... %3d changes in %d of %d\n", changes, treated, visited);
     return 0;
