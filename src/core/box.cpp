@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "main/job.h"
+
 box* box_new(const box* templ) {
     box* b = new (std::nothrow) box{};  // a fresh box starts all zero
     if (!b) return nullptr;
@@ -46,9 +48,27 @@ int copybox(pix* source, int x, int y, int dx, int dy, pix* target, int capacity
         std::fprintf(stderr, " error-copybox x=%5d %5d  d=%5d %5d\n", x, y, dx, dy);
         return 1;
     }
-    for (int j = 0; j < dy; j++)
-        for (int i = 0; i < dx; i++)
-            target->pixels[i + j * dx] = static_cast<unsigned char>(read_pixel(source, x + i, y + j));
+    if (source && !(current_job && current_job->nrun > 0)) {
+        // No smoothing read: the grey bytes with their marks cleared, white
+        // outside the source, row by row.
+        for (int j = 0; j < dy; j++) {
+            unsigned char* row = target->pixels + static_cast<long>(j) * dx;
+            const int sy = y + j;
+            if (sy < 0 || sy >= source->height) {
+                std::memset(row, 248, static_cast<size_t>(dx));
+                continue;
+            }
+            const unsigned char* from = source->pixels + static_cast<long>(sy) * source->width;
+            for (int i = 0; i < dx; i++) {
+                const int sx = x + i;
+                row[i] = sx >= 0 && sx < source->width ? static_cast<unsigned char>(from[sx] & ~7) : 248;
+            }
+        }
+    } else {
+        for (int j = 0; j < dy; j++)
+            for (int i = 0; i < dx; i++)
+                target->pixels[i + j * dx] = static_cast<unsigned char>(read_pixel(source, x + i, y + j));
+    }
     target->width = dx;
     target->height = dy;
     target->bpp = 1;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "fixtures/ascii_pix.h"
 #include "core/box.h"
@@ -64,6 +66,27 @@ TEST(Box, CopyboxCopiesGreyWithoutMarksAndWhiteOutside) {
 
     EXPECT_EQ(copybox(&src.p, 0, 0, 2, 1, &target, 6), 0);
     EXPECT_EQ(buffer[1], 248);  // the marks 3 are gone
+}
+
+TEST(Box, CopyboxAgreesWithThePixelReadOnRandomRectangles) {
+    // The copy reads rows directly; it must give what read_pixel gives,
+    // marks cleared and white outside, wherever the rectangle lies.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; round++) {
+        const int w = 1 + static_cast<int>(rng() % 9), h = 1 + static_cast<int>(rng() % 9);
+        std::vector<unsigned char> bytes(static_cast<size_t>(w) * h);
+        for (auto& b : bytes) b = static_cast<unsigned char>(rng());
+        pix src{bytes.data(), w, h, 1};
+        const int x = static_cast<int>(rng() % 15) - 4, y = static_cast<int>(rng() % 15) - 4;
+        const int dx = static_cast<int>(rng() % 8), dy = static_cast<int>(rng() % 8);
+        std::vector<unsigned char> out(64, 0x11);
+        pix target{out.data(), 0, 0, 0};
+        ASSERT_EQ(copybox(&src, x, y, dx, dy, &target, 64), 0);
+        for (int j = 0; j < dy; j++)
+            for (int i = 0; i < dx; i++)
+                ASSERT_EQ(out[static_cast<size_t>(i + j * dx)], read_pixel(&src, x + i, y + j))
+                    << "round " << round << " at " << i << "," << j;
+    }
 }
 
 TEST(Box, CopyboxRefusesWhatDoesNotFit) {
