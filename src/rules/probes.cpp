@@ -85,6 +85,20 @@ int run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int
     const colour_reader r(p, threshold);
     if (!r.inside(x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
     const int sx = step_x[direction], sy = step_y[direction];
+    if (!r.filtered) {
+        // The pixels to the image's edge in this direction, the start included:
+        // the run walks the bytes with no further checks.
+        const int room = sx > 0 ? p->width - x : sx < 0 ? x + 1 : sy > 0 ? p->height - y : y + 1;
+        const int limit = std::min(max_len, room);
+        const long step = sx + static_cast<long>(sy) * p->width;
+        const unsigned char* q = p->pixels + x + static_cast<long>(y) * p->width;
+        int n = 0;
+        while (n < limit && ((*q & ~7) < threshold ? 1 : 0) == colour) {
+            n++;
+            q += step;
+        }
+        return n;
+    }
     int n = 0;
     for (;;) {
         if (r.colour(x, y) != colour) return n;
@@ -100,6 +114,31 @@ int line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
     const int dx = x1 - x0, dy = y1 - y0;
     const int n = std::max(std::abs(dx), std::abs(dy));
     int count = 0, previous = 0;
+    if (!r.filtered && n > 0 && r.inside(x0, y0) && r.inside(x1, y1)) {
+        // Both ends inside, so every point between is: the points
+        // x0 + i*dx/n (rounded toward zero, as the division does) are
+        // stepped with running remainders and read straight from the bytes.
+        const int ax = std::abs(dx), ay = std::abs(dy);
+        const long step_x = dx < 0 ? -1 : 1, step_y = dy < 0 ? -p->width : p->width;
+        const unsigned char* q = p->pixels + x0 + static_cast<long>(y0) * p->width;
+        int rx = 0, ry = 0;
+        for (int i = 0; i <= n; i++) {
+            const int c = (*q & ~7) < threshold ? 1 : 0;
+            if (c && !previous) count++;
+            previous = c;
+            rx += ax;
+            if (rx >= n) {
+                rx -= n;
+                q += step_x;
+            }
+            ry += ay;
+            if (ry >= n) {
+                ry -= n;
+                q += step_y;
+            }
+        }
+        return count;
+    }
     for (int i = 0; i <= n; i++) {
         const int x = n ? x0 + i * dx / n : x0;
         const int y = n ? y0 + i * dy / n : y0;

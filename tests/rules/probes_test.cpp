@@ -1,7 +1,10 @@
 // The pixel probes on small drawn shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "fixtures/ascii_pix.h"
 #include "fixtures/job_guard.h"
@@ -266,6 +269,53 @@ TEST(Probes, SmoothingReadAppliesToProbes) {
     g.j.nrun = 1;
     EXPECT_EQ(run_length(&img.p, 0, 1, 9, T, BLACK, RIGHT), 3);
     EXPECT_EQ(line_crossings(0, 2, 1, 1, &img.p, T), 1);
+}
+
+// The probes read the bytes directly when no smoothing read is on; on
+// random images and arguments they must agree with the plain walks
+// through read_pixel, edges, the outside and marks included.
+int plain_run_length(pix* p, int x, int y, int max_len, int colour, int direction) {
+    static constexpr int sx[5] = {0, 0, 0, 1, -1}, sy[5] = {0, -1, 1, 0, 0};
+    auto inside = [&](int a, int b) { return a >= 0 && b >= 0 && a < p->width && b < p->height; };
+    if (!inside(x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
+    int n = 0;
+    while (inside(x, y) && n < max_len && (read_pixel(p, x, y) < T ? 1 : 0) == colour) {
+        n++;
+        x += sx[direction];
+        y += sy[direction];
+    }
+    return n;
+}
+
+int plain_line_crossings(int x0, int x1, int y0, int y1, pix* p) {
+    const int dx = x1 - x0, dy = y1 - y0, n = std::max(std::abs(dx), std::abs(dy));
+    int count = 0, previous = 0;
+    for (int i = 0; i <= n; i++) {
+        const int c = read_pixel(p, n ? x0 + i * dx / n : x0, n ? y0 + i * dy / n : y0) < T ? 1 : 0;
+        if (c && !previous) count++;
+        previous = c;
+    }
+    return count;
+}
+
+TEST(Probes, DirectReadsAgreeWithThePlainWalksOnRandomImages) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; round++) {
+        const int w = 1 + static_cast<int>(rng() % 12), h = 1 + static_cast<int>(rng() % 12);
+        std::vector<unsigned char> bytes(static_cast<size_t>(w) * h);
+        for (auto& b : bytes) b = static_cast<unsigned char>(rng() % 2 ? rng() % 160 : 160 + rng() % 96);
+        pix img{bytes.data(), w, h, 1};
+        for (int k = 0; k < 20; k++) {
+            const int x = static_cast<int>(rng() % (w + 4)) - 2, y = static_cast<int>(rng() % (h + 4)) - 2;
+            const int len = static_cast<int>(rng() % 16) - 1, colour = static_cast<int>(rng() % 3);
+            const int dir = static_cast<int>(rng() % 6);
+            ASSERT_EQ(run_length(&img, x, y, len, T, colour, dir), plain_run_length(&img, x, y, len, colour, dir))
+                << "round " << round << " run from " << x << "," << y << " len " << len << " dir " << dir;
+            const int x1 = static_cast<int>(rng() % (w + 4)) - 2, y1 = static_cast<int>(rng() % (h + 4)) - 2;
+            ASSERT_EQ(line_crossings(x, x1, y, y1, &img, T), plain_line_crossings(x, x1, y, y1, &img))
+                << "round " << round << " line " << x << "," << y << " to " << x1 << "," << y1;
+        }
+    }
 }
 
 }  // namespace
