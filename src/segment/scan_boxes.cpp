@@ -41,7 +41,8 @@ int scan_boxes(pix* page) {
     j->sumY = 0;
 
     const long n = static_cast<long>(page->width) * page->height;
-    for (long i = 0; i < n; i++) page->pixels[i] &= static_cast<unsigned char>(~7);
+    unsigned char* const bytes = page->pixels;
+    for (long i = 0; i < n; i++) bytes[i] &= static_cast<unsigned char>(~7);
 
     const page_view img(page, j->thresholdValue);
     constexpr struct {
@@ -49,9 +50,21 @@ int scan_boxes(pix* page) {
     } sides[2] = {{-1, 2}, {1, 6}};  // left neighbour first, then the right one
 
     bool out_of_memory = false;
+    const int threshold = j->thresholdValue;
+    const int width = page->width;
+    const bool direct = !img.filtered;
     for (int y = 0; y < page->height && !out_of_memory; y++) {
-        for (int x = 0; x < page->width && !out_of_memory; x++) {
-            if (!img.dark(x, y)) continue;
+        // Tracing sets marks but never changes a grey value, so without the
+        // smoothing read a pixel's class is its byte's; most of a page is
+        // light and is passed over here in a tight loop.
+        const unsigned char* row = bytes + static_cast<long>(y) * width;
+        for (int x = 0; x < width && !out_of_memory; x++) {
+            if (direct) {
+                while (x < width && (row[x] & ~7) >= threshold) x++;
+                if (x == width) break;
+            } else if (!img.dark(x, y)) {
+                continue;
+            }
             for (const auto& side : sides) {
                 const int nx = x + side.dx;
                 if (nx < 0 || nx >= page->width || img.dark(nx, y)) continue;
