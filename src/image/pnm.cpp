@@ -3,6 +3,7 @@
 #include "image/pnm.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -132,10 +133,19 @@ void read_raw_bitmap(FILE* f, unsigned char* pixels, int width, int height) {
         std::fread(packed.data(), row_bytes, static_cast<std::size_t>(height), f) <
             static_cast<std::size_t>(height))
         fail(40, "read\n");
+    // Eight pixels a packed byte, most significant bit first, 1 black.
+    static constexpr auto unpacked = [] {
+        std::array<std::array<unsigned char, 8>, 256> t{};
+        for (int b = 0; b < 256; b++)
+            for (int k = 0; k < 8; k++) t[b][k] = (b >> (7 - k) & 1) ? 0 : 255;
+        return t;
+    }();
+    const int whole = width / 8;
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = packed.data() + static_cast<std::size_t>(y) * row_bytes;
         unsigned char* out = pixels + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7)) & 1) ? 0 : 255;
+        for (int i = 0; i < whole; ++i) std::memcpy(out + 8 * i, unpacked[row[i]].data(), 8);
+        for (int x = 8 * whole; x < width; ++x) out[x] = unpacked[row[x >> 3]][x & 7];
     }
 }
 
