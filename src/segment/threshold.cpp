@@ -134,9 +134,15 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
     int gmin = 255, gmax = 0;
     for (int y = 1; y < dy - 1; y++) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
+        // Byte-wide running extremes, so the row's loop vectorises.
+        unsigned char lo = 255, hi = 0;
         for (int x = 1; x < dx - 1; x++) {
-            if (row[x] < gmin) gmin = row[x];
-            if (row[x] > gmax) gmax = row[x];
+            lo = row[x] < lo ? row[x] : lo;
+            hi = row[x] > hi ? row[x] : hi;
+        }
+        if (dx > 2) {
+            gmin = lo < gmin ? lo : gmin;
+            gmax = hi > gmax ? hi : gmax;
         }
     }
     int t = threshold;
