@@ -1,7 +1,10 @@
 // The region fill and the object and hole counts that go with the scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -251,4 +254,53 @@ TEST(ScanBoxesCount, HoleListFilledInOrderWhileShort) {
     EXPECT_EQ(holes.hole[0].x, 4);
     EXPECT_EQ(holes.hole[1].size, 2);
     EXPECT_EQ(holes.hole[1].x, 1);
+}
+
+TEST(ScanBoxesFill, AgreesWithAPlainFloodFillOnRandomImages) {
+    // The fill reads the bytes directly when no smoothing read is on; on
+    // random images with random marks of another bit it must fill exactly the seed's
+    // 4- or 8-connected region of its class, no more, and report its size
+    // and extent.  The images are small enough that the seed stack holds.
+    std::mt19937 rng(5);
+    segment_job job;
+    for (int round = 0; round < 400; round++) {
+        const int w = 1 + static_cast<int>(rng() % 12), h = 1 + static_cast<int>(rng() % 12);
+        scoped_pix img(w, h);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                img.at(x, y) = static_cast<unsigned char>((rng() % 2 ? 0 : 200) | (rng() % 4 == 0 ? 2 : 0));
+        const int sx = static_cast<int>(rng() % w), sy = static_cast<int>(rng() % h);
+        const int diagonal = static_cast<int>(rng() % 2), mark = 1;
+        std::vector<unsigned char> before(img.p.pixels, img.p.pixels + w * h);
+
+        // The plain flood fill over the pixels of the seed's class.
+        auto dark = [&](int x, int y) { return (before[x + y * w] & ~7) < 160; };
+        std::vector<char> in(w * h, 0);
+        fill_result want{0, sx, sx, sy, sy};
+        if ((before[sx + sy * w] & mark) != mark) {
+            std::vector<std::pair<int, int>> todo{{sx, sy}};
+            in[sx + sy * w] = 1;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                want.count++;
+                want.x_min = std::min(want.x_min, x);
+                want.x_max = std::max(want.x_max, x);
+                want.y_min = std::min(want.y_min, y);
+                want.y_max = std::max(want.y_max, y);
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        if ((dx == 0) == (dy == 0) && !(diagonal && dx && dy)) continue;
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[nx + ny * w] || dark(nx, ny) != dark(sx, sy))
+                            continue;
+                        in[nx + ny * w] = 1;
+                        todo.push_back({nx, ny});
+                    }
+            }
+        }
+        ASSERT_EQ(fill(img.get(), sx, sy, diagonal, mark), want) << "round " << round;
+        for (int i = 0; i < w * h; i++)
+            ASSERT_EQ(img.p.pixels[i], in[i] ? before[i] | mark : before[i]) << "round " << round << " pixel " << i;
+    }
 }
