@@ -44,6 +44,19 @@ struct rect_copy {
 
 bool is_white(pix* p, int x, int y, int threshold) { return read_pixel(p, x, y) >= threshold; }
 
+// The copy's pixel tests, read from its bytes when no smoothing read is on
+// (the loops below stay inside the copy).
+struct copy_reader {
+    pix* c;
+    int threshold;
+    bool direct;
+    copy_reader(pix* copy, int t) : c(copy), threshold(t), direct(!(current_job && current_job->nrun > 0)) {}
+    unsigned char byte(int x, int y) const { return c->pixels[x + static_cast<long>(y) * c->width]; }
+    bool white(int x, int y) const { return direct ? (byte(x, y) & ~7) >= threshold : is_white(c, x, y, threshold); }
+    bool dark(int x, int y) const { return direct ? (byte(x, y) & ~7) < threshold : read_pixel(c, x, y) < threshold; }
+    int marks(int x, int y) const { return direct ? byte(x, y) & 7 : read_marks(c, x, y); }
+};
+
 // Keeps the three largest holes in descending order; a tie goes behind
 // the hole already held.
 void remember_hole(holes_list& holes, const hole_entry& e) {
@@ -66,10 +79,11 @@ int num_obj(int x0, int x1, int y0, int y1, pix* p, int threshold) {
     if (copy.status == 1) return 0;
     if (copy.status != 0) return -1;
     pix* c = &copy.img;
+    const copy_reader r(c, threshold);
     int count = 0;
     for (int x = 0; x < w; x++)
         for (int y = 0; y < h; y++)
-            if (read_pixel(c, x, y) < threshold && read_marks(c, x, y) != kFillMark) {
+            if (r.dark(x, y) && r.marks(x, y) != kFillMark) {
                 count++;
                 fill_region(c, x, y, threshold, kFillMark);
             }
@@ -84,11 +98,12 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
     if (copy.status == 1) return 0;
     if (copy.status != 0) return -1;
     pix* c = &copy.img;
+    const copy_reader r(c, threshold);
 
     // Light regions that reach the border are background, not holes.  A
     // border pixel that an earlier fill reached starts no fill of its own.
     auto background = [&](int x, int y) {
-        if (is_white(c, x, y, threshold) && read_marks(c, x, y) != kFillMark) fill_region(c, x, y, threshold, kFillMark);
+        if (r.white(x, y) && r.marks(x, y) != kFillMark) fill_region(c, x, y, threshold, kFillMark);
     };
     for (int x = 0; x < w; x++) {
         background(x, 0);
@@ -106,7 +121,7 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
     int count = 0;
     for (int x = 0; x < w; x++)
         for (int y = 0; y < h; y++) {
-            if (!is_white(c, x, y, threshold) || read_marks(c, x, y) == kFillMark) continue;
+            if (!r.white(x, y) || r.marks(x, y) == kFillMark) continue;
             int hx0 = x, hx1 = x, hy0 = y, hy1 = y;
             const int size = frame_nn(c, x, y, hx0, hx1, hy0, hy1, threshold, kFillMark, diagonal);
             if (size > 1 || tiny) {
