@@ -49,52 +49,66 @@ int scan_boxes(pix* page) {
         int dx, direction;
     } sides[2] = {{-1, 2}, {1, 6}};  // left neighbour first, then the right one
 
+    // Traces the outline from the dark pixel (x, y) whose neighbour on the
+    // side is light, unless a trace has passed that edge already; false
+    // when memory ran out.
+    auto trace = [&](int x, int y, int side) -> bool {
+        const int nx = x + sides[side].dx;
+        // An edge passed by a trace carries the mark on both sides.
+        if (img.has_mark(x, y, kTraceMark) && img.has_mark(nx, y, kTraceMark)) return true;
+        box* b = start_box(page, x, y, j->nC);
+        if (!b) return false;
+        if (frame_vector(b, x, y, j->thresholdValue, kTraceMark, 1, sides[side].direction) < 0) {
+            box_free(b);
+            return true;
+        }
+        if (b->num_frames > 0 && b->frame_end[0] == 0)
+            std::fprintf(stderr, "\nERROR scan_boxes: no vector in frame (%d,%d)", x, y);
+        const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+        b->c = static_cast<long>(w) * h >= kPictureArea ? PICTURE : UNKNOWN;
+        // Count the box only once it is in the list, so that nC,
+        // sumX and sumY always describe the list.
+        if (list_append(&j->box_list, b) != 0) {
+            box_free(b);
+            return false;
+        }
+        j->nC++;
+        j->sumX += w;
+        j->sumY += h;
+        return true;
+    };
+
     bool out_of_memory = false;
     const int threshold = j->thresholdValue;
     const int width = page->width;
-    const bool direct = !img.filtered;
     for (int y = 0; y < page->height && !out_of_memory; y++) {
+        if (img.filtered) {
+            for (int x = 0; x < width && !out_of_memory; x++) {
+                if (!img.dark(x, y)) continue;
+                for (int side = 0; side < 2 && !out_of_memory; side++) {
+                    const int nx = x + sides[side].dx;
+                    if (nx < 0 || nx >= width || img.dark(nx, y)) continue;
+                    out_of_memory = !trace(x, y, side);
+                }
+            }
+            continue;
+        }
         // Tracing sets marks but never changes a grey value, so without the
-        // smoothing read a pixel's class is its byte's; most of a page is
-        // light and is passed over here in a tight loop.
+        // smoothing read a pixel's class is its byte's.  Only the two ends
+        // of a dark run have a light neighbour; they are visited in the
+        // order of a pixel-by-pixel walk (left side before right side).
         const unsigned char* row = bytes + static_cast<long>(y) * width;
-        for (int x = 0; x < width && !out_of_memory; x++) {
-            if (direct) {
-                while (x < width && (row[x] & ~7) >= threshold) x++;
-                if (x == width) break;
-            } else if (!img.dark(x, y)) {
-                continue;
-            }
-            for (const auto& side : sides) {
-                const int nx = x + side.dx;
-                if (nx < 0 || nx >= page->width || img.dark(nx, y)) continue;
-                // An edge passed by a trace carries the mark on both sides.
-                if (img.has_mark(x, y, kTraceMark) && img.has_mark(nx, y, kTraceMark)) continue;
-
-                box* b = start_box(page, x, y, j->nC);
-                if (!b) {
-                    out_of_memory = true;
-                    break;
-                }
-                if (frame_vector(b, x, y, j->thresholdValue, kTraceMark, 1, side.direction) < 0) {
-                    box_free(b);
-                    continue;
-                }
-                if (b->num_frames > 0 && b->frame_end[0] == 0)
-                    std::fprintf(stderr, "\nERROR scan_boxes: no vector in frame (%d,%d)", x, y);
-                const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
-                b->c = static_cast<long>(w) * h >= kPictureArea ? PICTURE : UNKNOWN;
-                // Count the box only once it is in the list, so that nC,
-                // sumX and sumY always describe the list.
-                if (list_append(&j->box_list, b) != 0) {
-                    box_free(b);
-                    out_of_memory = true;
-                    break;
-                }
-                j->nC++;
-                j->sumX += w;
-                j->sumY += h;
-            }
+        auto dark = [&](int x) { return (row[x] & ~7) < threshold; };
+        int x = 0;
+        while (x < width && !out_of_memory) {
+            while (x < width && !dark(x)) x++;
+            if (x == width) break;
+            const int start = x;
+            while (x + 1 < width && dark(x + 1)) x++;
+            const int end = x;
+            if (start > 0 && !trace(start, y, 0)) out_of_memory = true;
+            else if (end + 1 < width && !trace(end, y, 1)) out_of_memory = true;
+            x++;
         }
     }
     if (out_of_memory) std::fprintf(stderr, "\nmalloc failed (scan_boxes), scan stopped at %d boxes\n", j->nC);

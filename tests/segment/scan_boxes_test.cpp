@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/ascii_pix.h"
 #include "image/pnm.h"
+#include "segment/outline.h"
 #include "segment/segment_job.h"
 #include "segment/threshold.h"
 
@@ -259,4 +263,46 @@ TEST(ScanBoxesPage, SamplePageGivesOneBoxPerPieceOfInkAndHole) {
         if (b->frame_area[0] < 0) holes++;
     }
     EXPECT_EQ(holes, expected.holes);
+}
+
+TEST(ScanBoxes, SameBoxesAsAPixelByPixelWalkOnRandomPages) {
+    // The scan passes over light pixels and the insides of dark runs
+    // without looking at them; on random pages with random grey values it
+    // must start the same traces in the same order as the plain walk over
+    // every pixel and both of its sides.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 60; round++) {
+        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 20);
+        std::vector<unsigned char> grey(static_cast<std::size_t>(w) * h);
+        for (auto& g : grey) g = static_cast<unsigned char>(rng() % 3 ? 200 + rng() % 56 : rng() % 160);
+
+        segment_job fast;
+        scoped_pix page(w, h);
+        std::copy(grey.begin(), grey.end(), page.p.pixels);
+        scan_boxes(page.get());
+        const std::vector<box*> got = fast.boxes();
+
+        segment_job plain;
+        scoped_pix ref(w, h);
+        std::copy(grey.begin(), grey.end(), ref.p.pixels);
+        clear_marks(ref.p);  // the scan starts by clearing every mark
+        std::vector<rect> want;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                if (read_pixel(ref.get(), x, y) >= 160) continue;
+                for (const auto& [dx, dir] : {std::pair{-1, 2}, std::pair{1, 6}}) {
+                    const int nx = x + dx;
+                    if (nx < 0 || nx >= w || read_pixel(ref.get(), nx, y) < 160) continue;
+                    if ((read_marks(ref.get(), x, y) & 1) && (read_marks(ref.get(), nx, y) & 1)) continue;
+                    box b{};
+                    b.x0 = b.x1 = x;
+                    b.y0 = b.y1 = y;
+                    b.image = ref.get();
+                    if (frame_vector(&b, x, y, 160, 1, 1, dir) < 0) continue;
+                    want.push_back(rect_of(&b));
+                }
+            }
+        ASSERT_EQ(got.size(), want.size()) << "round " << round;
+        for (std::size_t i = 0; i < want.size(); i++) ASSERT_EQ(rect_of(got[i]), want[i]) << "round " << round << " box " << i;
+    }
 }
