@@ -90,8 +90,17 @@ struct class_map {
         : x0(b->x0 - 2), y0(b->y0 - 2), rows(b->y1 - b->y0 + 5) {
         const int cols = b->x1 - b->x0 + 5;
         dark.resize(static_cast<size_t>(cols) * rows);
-        for (int c = 0; c < cols; c++)
-            for (int r = 0; r < rows; r++) dark[static_cast<size_t>(c) * rows + r] = v.dark(x0 + c, y0 + r) ? 1 : 0;
+        const pix* p = v.p;
+        const bool inside = !v.filtered && x0 >= 0 && y0 >= 0 && x0 + cols <= p->width && y0 + rows <= p->height;
+        for (int c = 0; c < cols; c++) {
+            unsigned char* column = dark.data() + static_cast<size_t>(c) * rows;
+            if (inside) {
+                const unsigned char* q = p->pixels + (x0 + c) + static_cast<long>(y0) * p->width;
+                for (int r = 0; r < rows; r++, q += p->width) column[r] = (*q & ~7) < v.threshold ? 1 : 0;
+            } else {
+                for (int r = 0; r < rows; r++) column[r] = v.dark(x0 + c, y0 + r) ? 1 : 0;
+            }
+        }
     }
     size_t at(int x, int y) const { return static_cast<size_t>(x - x0) * rows + (y - y0); }
     // The ring at the given distance as a bit mask of the pixels of class
@@ -146,6 +155,11 @@ int smooth_big_chars(job* j) {
             size_t at = m.at(x, b->y0);
             for (int y = b->y0; y <= b->y1; y++, at++) {
                 const unsigned char dark = m.dark[at];
+                // Four neighbours of the pixel's own class leave at most
+                // four of the other on the ring: never a spike or notch.
+                if (m.dark[at - 1] == dark && m.dark[at + 1] == dark && m.dark[at - m.rows] == dark &&
+                    m.dark[at + m.rows] == dark)
+                    continue;
                 const ring_runs r1 = kRingRuns[m.ring(at, 1, dark)];
                 if (r1.same > 3 || r1.other <= 4) continue;
                 const ring_runs r2 = kRingRuns[m.ring(at, 2, dark)];
