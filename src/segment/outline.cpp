@@ -56,7 +56,7 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
     // under it), it stops after twice that many probes and the frame is
     // closed where the walk stands, with the area, moves and points
     // gathered so far, instead of hanging the run.
-    long long probes_left = 128LL * b->image->width * b->image->height + 64;
+    long long probes_left = 128LL * img.width * img.height + 64;
 
     for (;;) {
         // Visit the current pixel.
@@ -98,7 +98,7 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
             if (img.inside(nx, ny) && img.dark(nx, ny) == cls) break;
             // The white pixel beside a vertical stretch of the border gets
             // the mark too, so the scan sees that this edge is traced.
-            if (step.dy == 0 && nx >= 0 && nx < b->image->width) img.set_mark(nx, ny, mark);
+            if (step.dy == 0 && nx >= 0 && nx < img.width) img.set_mark(nx, ny, mark);
             dir = (dir + rotation) & 7;
             turn += rotation;
             if (dir + diagonal == 4) area += 1 - cx;

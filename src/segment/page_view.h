@@ -12,12 +12,23 @@ struct page_view {
     pix* p;
     int threshold;
     bool filtered;
+    // The image's size and bytes, copied at the start: a write through a
+    // byte pointer may alias anything, so reading them through p would
+    // reload them after every mark the loops set.  A view lives within one
+    // pass, while the image keeps its size and buffer.
+    unsigned char* pixels;
+    int width, height;
 
     page_view(pix* image, int thresh)
-        : p(image), threshold(thresh), filtered(current_job != nullptr && current_job->nrun > 0) {}
+        : p(image),
+          threshold(thresh),
+          filtered(current_job != nullptr && current_job->nrun > 0),
+          pixels(image->pixels),
+          width(image->width),
+          height(image->height) {}
 
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < p->width && y < p->height; }
-    unsigned char& byte(int x, int y) const { return p->pixels[x + static_cast<long>(y) * p->width]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    unsigned char& byte(int x, int y) const { return pixels[x + static_cast<long>(y) * width]; }
 
     // Grey value with the marks cleared; 248 (white) outside.
     int grey(int x, int y) const {
