@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "barcode/barcode.h"
@@ -62,9 +63,11 @@ struct bar_group {
     // Adds o, one of the possible bars (see possible_bars), when it is a bar
     // of the group that widens it.  The tests are pure, so the cheapest
     // and most selective, the reach, comes first.
+    bool reaches(int ox0, int ox1) const {
+        return ox0 > x0 - 12 * xw && ox1 < x1 + 12 * xw && ox0 > x0 - h / 2 && ox1 < x1 + h / 2;
+    }
     bool join(const box* o) {
-        if (!(o->x0 > x0 - 12 * xw && o->x1 < x1 + 12 * xw && o->x0 > x0 - h / 2 && o->x1 < x1 + h / 2))
-            return false;
+        if (!reaches(o->x0, o->x1)) return false;
         const int oh = o->y1 - o->y0, ow = o->x1 - o->x0;  // height and width, minus 1
         if (!(oh > 19 && oh > 4 * w && ow < 4 * h)) return false;
         if (!(in_band(o) || (o->x0 <= x0 && aligned(o, left_y0, left_y1)) ||
@@ -92,22 +95,35 @@ struct bar_group {
 
 // The boxes that could join any group (a picture or unknown box inside
 // the page, more than 20 rows high), in list order: a group's passes over
-// them see what passes over the whole list would.
-std::vector<const box*> possible_bars(job* j) {
-    std::vector<const box*> v;
+// them see what passes over the whole list would.  Their columns are kept
+// beside them, since most fail the first test, the reach, and on a page
+// of text a group passes over thousands of them for every seed.
+struct bar_candidates {
+    std::vector<const box*> boxes;
+    std::vector<std::pair<int, int>> columns;  // x0, x1 of each
+};
+
+bar_candidates possible_bars(job* j) {
+    bar_candidates v;
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         const box* o = static_cast<const box*>(w.data());
-        if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) v.push_back(o);
+        if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) {
+            v.boxes.push_back(o);
+            v.columns.emplace_back(o->x0, o->x1);
+        }
     }
     return v;
 }
 
-bar_group grow_group(const std::vector<const box*>& bars, const box* seed, int bar_w) {
+bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
     bar_group g(seed, bar_w);
     for (bool grown = true; grown;) {
         grown = false;
-        for (const box* o : bars)
-            if (o != seed && g.join(o)) grown = true;
+        for (size_t i = 0; i < bars.boxes.size(); i++) {
+            const box* o = bars.boxes[i];
+            if (!g.reaches(bars.columns[i].first, bars.columns[i].second) || o == seed) continue;
+            if (g.join(o)) grown = true;
+        }
     }
     return g;
 }
@@ -222,7 +238,7 @@ int detect_barcode(job* j) {
     pix* p = &j->page;
     const int t = j->thresholdValue;
     if (j->verbose) std::fprintf(stderr, "# barcode detect_barcode ");
-    std::vector<const box*> bars = possible_bars(j);
+    bar_candidates bars = possible_bars(j);
     // Strokes of a group found to be no barcode give the same group again
     // as seeds: they are not tried a second time.
     std::vector<const box*> strokes;
