@@ -7,6 +7,7 @@
 // itself.  The split maximises k_dark * k_light * (mean_light - mean_dark).
 #include "segment/threshold.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -46,29 +47,47 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     // Both passes see the sampled pixels as one stream: the two previous
     // values carry over from row to row and from the first pass into the
     // second.
+    // Within a row the two previous values are the row's own from its
+    // third pixel on, so those steps are taken in a loop of their own,
+    // which vectorises; the first two pixels take them from the stream.
     int p1 = 0, p2 = 0;
+    auto carry = [&](const unsigned char* row) {
+        if (dx >= 2) {
+            p2 = row[dx - 2];
+            p1 = row[dx - 1];
+        } else if (dx == 1) {
+            p2 = p1;
+            p1 = row[0];
+        }
+    };
     for (int y = 0; y < dy; y += row_step) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
-        for (int x = 0; x < dx; x++) {
-            const int v = row[x];
-            ihist[v]++;
-            if (v < gmin) gmin = v;
-            if (v > gmax) gmax = v;
-            const int c = larger_step(v, p1, p2);
-            if (c > cmax) cmax = c;
-            p2 = p1;
-            p1 = v;
+        for (int x = 0; x < dx; x++) ihist[row[x]]++;
+        if (dx >= 1) cmax = std::max(cmax, larger_step(row[0], p1, p2));
+        if (dx >= 2) cmax = std::max(cmax, larger_step(row[1], row[0], p1));
+        unsigned char steps = 0;
+        for (int x = 2; x < dx; x++) {
+            const unsigned char v = row[x], a = row[x - 1], b = row[x - 2];
+            const unsigned char da = v > a ? v - a : a - v, db = v > b ? v - b : b - v;
+            steps = std::max(steps, std::max(da, db));
         }
+        cmax = std::max<int>(cmax, steps);
+        carry(row);
     }
+    for (int v = 0; v < 256; v++)
+        if (ihist[v]) {
+            gmin = std::min(gmin, v);
+            gmax = std::max(gmax, v);
+        }
     const int limit = cmax / 4;
     for (int y = 0; y < dy; y += row_step) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
         for (int x = 0; x < dx; x++) {
             const int v = row[x];
-            if (std::abs(v - p1) > limit || std::abs(v - p2) > limit) chist[v]++;
-            p2 = p1;
-            p1 = v;
+            const int a = x >= 1 ? row[x - 1] : p1, b = x >= 2 ? row[x - 2] : x == 1 ? p1 : p2;
+            if (std::abs(v - a) > limit || std::abs(v - b) > limit) chist[v]++;
         }
+        carry(row);
     }
 
     double n_edge = 0, moment = 0, n_all = 0;

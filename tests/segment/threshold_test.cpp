@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -260,4 +262,78 @@ TEST(ThresholdRescale, InvertedPageEndsAsDarkInkOnLightPaper) {
     EXPECT_EQ(rescale_to_threshold(img.p.pixels, img.p.width, 0, 0, img.p.width, img.p.height, t), 160);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(pix_rows(img.p, 160), ink);
+}
+
+namespace {
+
+// The threshold choice done the plain way: one stream of the sampled
+// pixels, the two previous values carried pixel by pixel.  Gives the split
+// before the clamps and the inversion, with the page's range, which the
+// fast loops must reproduce.
+struct plain_choice {
+    int t, gmin, gmax;
+    bool edges;  // any sampled pixel on a contrast edge
+};
+
+plain_choice plain_threshold(const bytes& img, int w, int h) {
+    unsigned ihist[256] = {}, chist[256] = {};
+    int gmin = 255, gmax = 0, cmax = 0, p1 = 0, p2 = 0;
+    const int step = h / 512 + 1;
+    for (int y = 0; y < h; y += step)
+        for (int x = 0; x < w; x++) {
+            const int v = img[x + y * w];
+            ihist[v]++;
+            gmin = std::min(gmin, v);
+            gmax = std::max(gmax, v);
+            cmax = std::max({cmax, std::abs(v - p1), std::abs(v - p2)});
+            p2 = p1;
+            p1 = v;
+        }
+    for (int y = 0; y < h; y += step)
+        for (int x = 0; x < w; x++) {
+            const int v = img[x + y * w];
+            if (std::abs(v - p1) > cmax / 4 || std::abs(v - p2) > cmax / 4) chist[v]++;
+            p2 = p1;
+            p1 = v;
+        }
+    double n = 0, moment = 0, best = -1, k = 0, s = 0;
+    for (int i = 0; i < 256; i++) n += chist[i], moment += static_cast<double>(i) * chist[i];
+    int t = 1;
+    for (int i = 1; i < 256; i++) {
+        k += chist[i - 1];
+        s += static_cast<double>(i - 1) * chist[i - 1];
+        if (k == 0) continue;
+        if (n - k == 0) break;
+        const double c = k * (n - k) * ((moment - s) / (n - k) - s / k);
+        if (c > best) best = c, t = i;
+    }
+    return {n == 0 ? 160 : t, gmin, gmax, n > 0};
+}
+
+}  // namespace
+
+TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
+    // Narrow images (one and two columns) and tall ones (sampled rows)
+    // check how the previous values carry from row to row.
+    std::mt19937 rng(17);
+    for (int round = 0; round < 2000; round++) {
+        const int w = 1 + static_cast<int>(rng() % (round % 3 == 0 ? 3 : 8));
+        const int h = 1 + static_cast<int>(rng() % (round % 5 == 0 ? 1200 : 6));
+        bytes img(static_cast<size_t>(w) * h);
+        const int dark = static_cast<int>(rng() % 120), light = 130 + static_cast<int>(rng() % 126);
+        // Two-tone pages, and pages of noise where a single pixel on or off
+        // an edge moves the split.
+        for (auto& v : img)
+            v = static_cast<unsigned char>(round % 2 ? rng() % 256 : rng() % 4 ? light + static_cast<int>(rng() % 5) : dark);
+        const plain_choice want = plain_threshold(img, w, h);
+        bytes copy = img;
+        int t = detect_threshold(copy.data(), w, 0, 0, w, h, 0);
+        if (copy != img) t = 256 - t;  // undo the inversion of a dark page
+        int expected = want.t;
+        if (want.edges) {
+            if (expected > want.gmax) expected = want.gmax;
+            if (expected <= want.gmin) expected = want.gmin + 1;
+        }
+        ASSERT_EQ(t, expected) << "round " << round << " " << w << "x" << h;
+    }
 }
