@@ -4,6 +4,7 @@
 // Alternative strings are malloc'd (strdup) and released with free().
 #include "core/box.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,10 +60,11 @@ int copybox(pix* source, int x, int y, int dx, int dy, pix* target, int capacity
                 continue;
             }
             const unsigned char* from = source->pixels + static_cast<long>(sy) * source->width;
-            for (int i = 0; i < dx; i++) {
-                const int sx = x + i;
-                row[i] = sx >= 0 && sx < source->width ? static_cast<unsigned char>(from[sx] & ~7) : 248;
-            }
+            // The columns inside the source, and white on either side.
+            const int first = std::clamp(-x, 0, dx), last = std::clamp(source->width - x, first, dx);
+            for (int i = 0; i < first; i++) row[i] = 248;
+            for (int i = first; i < last; i++) row[i] = static_cast<unsigned char>(from[x + i] & ~7);
+            for (int i = last; i < dx; i++) row[i] = 248;
         }
     } else {
         for (int j = 0; j < dy; j++)
