@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """Render a dense A4 page at 300 dpi (more than 10,000 components) as PBM.
 
-  bench/make-dense-page.py OUT.pbm
+  bench/make-dense-page.py OUT.pbm [FACTOR]
+
+With FACTOR k the page is k times as wide and as high, with the same text
+size and line pitch: k*k times the components (2 gives four times), to see
+how the time grows with the number of components.
 
 Small sans-serif text (7 pt, DejaVu Sans) in lines of words built from a
 fixed seed, so the page is the same on every machine with the same fonts.
@@ -34,19 +38,21 @@ def words(rng):
 
 def main():
     out = sys.argv[1]
+    factor = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    width, height = WIDTH * factor, HEIGHT * factor
     rng = random.Random(4711)
     font = ImageFont.truetype(FONT, round(7 * DPI / 72))
-    img = Image.new("L", (WIDTH, HEIGHT), 255)
+    img = Image.new("L", (width, height), 255)
     draw = ImageDraw.Draw(img)
     margin, step = 120, 38
     gen = words(rng)
     y = margin
-    while y + step < HEIGHT - margin:
+    while y + step < height - margin:
         line, x = [], margin
         while True:
             w = next(gen)
             wlen = draw.textlength(w + " ", font=font)
-            if x + wlen > WIDTH - margin:
+            if x + wlen > width - margin:
                 break
             line.append(w)
             x += wlen

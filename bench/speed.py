@@ -5,7 +5,9 @@
 
 Without pages it takes the three full A4 pages of ../shared/corpus/dev (when
 that folder is there) and bench/pages/dense-a4.pbm (made by
-bench/make-dense-page.py when missing: more than 10,000 components).
+bench/make-dense-page.py when missing: more than 10,000 components) and
+bench/pages/dense-a4-x4.pbm (the same text on a page twice as wide and high:
+four times the components).
 Each engine reads the same PNM file (other formats are converted once
 beforehand, outside the timing).  For every page and engine the median wall
 time of --runs runs and the peak resident memory (ru_maxrss of the child) are
@@ -64,12 +66,15 @@ def default_pages():
                 row = dict(zip(header, line.rstrip("\n").split("\t")))
                 if row.get("page") == "a4":
                     pages.append(os.path.join(corpus, row["image"]))
-    dense = os.path.join(HERE, "pages", "dense-a4.pbm")
-    if not os.path.exists(dense):
-        os.makedirs(os.path.dirname(dense), exist_ok=True)
-        subprocess.run([os.path.join(HERE, "make-dense-page.py"), dense], check=False)
-    if os.path.exists(dense):
-        pages.append(dense)
+    # The dense page, and one twice as wide and high with the same text:
+    # four times the components, to see how the time grows with them.
+    for name, factor in (("dense-a4.pbm", "1"), ("dense-a4-x4.pbm", "2")):
+        dense = os.path.join(HERE, "pages", name)
+        if not os.path.exists(dense):
+            os.makedirs(os.path.dirname(dense), exist_ok=True)
+            subprocess.run([os.path.join(HERE, "make-dense-page.py"), dense, factor], check=False)
+        if os.path.exists(dense):
+            pages.append(dense)
     return pages
 
 
