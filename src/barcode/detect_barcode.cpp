@@ -6,8 +6,11 @@
 // barcode only when its bars have several widths, as the bars of every
 // symbology do, so rows of text strokes and table rules stay text.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -95,12 +98,12 @@ struct bar_group {
 
 // The boxes that could join any group (a picture or unknown box inside
 // the page, more than 20 rows high), in list order: a group's passes over
-// them see what passes over the whole list would.  Their columns are kept
-// beside them, since most fail the first test, the reach, and on a page
-// of text a group passes over thousands of them for every seed.
+// them see what passes over the whole list would.  On a page of text there
+// are thousands of them and a group reaches only a few, so they are also
+// kept by their left column.
 struct bar_candidates {
     std::vector<const box*> boxes;
-    std::vector<std::pair<int, int>> columns;  // x0, x1 of each
+    std::vector<std::pair<int, std::size_t>> by_left;  // x0 and index, by x0
 };
 
 bar_candidates possible_bars(job* j) {
@@ -108,21 +111,48 @@ bar_candidates possible_bars(job* j) {
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         const box* o = static_cast<const box*>(w.data());
         if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) {
+            v.by_left.emplace_back(o->x0, v.boxes.size());
             v.boxes.push_back(o);
-            v.columns.emplace_back(o->x0, o->x1);
         }
     }
+    std::sort(v.by_left.begin(), v.by_left.end());
     return v;
 }
 
+// Each pass tries the candidates in list order, as long as one joins.  A
+// candidate whose left column lies outside the group's reach fails at its
+// turn, so a pass tries only those inside, in list order; when a join
+// widens the group, the candidates it brings into reach are tried in the
+// same pass if their turn is still to come.
 bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
     bar_group g(seed, bar_w);
+    const int reach = std::min(12 * g.xw, g.h / 2);  // a joining bar starts and ends within it
+    std::vector<char> queued(bars.boxes.size());
     for (bool grown = true; grown;) {
         grown = false;
-        for (size_t i = 0; i < bars.boxes.size(); i++) {
+        std::fill(queued.begin(), queued.end(), 0);
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> turns;
+        std::size_t done = 0;  // candidates before this index had their turn
+        auto bring = [&](long lo, long hi) {  // left columns lo..hi come into reach
+            auto it = std::lower_bound(bars.by_left.begin(), bars.by_left.end(),
+                                       std::pair<int, std::size_t>(static_cast<int>(std::max<long>(lo, INT_MIN)), 0));
+            for (; it != bars.by_left.end() && it->first <= hi; ++it)
+                if (!queued[it->second]) {
+                    queued[it->second] = 1;
+                    if (it->second >= done) turns.push(it->second);
+                }
+        };
+        bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(g.x1) + reach - 1);
+        while (!turns.empty()) {
+            const std::size_t i = turns.top();
+            turns.pop();
+            done = i + 1;
             const box* o = bars.boxes[i];
-            if (!g.reaches(bars.columns[i].first, bars.columns[i].second) || o == seed) continue;
-            if (g.join(o)) grown = true;
+            const int x0 = g.x0, x1 = g.x1;
+            if (o == seed || !g.join(o)) continue;
+            grown = true;
+            if (g.x0 < x0) bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(x0) - reach);
+            if (g.x1 > x1) bring(static_cast<long>(x1) + reach, static_cast<long>(g.x1) + reach - 1);
         }
     }
     return g;

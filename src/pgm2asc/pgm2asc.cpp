@@ -154,9 +154,10 @@ int pgm2asc_main(job* j) {
 
     n = count_boxes(j);
     if (j->verbose) fprintf(stderr, "# debug: (_)= %d picts= %d chars= %d", n.unknown, n.pictures, n.chars);
-    for (const char* p = "0123456789ABCDEFGHIJ"; *p; ++p) {
+    // Twenty walks over the list, for the summary alone.
+    for (const char* p = "0123456789ABCDEFGHIJ"; j->verbose && *p; ++p) {
         int k = count_code(j, *p);
-        if (j->verbose && k) fprintf(stderr, " (%c)=%d", *p, k);
+        if (k) fprintf(stderr, " (%c)=%d", *p, k);
     }
     if (j->verbose) fprintf(stderr, "\n");
     if (j->verbose & 32) write_debug_image("out30", j, 6);
