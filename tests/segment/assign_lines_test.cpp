@@ -1,7 +1,11 @@
 // Giving boxes their text line and guide lines.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "segment/repair.h"
 #include "segment/repair_fixture.h"
@@ -87,3 +91,50 @@ TEST(AssignLines, TraceCountsLineCharactersAndRest) {
 }
 
 }  // namespace
+
+TEST(AssignLines, SameLinesAsWalkingEveryLineOnRandomPages) {
+    // The lines are looked up by their x-height line; on random line
+    // records (overlapping, empty, in columns, with ties, with a slope and
+    // x-height lines near row 0) and boxes that may have guide lines
+    // already, each box must end up as the walk over every line leaves it.
+    std::mt19937 rng(29);
+    for (int round = 0; round < 300; round++) {
+        repair_job r(400, 200);
+        text_line_record& t = r.j.text_lines;
+        const int lines = 1 + static_cast<int>(rng() % 12);
+        for (int i = 1; i <= lines; i++) {
+            const int m2 = static_cast<int>(rng() % 60) - 4;
+            const int m1 = m2 - static_cast<int>(rng() % 5), m3 = m2 + static_cast<int>(rng() % 8);
+            const int m4 = rng() % 6 == 0 ? m1 : m3 + static_cast<int>(rng() % 4);  // some empty
+            const int x0 = rng() % 2 ? 0 : static_cast<int>(rng() % 200);
+            set_line(t, i, m1, m2, m3, m4, x0, x0 + static_cast<int>(rng() % 300));
+        }
+        if (rng() % 2) t.dx = 1024, t.dy = static_cast<int>(rng() % 61) - 30;
+        r.j.avX = static_cast<int>(rng() % 10);
+        std::vector<box*> boxes;
+        std::vector<std::array<int, 5>> want;
+        for (int k = 0; k < 30; k++) {
+            const int x0 = static_cast<int>(rng() % 380), y0 = static_cast<int>(rng() % 70) - 5;
+            box* b = r.add(x0, y0, x0 + static_cast<int>(rng() % 20), y0 + static_cast<int>(rng() % 12));
+            if (rng() % 3 == 0) b->m1 = b->m2 = b->m3 = b->m4 = static_cast<int>(rng() % 60), b->line = 1;
+            boxes.push_back(b);
+            // The walk over every line, as the pass did it one box at a time.
+            box c = *b;
+            const int s = slope_offset(t, (c.x0 + c.x1) / 2);
+            for (int i = 1; i < t.num && i < MAXlines; i++) {
+                if (t.m1[i] == t.m4[i]) continue;
+                if (c.x0 < t.x0[i] || c.x1 > t.x1[i] + r.j.avX) continue;
+                if (c.m2 != 0 && std::abs(c.y0 - c.m2) <= std::abs(c.y0 - (t.m2[i] + s))) continue;
+                c.m1 = t.m1[i] + s, c.m2 = t.m2[i] + s, c.m3 = t.m3[i] + s, c.m4 = t.m4[i] + s, c.line = i;
+            }
+            if (c.y1 + 2 < c.m1 || c.y0 < c.m1 - (c.m3 - c.m1) / 2 || c.y0 - 2 > c.m4 || c.y1 > 2 * c.m3 - c.m1)
+                c.line = 0, c.m1 = c.m2 = c.m3 = c.m4 = 0;
+            want.push_back({c.line, c.m1, c.m2, c.m3, c.m4});
+        }
+        assign_lines_to_boxes();
+        for (size_t k = 0; k < boxes.size(); k++) {
+            const box* b = boxes[k];
+            ASSERT_EQ((std::array<int, 5>{b->line, b->m1, b->m2, b->m3, b->m4}), want[k]) << "round " << round << " box " << k;
+        }
+    }
+}
