@@ -6,14 +6,12 @@
 // barcode only when its bars have several widths, as the bars of every
 // symbology do, so rows of text strokes and table rules stay text.
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <queue>
 #include <utility>
 #include <vector>
 
+#include "barcode/bar_group.h"
 #include "barcode/barcode.h"
 #include "pgm2asc/alternatives.h"
 #include "rules/probes.h"
@@ -44,118 +42,16 @@ bool bar_candidate(const box* b, pix* p, int t) {
     return dy > 19 && 8 * bar_width(b, p, t) < dy;
 }
 
-// A group of bars grown from a seed bar.
-struct bar_group {
-    int h, w, xw;   // the seed's height, bar width and width + 1
-    int tol;        // vertical tolerance of the tops
-    int x0, x1;     // extent
-    int y0, y1;     // band common to the bars
-    int left_y0, left_y1, right_y0, right_y1;  // of the leftmost and rightmost bar
-    int bars = 1;
-    std::vector<const box*> members;  // the bars that joined the seed
-
-    explicit bar_group(const box* s, int bar_w)
-        : h(s->y1 - s->y0 + 1), w(bar_w), xw(s->x1 - s->x0 + 2), tol(h / 16 + 3), x0(s->x0), x1(s->x1),
-          y0(s->y0), y1(s->y1), left_y0(s->y0), left_y1(s->y1), right_y0(s->y0), right_y1(s->y1) {}
-
-    bool aligned(const box* o, int top, int bottom) const {
-        return std::abs(o->y0 - top) <= tol && std::abs(o->y1 - bottom) < h / 2;
-    }
-    bool in_band(const box* o) const { return aligned(o, y0, y1); }
-
-    // Adds o, one of the possible bars (see possible_bars), when it is a bar
-    // of the group that widens it.  The tests are pure, so the cheapest
-    // and most selective, the reach, comes first.
-    bool reaches(int ox0, int ox1) const {
-        return ox0 > x0 - 12 * xw && ox1 < x1 + 12 * xw && ox0 > x0 - h / 2 && ox1 < x1 + h / 2;
-    }
-    bool join(const box* o) {
-        if (!reaches(o->x0, o->x1)) return false;
-        const int oh = o->y1 - o->y0, ow = o->x1 - o->x0;  // height and width, minus 1
-        if (!(oh > 19 && oh > 4 * w && ow < 4 * h)) return false;
-        if (!(in_band(o) || (o->x0 <= x0 && aligned(o, left_y0, left_y1)) ||
-              (o->x0 >= x1 && aligned(o, right_y0, right_y1))))
-            return false;
-        if (o->x1 > x1) {
-            right_y0 = o->y0, right_y1 = o->y1;
-            if (o->x0 < x0) left_y0 = o->y0, left_y1 = o->y1;
-        } else if (o->x0 < x0) {
-            left_y0 = o->y0, left_y1 = o->y1;
-        } else {
-            return false;
-        }
-        x0 = std::min(x0, o->x0);
-        x1 = std::max(x1, o->x1);
-        if (4 * oh > 3 * (y1 - y0)) {
-            y0 = std::max(y0, o->y0);
-            y1 = std::min(y1, o->y1);
-        }
-        ++bars;
-        members.push_back(o);
-        return true;
-    }
-};
-
 // The boxes that could join any group (a picture or unknown box inside
 // the page, more than 20 rows high), in list order: a group's passes over
-// them see what passes over the whole list would.  On a page of text there
-// are thousands of them and a group reaches only a few, so they are also
-// kept by their left column.
-struct bar_candidates {
-    std::vector<const box*> boxes;
-    std::vector<std::pair<int, std::size_t>> by_left;  // x0 and index, by x0
-};
-
+// them see what passes over the whole list would.
 bar_candidates possible_bars(job* j) {
-    bar_candidates v;
+    std::vector<const box*> v;
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         const box* o = static_cast<const box*>(w.data());
-        if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) {
-            v.by_left.emplace_back(o->x0, v.boxes.size());
-            v.boxes.push_back(o);
-        }
+        if (maybe_bar_code(o) && inside_page(o, &j->page) && o->y1 - o->y0 > 19) v.push_back(o);
     }
-    std::sort(v.by_left.begin(), v.by_left.end());
-    return v;
-}
-
-// Each pass tries the candidates in list order, as long as one joins.  A
-// candidate whose left column lies outside the group's reach fails at its
-// turn, so a pass tries only those inside, in list order; when a join
-// widens the group, the candidates it brings into reach are tried in the
-// same pass if their turn is still to come.
-bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
-    bar_group g(seed, bar_w);
-    const int reach = std::min(12 * g.xw, g.h / 2);  // a joining bar starts and ends within it
-    std::vector<char> queued(bars.boxes.size());
-    for (bool grown = true; grown;) {
-        grown = false;
-        std::fill(queued.begin(), queued.end(), 0);
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> turns;
-        std::size_t done = 0;  // candidates before this index had their turn
-        auto bring = [&](long lo, long hi) {  // left columns lo..hi come into reach
-            auto it = std::lower_bound(bars.by_left.begin(), bars.by_left.end(),
-                                       std::pair<int, std::size_t>(static_cast<int>(std::max<long>(lo, INT_MIN)), 0));
-            for (; it != bars.by_left.end() && it->first <= hi; ++it)
-                if (!queued[it->second]) {
-                    queued[it->second] = 1;
-                    if (it->second >= done) turns.push(it->second);
-                }
-        };
-        bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(g.x1) + reach - 1);
-        while (!turns.empty()) {
-            const std::size_t i = turns.top();
-            turns.pop();
-            done = i + 1;
-            const box* o = bars.boxes[i];
-            const int x0 = g.x0, x1 = g.x1;
-            if (o == seed || !g.join(o)) continue;
-            grown = true;
-            if (g.x0 < x0) bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(x0) - reach);
-            if (g.x1 > x1) bring(static_cast<long>(x1) + reach, static_cast<long>(g.x1) + reach - 1);
-        }
-    }
-    return g;
+    return bar_candidates_of(std::move(v));
 }
 
 // Tall strokes of text ("IIIIIII", a row of bold l's, "|||||||") group
