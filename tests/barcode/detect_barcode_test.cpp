@@ -240,7 +240,7 @@ TEST(DetectBarcode, SpoiltMiddleRowIsReadOnAnotherRow) {
     }
     ASSERT_GE(widest, 6);
     page.rect(at + widest / 2 - 1, 54, at + widest / 2, 55);
-    page.detect(1);
+    page.detect(9);
     ASSERT_EQ(page.results().size(), 1u);
     EXPECT_EQ(code_attr(page.results()[0]), "4006381333931");
     EXPECT_NE(page.err.find("\n# ... detect bars= 31 w= 190"), std::string::npos) << page.err;
@@ -279,9 +279,10 @@ TEST(DetectBarcode, NarrowModulesOnAGreyPageAreReadToAFractionOfAPixel) {
             page.j.page.pixels[x + y * (wide / 2)] =
                 static_cast<unsigned char>((big.pixels[2 * x + y * wide] + big.pixels[2 * x + 1 + y * wide]) / 2);
     std::free(big.pixels);
-    page.detect(1);
+    page.detect(9);
     ASSERT_EQ(page.results().size(), 1u) << page.err;
     EXPECT_EQ(code_attr(page.results()[0]), "4006381333931") << page.err;
+    EXPECT_EQ(page.err.find(" 0 read to a sixteenth of a pixel"), std::string::npos) << page.err;
     EXPECT_NE(page.err.find("read to a sixteenth of a pixel"), std::string::npos) << page.err;
 }
 
