@@ -64,31 +64,65 @@ bool quiet_zones(pix* p, const bar_row& row, int y, int threshold, const std::st
     return (before >= need || row.x - before <= 0) && (after >= need || end + after >= p->width);
 }
 
-// The widths of row y measured from its grey values: an edge lies where
-// the grey level crosses the level halfway between the paper beside it
-// and the ink beside it, interpolated between the two pixels around the
-// crossing.  Extremes of the row are found with a hysteresis of a quarter
-// of its contrast, so noise does not make bars; a narrow space or bar that
-// blur has left grey still counts, with its own halfway level, where one
-// threshold for the whole row would merge it with its neighbours.  Widths
-// in sixteenths of a pixel; no bars when the row has no contrast.
-bar_row grey_row(pix* p, int x0, int x1, int y) {
+// Element widths from the edges of a row, in sixteenths of a pixel; the
+// first edge goes from paper to ink.
+bar_row row_of_edges(const std::vector<double>& edges) {
     bar_row row;
     row.scale = fine_scale;
+    if (edges.size() < 2) return row;
+    row.bars = static_cast<int>(edges.size() / 2);
+    row.x = static_cast<int>(std::floor(edges.front()));
+    row.widths.assign(2 * static_cast<std::size_t>(row.bars), 0);
+    for (std::size_t i = 0; i + 1 < row.widths.size(); ++i) {
+        const double w = (edges[i + 1] - edges[i]) * fine_scale;
+        row.widths[i] = w > 0 ? static_cast<int>(w + 0.5) : 0;
+    }
+    return row;
+}
+
+// Where the grey values between pixel i and i + 1 (centres half a pixel
+// in) cross the level.
+double crossing(const std::vector<double>& v, int i, double level) {
+    return i + 0.5 + (v[i] - level) / (v[i] - v[i + 1]);
+}
+
+// The widths of row y measured from its grey values, so that a module not
+// much wider than a pixel keeps the fraction of a pixel that thresholding
+// rounds away.  Two ways: an edge lies where the grey values cross the
+// level halfway between the row's ink and paper, interpolated between the
+// two pixels around the crossing (by_neighbours false); or where they
+// cross the level halfway between the extremes on either side of the edge
+// (by_neighbours true), so that a narrow space or bar that blur has left
+// grey still counts where one level for the whole row would merge it with
+// its neighbours.  Extremes are found with a hysteresis of a quarter of the
+// row's contrast, so noise makes no bars.  No bars when the row has no
+// contrast.
+bar_row grey_row(pix* p, int x0, int x1, int y, bool by_neighbours) {
     const int a = std::max(0, x0 - 10), b = std::min(p->width - 1, x1 + 10);
-    if (b - a < 8) return row;
+    if (b - a < 8) return bar_row{};
     std::vector<double> v;
     for (int x = a; x <= b; ++x) v.push_back(read_pixel(p, x, y));
     const auto [lo_it, hi_it] = std::minmax_element(v.begin(), v.end());
     const double contrast = *hi_it - *lo_it;
-    if (contrast < 48) return row;
+    if (contrast < 48) return bar_row{};
+    const int last = static_cast<int>(v.size()) - 1;
+    std::vector<double> edges;
+    if (!by_neighbours) {
+        const double level = (*lo_it + *hi_it) / 2;
+        for (int i = 0; i < last; ++i) {
+            const bool falling = v[i] >= level && v[i + 1] < level, rising = v[i] < level && v[i + 1] >= level;
+            if ((falling && edges.size() % 2 == 0) || (rising && edges.size() % 2 == 1))
+                edges.push_back(a + crossing(v, i, level));
+        }
+        if (edges.size() % 2 == 1) edges.pop_back();  // a bar cut off at the end
+        return row_of_edges(edges);
+    }
     const double hysteresis = contrast / 4;
-
     // Alternating maxima (paper) and minima (ink), from paper.
     std::vector<int> ext;
     bool high = true;
     int at = 0;
-    for (int i = 1; i < static_cast<int>(v.size()); ++i) {
+    for (int i = 1; i <= last; ++i) {
         if (high) {
             if (v[i] > v[at]) at = i;
             else if (v[i] < v[at] - hysteresis) ext.push_back(at), at = i, high = false;
@@ -100,30 +134,18 @@ bar_row grey_row(pix* p, int x0, int x1, int y) {
     if (high) ext.push_back(at);  // the paper after the last bar
     // ext: max, min, max, ..., max; a trailing min is a bar cut off.
     if (ext.size() % 2 == 0) ext.pop_back();
-    if (ext.size() < 3) return row;
-    std::vector<double> edges;
     for (std::size_t k = 0; k + 1 < ext.size(); ++k) {
         const int i0 = ext[k], i1 = ext[k + 1];
         const double level = (v[i0] + v[i1]) / 2;
-        const bool falling = k % 2 == 0;
         double pos = i1;
-        for (int i = i0; i < i1; ++i) {
-            const bool crossed = falling ? (v[i] >= level && v[i + 1] < level) : (v[i] <= level && v[i + 1] > level);
-            if (crossed) {
-                pos = i + (v[i] - level) / (v[i] - v[i + 1]);
+        for (int i = i0; i < i1; ++i)
+            if ((v[i] - level) * (v[i + 1] - level) <= 0 && v[i] != v[i + 1]) {
+                pos = crossing(v, i, level);
                 break;
             }
-        }
-        edges.push_back(a + pos + 0.5);  // pixel centres lie half a pixel in
+        edges.push_back(a + pos);
     }
-    row.bars = static_cast<int>(edges.size() / 2);
-    row.x = static_cast<int>(std::floor(edges.front()));
-    row.widths.assign(edges.size(), 0);
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const double w = (edges[i + 1] - edges[i]) * fine_scale;
-        row.widths[i] = w > 0 ? static_cast<int>(w + 0.5) : 0;
-    }
-    return row;
+    return row_of_edges(edges);
 }
 
 // Whether the box's pixels have more than two grey levels along its middle
@@ -227,7 +249,9 @@ std::optional<std::string> decode_bars(const box* b, int threshold, int verbose)
             if (k == 0 && sign > 0) continue;
             const int y = middle + sign * k * step;
             consider(measure_bar_row(p, b->x0, b->x1, y, threshold), y, "");
-            if (grey) consider(grey_row(p, b->x0, b->x1, y), y, " from its grey values");
+            if (!grey) continue;
+            consider(grey_row(p, b->x0, b->x1, y, false), y, " from its grey values");
+            consider(grey_row(p, b->x0, b->x1, y, true), y, " from its grey values, edge by edge");
         }
     }
     if (votes.empty()) return std::nullopt;
