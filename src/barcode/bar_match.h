@@ -25,6 +25,28 @@ inline double module_deviation2(double width, double u, double k) {
 
 // Guard elements must lie within this squared deviation of their modules.
 constexpr double guard_tolerance = 0.4;
+// With ink spread or thinned, a guard element alone may be off by a third
+// of a module and more, and the pixel grid adds up to a pixel: an element
+// alone need only lie between 0 and 2 modules, while each element and the
+// next together (edge to similar edge, which spread leaves alone) must
+// keep guard_tolerance.
+constexpr double guard_element_limit = 1.0;
+
+// Whether the count guard elements from index first, of the given modules,
+// pass: each alone within guard_element_limit, each with the next within
+// guard_tolerance.  last gets the deviation of the last element alone.
+template <std::size_t C>
+bool guard_ok(bar_widths widths, std::size_t first, double u, const std::array<int, C>& modules, double& last) {
+    for (std::size_t i = 0; i < C; ++i) {
+        last = module_deviation2(widths[first + i], u, modules[i]);
+        if (last > guard_element_limit) return false;
+        if (i + 1 < C &&
+            module_deviation2(widths[first + i] + widths[first + i + 1], u, modules[i] + modules[i + 1]) >
+                guard_tolerance)
+            return false;
+    }
+    return true;
+}
 
 struct pattern_match {
     int index = -1;                  // -1 when no pattern came below the limit

@@ -43,18 +43,15 @@ std::optional<std::string> decode_ean_once(bar_widths widths, int n, bool revers
     // Guards: start (bar space bar), middle (five elements from n - 3),
     // end (three from 2n - 4), every element one module.  Their bars tell
     // how far the ink spreads beyond its modules.
-    double last = 0, spread = 0;
-    int guard_bars = 0;
-    const auto guard_ok = [&](int first, int count) {
-        for (int i = first; i < first + count; ++i) {
-            last = module_deviation2(widths[static_cast<std::size_t>(i)], u, 1);
-            if (last > guard_tolerance) return false;
-            if (i % 2 == 0) spread += widths[static_cast<std::size_t>(i)] / u - 1, ++guard_bars;
-        }
-        return true;
-    };
-    if (!guard_ok(0, 3) || !guard_ok(n - 3, 5) || !guard_ok(2 * n - 4, 3)) return std::nullopt;
-    spread /= guard_bars;
+    double last = 0;
+    constexpr std::array<int, 3> side_guard = {1, 1, 1};
+    constexpr std::array<int, 5> middle_guard = {1, 1, 1, 1, 1};
+    if (!guard_ok(widths, 0, u, side_guard, last) || !guard_ok(widths, static_cast<std::size_t>(n - 3), u, middle_guard, last) ||
+        !guard_ok(widths, static_cast<std::size_t>(2 * n - 4), u, side_guard, last))
+        return std::nullopt;
+    double spread = 0;
+    for (int i : {0, 2, n - 2, n, 2 * n - 4, 2 * n - 2}) spread += widths[static_cast<std::size_t>(i)] / u - 1;
+    spread /= 6;
     double error = last;
 
     std::string text;

@@ -24,21 +24,16 @@ std::optional<std::string> decode_ean_addon(bar_widths widths, int n) {
     if (total <= 0) return std::nullopt;
     const double u = static_cast<double>(total) / (9.0 * digits + 2.0);
 
-    double last = module_deviation2(widths[0], u, 1);
-    if (last > guard_tolerance) return std::nullopt;
-    last = module_deviation2(widths[1], u, 1);
-    if (last > guard_tolerance) return std::nullopt;
-    last = module_deviation2(widths[2] / 2.0, u, 1);
-    if (last > guard_tolerance) return std::nullopt;
-    // The spread of the ink over the guard's bars and the separators' bars.
+    // The guard (bar, space, double bar) and the separators (space, bar)
+    // between the digits; their bars tell how far the ink spreads.
+    double last = 0;
+    if (!guard_ok(widths, 0, u, std::array<int, 3>{1, 1, 2}, last)) return std::nullopt;
     double spread = widths[0] / u - 1 + widths[2] / u - 2;
     int spread_bars = 2;
     for (int k = 1; k < digits; ++k) {
-        for (int i = 7 + 6 * (k - 1); i < 9 + 6 * (k - 1); ++i) {
-            last = module_deviation2(widths[static_cast<std::size_t>(i)], u, 1);
-            if (last > guard_tolerance) return std::nullopt;
-        }
-        spread += widths[static_cast<std::size_t>(8 + 6 * (k - 1))] / u - 1;
+        const std::size_t at = 7 + 6 * (static_cast<std::size_t>(k) - 1);
+        if (!guard_ok(widths, at, u, std::array<int, 2>{1, 1}, last)) return std::nullopt;
+        spread += widths[at + 1] / u - 1;
         ++spread_bars;
     }
     spread /= spread_bars;
