@@ -20,6 +20,11 @@ Conditions (one per image; K images per symbology and condition):
   blur     blur of 0.35-0.45 module, grey levels 20-45 and 215-240, noise 3-5
   jpeg     JPEG at quality 20-45 of a 1.5-3 px symbol
   rot      the page turned by 1-3 degrees either way (bicubic)
+
+--stress goes past every extreme (spread and thinning of 35-50%, modules
+of 1.0-1.2 px, blur of 0.45-0.6 module, JPEG at quality 8-20, rotation of
+3-5 degrees): a set where many symbols cannot be read, to show that what
+is printed is still right.
 """
 
 import argparse
@@ -157,7 +162,7 @@ def draw_text_lines(draw, font, x, y, n, rnd, width):
     return y
 
 
-def make_image(idx, kind, cond, rnd, out_dir):
+def make_image(idx, kind, cond, rnd, out_dir, stress=False):
     zt, data, opts, rows = payload_for(kind, rnd)
     bits = zint_modules(zt, data, opts)
     spread = 0.0
@@ -167,22 +172,22 @@ def make_image(idx, kind, cond, rnd, out_dir):
     angle, quality = 0.0, None
     if cond in ("spread", "thin"):
         m = rnd.uniform(2.0, 3.5)
-        spread = rnd.uniform(0.15, 0.35) * (1 if cond == "spread" else -1)
+        spread = (rnd.uniform(0.35, 0.5) if stress else rnd.uniform(0.15, 0.35)) * (1 if cond == "spread" else -1)
     elif cond == "small":
-        m = rnd.uniform(1.2, 1.6)
+        m = rnd.uniform(1.0, 1.2) if stress else rnd.uniform(1.2, 1.6)
         blur_mod = rnd.uniform(0.2, 0.3)
         noise = rnd.uniform(2, 4)
     elif cond == "blur":
         m = rnd.uniform(2.0, 3.5)
-        blur_mod = rnd.uniform(0.35, 0.45)
+        blur_mod = rnd.uniform(0.45, 0.6) if stress else rnd.uniform(0.35, 0.45)
         noise = rnd.uniform(3, 5)
         ink, paper = rnd.randint(20, 45), rnd.randint(215, 240)
     elif cond == "jpeg":
         m = rnd.uniform(1.5, 3.0)
-        quality = rnd.randint(20, 45)
+        quality = rnd.randint(8, 20) if stress else rnd.randint(20, 45)
     else:
         m = rnd.uniform(2.0, 3.5)
-        angle = rnd.uniform(1.0, 3.0) * rnd.choice([-1, 1])
+        angle = (rnd.uniform(3.0, 5.0) if stress else rnd.uniform(1.0, 3.0)) * rnd.choice([-1, 1])
     hrt = rnd.random() < 0.5
     layout = "text" if rnd.random() < 0.5 else "alone"
     font = ImageFont.truetype(FONT, rnd.randint(26, 36))
@@ -266,6 +271,7 @@ def main():
     ap.add_argument("--out", default="/tmp/barcodes-hard")
     ap.add_argument("--seed", type=int, default=2501)
     ap.add_argument("--per-cell", type=int, default=2)
+    ap.add_argument("--stress", action="store_true", help="past every extreme (see above)")
     args = ap.parse_args()
     if subprocess.run(["which", "zint"], capture_output=True).returncode != 0:
         print("make-hard-barcodes: zint is not installed (apt-get install zint)", file=sys.stderr)
@@ -279,7 +285,7 @@ def main():
     for cond in CONDITIONS:
         for kind in KINDS:
             for _ in range(args.per_cell):
-                lines += make_image(idx, kind, cond, rnd, args.out)
+                lines += make_image(idx, kind, cond, rnd, args.out, args.stress)
                 idx += 1
     with open(os.path.join(args.out, "manifest.tsv"), "w") as f:
         f.write("\n".join(lines) + "\n")

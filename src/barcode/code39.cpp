@@ -76,17 +76,7 @@ std::optional<std::string> decode_code39(bar_widths widths, int n) {
         unsigned wide = 0;
         for (int i = 0; i < elements; ++i)
             if (w[i] > (i % 2 == 0 ? bar_level : space_level)) wide |= 1u << (elements - 1 - i);
-        int k = lookup(wide);
-        if (k < 0) {
-            // Widths rounded to whole pixels at small modules blur the two
-            // levels; the three widest elements of the character are then
-            // the better guess.
-            int ranked[elements];
-            sort_indices_desc(w, ranked, elements);
-            wide = 0;
-            for (int i = 0; i < 3; ++i) wide |= 1u << (elements - 1 - ranked[i]);
-            k = lookup(wide);
-        }
+        const int k = lookup(wide);
         for (int i = 0; i < elements; ++i)
             if (!(wide >> (elements - 1 - i) & 1)) error += module_deviation2(w[i], u, 1);
         const bool data = c > 0 && c < chars - 2;
