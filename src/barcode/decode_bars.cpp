@@ -59,8 +59,16 @@ bool quiet_zones(pix* p, const bar_row& row, int y, int threshold, const std::st
     const int limit = static_cast<int>(need) + 2;
     const int end = row.x + static_cast<int>(std::ceil(px));
     // The page edge counts as white: a scan may cut the quiet zone off.
-    const int before = run_length(p, row.x - 1, y, limit, threshold, white, left);
-    const int after = run_length(p, end, y, limit, threshold, white, right);
+    // Measured from grey values, a blurred edge can lie a pixel or two
+    // before the pixels turn white.
+    const auto white_run = [&](int x, int direction) {
+        const int dx = direction == left ? -1 : 1;
+        int fringe = 0;
+        while (fringe < 2 && read_pixel(p, x + dx * fringe, y) < threshold) ++fringe;
+        return fringe + run_length(p, x + dx * fringe, y, limit, threshold, white, direction);
+    };
+    const int before = white_run(row.x - 1, left);
+    const int after = white_run(end, right);
     return (before >= need || row.x - before <= 0) && (after >= need || end + after >= p->width);
 }
 

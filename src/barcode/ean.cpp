@@ -67,6 +67,9 @@ std::optional<std::string> decode_ean_once(bar_widths widths, int n, bool revers
                                       ean_digit_patterns[static_cast<std::size_t>(p)]);
         const int digit = p % 10;
         const bool g_coded = p >= 10;
+        // Every left half starts with an L-coded digit; read from the other
+        // end it starts with a G-coded one.
+        if (decoded == 0 && g_coded) return reversed ? std::nullopt : decode_reversed(widths, n);
         if (decoded < digits / 2) {
             left_parity = left_parity << 1 | (g_coded ? 1 : 0);
         } else if (g_coded) {
@@ -76,9 +79,6 @@ std::optional<std::string> decode_ean_once(bar_widths widths, int n, bool revers
         weighted += (decoded % 2 == 0 ? 3 : 1) * digit;
         ++decoded;
     }
-    // Every left half starts with an L-coded digit; read from the other end
-    // it starts with a G-coded one.
-    if (left_parity >> (digits / 2 - 1) & 1) return reversed ? std::nullopt : decode_reversed(widths, n);
     int leading = 0;
     if (digits == 12) {
         leading = ean13_leading_digit(left_parity);

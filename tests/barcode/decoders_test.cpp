@@ -456,3 +456,16 @@ TEST(SpreadInk, Code39WithAnUnreadableOrMisplacedCharacterIsNoRead) {
     EXPECT_FALSE(barcode_read(*s));
     EXPECT_TRUE(barcode_read(*decode_code39(code39("*AB*", 10, 3), 20)));
 }
+
+TEST(Ean, SymbolReadFromTheOtherEndIsTurnedRound) {
+    // Upside down on the page, the right half comes first and its digits
+    // read as G-coded ones: the widths are turned round and read again.
+    for (const std::string digits : {"4006381333931", "0036000291452", "96385074"}) {
+        std::vector<int> w = spread_by(ean(digits, 10), 2);
+        std::reverse(w.begin(), w.end() - 1);
+        const auto r = decode_ean(w, bars(w));
+        ASSERT_TRUE(r) << digits;
+        EXPECT_EQ(code_of(r), digits.size() == 8 ? "0" + digits : digits);
+        EXPECT_TRUE(barcode_read(*r)) << *r;
+    }
+}
