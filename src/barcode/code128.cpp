@@ -67,9 +67,11 @@ std::optional<std::string> decode_code128(bar_widths widths, int n) {
     if (total <= (11LL * n - 11) / 3 + 1) return std::nullopt;
     // The start symbols begin with a bar of two modules, a space and a bar
     // of one: the bar and its space span three modules, the space and the
-    // next bar two (sums that spread ink leaves as they are).
+    // next bar two (sums that spread ink leaves as they are).  The bounds
+    // are wide, for modules of a pixel or two; the start symbol's value is
+    // checked below.
     const long long e0 = widths[0], e1 = widths[1], e2 = widths[2];
-    if (!(4 * (e0 + e1) >= 5 * (e1 + e2) && e0 + e1 <= 2 * (e1 + e2))) return std::nullopt;
+    if (!(20 * (e0 + e1) >= 23 * (e1 + e2) && e0 + e1 <= 2 * (e1 + e2))) return std::nullopt;
 
     // Symbols of 11 modules, the stop 13.
     const double u = 3.0 * static_cast<double>(total) / (11.0 * n - 5.0);
