@@ -2,7 +2,8 @@
 // Code 128 code set with its shifts and switches, control characters,
 // check symbols; EAN-13 with every leading digit, UPC-A, EAN-8 and the
 // add-ons; Code 39 with its check character; widths disturbed by a pixel;
-// widths that fit no symbology.
+// widths that fit no symbology; spread and thinned widths, and flipped
+// digits, broken parities and missing guards that must give no read.
 #include "barcode/decoders.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // The bar finder on generated pages: a symbol becomes one box carrying its
 // element, its bar boxes go and the counters are recounted; few bars, rows
 // of equal strokes and table rules are left alone; an undecodable group of
-// bars becomes an unknown barcode; a spoilt middle row is read around.
+// bars becomes an unknown barcode; a spoilt middle row is read around; a
+// symbol whose rows give no agreed checked read is unknown too; spread,
+// thinned and 1.33 px symbols read right.
 #include "barcode/barcode.h"
 
 #include <gtest/gtest.h>
