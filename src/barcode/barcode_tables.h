@@ -99,6 +99,14 @@ constexpr int ean13_leading_digit(int parity) {
     return 0;
 }
 
+// The add-ons' parities (1 = G, first digit in the highest bit): the
+// 2-digit add-on's name its value modulo 4, the 5-digit add-on's its
+// checksum, 3 times the digits at odd places plus 9 times those at even
+// places, modulo 10.
+constexpr std::array<int, 4> ean2_parity = {0b00, 0b01, 0b10, 0b11};
+constexpr std::array<int, 10> ean5_parity = {0b11000, 0b10100, 0b10010, 0b10001, 0b01100,
+                                             0b00110, 0b00011, 0b01010, 0b01001, 0b00101};
+
 // ---- Code 39: nine elements, bar first; bit 8 - i set when element i is
 // wide.  The check value of the characters 0 .. 42 is their index; '*'
 // (start and stop) has none.

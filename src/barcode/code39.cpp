@@ -1,5 +1,13 @@
 // Code 39: characters of nine elements, three of them wide, between the
 // '*' start and stop characters, with the modulo 43 check character.
+// Wide and narrow are told apart among the bars and among the spaces
+// separately, each by a level between the two widths found in the whole
+// symbol: spread ink makes every bar wider and every space narrower, so
+// that a narrow space can outgrow a wide bar, and ranking the nine
+// elements of a character together would then misread it.
+#include <algorithm>
+#include <vector>
+
 #include "barcode/barcode_tables.h"
 #include "barcode/decoders.h"
 
@@ -9,14 +17,27 @@ namespace {
 
 constexpr int elements = 9;
 
-// The table index of the character whose wide elements are these three,
-// or -1.
-int lookup(const int* ranked) {
-    unsigned wide = 0;
-    for (int i = 0; i < 3; ++i) wide |= 1u << (elements - 1 - ranked[i]);
+// The table index of the character with these wide elements (bit 8 - i
+// for element i), or -1.
+int lookup(unsigned wide) {
     for (int k = 0; k < static_cast<int>(code39_table.size()); ++k)
         if (code39_table[static_cast<std::size_t>(k)].wide == wide) return k;
     return -1;
+}
+
+// The level between the narrow and the wide ones of these widths: halfway
+// between the means of the two groups, moved until it stays.
+double wide_level(std::vector<int> w) {
+    const auto [lo, hi] = std::minmax_element(w.begin(), w.end());
+    double level = (*lo + *hi) / 2.0;
+    for (int round = 0; round < 8; ++round) {
+        double below = 0, above = 0;
+        int nb = 0, na = 0;
+        for (int v : w) (v <= level ? (below += v, ++nb) : (above += v, ++na));
+        if (nb == 0 || na == 0) break;
+        level = (below / nb + above / na) / 2;
+    }
+    return level;
 }
 
 }  // namespace
@@ -40,16 +61,24 @@ std::optional<std::string> decode_code39(bar_widths widths, int n) {
     // Nine elements with three wide ones of 3 modules and the gap: 16.
     const double u = static_cast<double>(total) / (16.0 * chars);
 
+    // Bars, and spaces inside the characters with the gaps between them
+    // (narrow ones, which steady the level).
+    std::vector<int> bar_w, space_w;
+    for (int i = 0; i < 2 * n - 1; ++i) (i % 2 == 0 ? bar_w : space_w).push_back(widths[static_cast<std::size_t>(i)]);
+    const double bar_level = wide_level(bar_w), space_level = wide_level(space_w);
+
     double error = 0;
     int checksum = 0;
     bool check_known = true;  // every data character read and none a '*'
     std::string text;
     for (int c = 0; c < chars; ++c) {
         const int* w = widths.data() + 10 * c;
-        int ranked[elements];
-        sort_indices_desc(w, ranked, elements);
-        for (int i = 3; i < elements; ++i) error += module_deviation2(w[ranked[i]], u, 1);
-        const int k = lookup(ranked);
+        unsigned wide = 0;
+        for (int i = 0; i < elements; ++i)
+            if (w[i] > (i % 2 == 0 ? bar_level : space_level)) wide |= 1u << (elements - 1 - i);
+        const int k = lookup(wide);
+        for (int i = 0; i < elements; ++i)
+            if (!(wide >> (elements - 1 - i) & 1)) error += module_deviation2(w[i], u, 1);
         const bool data = c > 0 && c < chars - 2;
         if (k < 0) {
             text += '?';

@@ -12,16 +12,26 @@
 
 #include "barcode/bar_match.h"
 
+// A decoder gives a result with a failing check (crc) when the widths fit
+// the symbology but the check does not hold: barcode_read (barcode.h)
+// tells reads from such results.  Widths that break the structure of the
+// symbology (guards, parities, start and stop) give nothing.
+//
 // <barcode type="128" chars=".." code=".." crc=".." error=".." />; crc 0
-// when the check symbol is right.  A symbol that matches no pattern writes
+// when the check symbol is right.  Nothing without a start symbol first
+// and the stop pattern last.  A symbol that matches no pattern writes
 // " TEXT=107? " on standard error.
 std::optional<std::string> decode_code128(bar_widths widths, int n);
 // <barcode type="UPC" ...> for EAN-13 (n = 30 bars, also UPC-A, read with
 // its leading 0) and EAN-8 (22 bars, read with a leading 0); crc 0 when the
-// check digit is right.
+// check digit is right.  Widths read from the other end (a symbol upside
+// down) are turned round.  Nothing when a right digit is G-coded, when the
+// parities of an EAN-13's left half name no leading digit, or when an
+// EAN-8 has a G-coded digit.
 std::optional<std::string> decode_ean(bar_widths widths, int n);
 // <barcode type="UPC_addon" ...> for the 2-digit (7 bars) and the 5-digit
-// (16 bars) EAN add-on.
+// (16 bars) EAN add-on; nothing when the parities of its digits do not
+// match its checksum.
 std::optional<std::string> decode_ean_addon(bar_widths widths, int n);
 // <barcode type="39" ...>: the text with its start and stop '*', crc the
 // check character computed from the data characters.

@@ -71,9 +71,11 @@ bool bars_of_several_widths(const box* b, int t) {
 
 // Two symbols side by side with the same top and bottom, such as an EAN
 // symbol and its add-on printed without digits above it, make one group:
-// the widest space of its middle row, when it is a quiet zone (six times
-// a usual element or more) with at least six bars on either side, splits
-// it.  Gives the column where the right part starts, or 0.
+// the widest space of its middle row, when it is a quiet zone (five times
+// a usual element or more: the add-on's gap is 7 to 12 modules, and thinned
+// ink widens the narrow spaces that make most of the usual elements by up
+// to a third) with at least six bars on either side, splits it.  Gives the
+// column where the right part starts, or 0.
 int quiet_zone_split(const box* b, int t, int& left_x1) {
     const bar_row row = measure_bar_row(b->image, b->x0, b->x1, (b->y0 + b->y1) / 2, t);
     if (row.bars < 2 * min_bars) return 0;
@@ -89,7 +91,7 @@ int quiet_zone_split(const box* b, int t, int& left_x1) {
             (widest == 0 || row.widths[i] > row.widths[widest]))
             widest = i, widest_x = at;
     }
-    if (widest == 0 || usual <= 0 || row.widths[widest] < 6 * usual) return 0;
+    if (widest == 0 || usual <= 0 || row.widths[widest] < 5 * usual) return 0;
     left_x1 = widest_x - 1;
     return widest_x + row.widths[widest];
 }

@@ -2,15 +2,18 @@
 // Code 128 code set with its shifts and switches, control characters,
 // check symbols; EAN-13 with every leading digit, UPC-A, EAN-8 and the
 // add-ons; Code 39 with its check character; widths disturbed by a pixel;
-// widths that fit no symbology.
+// widths that fit no symbology; spread and thinned widths, and flipped
+// digits, broken parities and missing guards that must give no read.
 #include "barcode/decoders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bar_encoder.h"
+#include "barcode/barcode.h"
 #include "codes/stderr_capture.h"
 
 namespace {
@@ -273,4 +276,197 @@ TEST(SortIndicesDesc, RanksFromTheLargestAndKeepsTiesInOrder) {
     int idx[6];
     sort_indices_desc(values, idx, 6);
     EXPECT_EQ(std::vector<int>(idx, idx + 6), (std::vector<int>{1, 3, 5, 0, 2, 4}));
+}
+
+// Ink spread and thinning: every bar wider (or narrower) by the same amount
+// and every space narrower (or wider) by it, as a printer or a scanner
+// makes them.  The element sums the decoders match on keep their size.
+namespace {
+
+std::vector<int> spread_by(std::vector<int> w, int px) {
+    for (std::size_t i = 0; i + 1 < w.size(); i++) w[i] += i % 2 == 0 ? px : -px;
+    return w;
+}
+
+// Spread, then a pixel of jitter: ink and the pixel grid together.
+std::vector<int> spread_jittered(const std::vector<int>& w, int px) { return jitter(spread_by(w, px)); }
+
+struct symbol_case {
+    const char* name;
+    std::vector<int> widths;  // at 10 pixels a module
+    std::string code;
+};
+
+std::vector<symbol_case> symbols_at_ten() {
+    return {
+        {"EAN-13", ean("4006381333931", 10), "4006381333931"},
+        {"EAN-13 leading 7 (1/7 and 2/8 digits)", ean("7812871287120", 10), "7812871287120"},
+        {"UPC-A", ean("0036000291452", 10), "0036000291452"},
+        {"EAN-8", ean("96385074", 10), "096385074"},
+        {"EAN-2", ean_addon("07", 10), "07"},
+        {"EAN-5", ean_addon("52495", 10), "52495"},
+        {"Code 128 set A", code128({103, 33, 34, 16, 17, 68}, 10), "AB01^D"},
+        {"Code 128 set B", code128({104, 40, 69, 76, 76, 79}, 10), "Hello"},
+        {"Code 128 set C", code128({105, 12, 34, 56, 78}, 10), "12345678"},
+        {"Code 39 2:1", code39("*X1.1T*", 10, 2), "*X1.1T*"},
+        {"Code 39 3:1", code39("*CODE39W*", 10, 3), "*CODE39W*"},
+    };
+}
+
+std::optional<std::string> decode_any(const std::vector<int>& w) {
+    bar_row row;
+    row.bars = bars(w);
+    row.widths = w;
+    int total = 0;
+    for (int v : w) total += v;
+    return decode_widths(row, total);
+}
+
+}  // namespace
+
+TEST(SpreadInk, EverySymbologyReadsThroughSpreadAndThinning) {
+    const struct {
+        const char* name;
+        std::vector<int> (*distort)(const std::vector<int>&, int);
+        int px;
+    } distortions[] = {
+        {"spread 30%", [](const std::vector<int>& w, int px) { return spread_by(w, px); }, 3},
+        {"thinned 30%", [](const std::vector<int>& w, int px) { return spread_by(w, px); }, -3},
+        {"spread 20% and jitter", spread_jittered, 2},
+        {"thinned 20% and jitter", spread_jittered, -2},
+    };
+    for (const auto& s : symbols_at_ten()) {
+        for (const auto& d : distortions) {
+            const auto r = decode_any(d.distort(s.widths, d.px));
+            ASSERT_TRUE(r) << s.name << ", " << d.name;
+            EXPECT_EQ(code_of(r), s.code) << s.name << ", " << d.name;
+            EXPECT_TRUE(barcode_read(*r)) << s.name << ", " << d.name << ": " << *r;
+        }
+    }
+}
+
+TEST(SpreadInk, SpreadStillShowsInTheError) {
+    // The error measures the widths against their modules, as before: a
+    // spread print decodes, but not as a perfect one.
+    const std::vector<int> w = spread_by(ean("4006381333931", 10), 3);
+    const auto r = decode_ean(w, 30);
+    ASSERT_TRUE(r);
+    EXPECT_NE(attr(*r, "error"), "0.000");
+}
+
+// A flipped digit, a wrong parity or a missing guard, under the same
+// distortions: never a read.
+namespace {
+
+// The widths of an EAN digit's four elements replaced by another
+// pattern's (index into the L/G table), at the digit's position k.
+std::vector<int> with_ean_digit(std::vector<int> w, int n, int k, int pattern, int module) {
+    int at = 3 + 4 * k;
+    if (k >= (n - 6) / 4) at += 5;  // right half, after the middle guard
+    for (int i = 0; i < 4; i++)
+        w[static_cast<std::size_t>(at + i)] =
+            module * barcode_tables::ean_digit_patterns[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(i)];
+    return w;
+}
+
+}  // namespace
+
+TEST(SpreadInk, FlippedDigitsAndBrokenParitiesGiveNoRead) {
+    // 4006381333931: left digits 006381 (parity LGLLGG for the leading 4),
+    // right 333931.
+    const std::vector<int> e13 = ean("4006381333931", 10);
+    const std::vector<int> e8 = ean("96385074", 10);
+    const std::vector<int> lead0 = ean("0036000291452", 10);  // LLLLLL
+    const struct {
+        const char* name;
+        std::vector<int> widths;
+        bool decodes;  // with a crc that fails; else no element at all
+    } cases[] = {
+        {"EAN-13 digit 3 becomes 8 (L)", with_ean_digit(e13, 30, 3, 8, 10), true},
+        {"EAN-13 right digit 9 becomes 1", with_ean_digit(e13, 30, 9, 1, 10), true},
+        {"EAN-13 right digit G-coded", with_ean_digit(e13, 30, 8, 13, 10), false},
+        {"UPC-A last left digit G-coded: LLLLLG names no leading digit", with_ean_digit(lead0, 30, 5, 10, 10), false},
+        {"EAN-8 left digit G-coded", with_ean_digit(e8, 22, 1, 16, 10), false},
+        {"EAN-8 digit flipped", with_ean_digit(e8, 22, 2, 5, 10), true},
+    };
+    for (const auto& c : cases) {
+        for (int px : {0, 3, -3}) {
+            const std::vector<int> w = spread_by(c.widths, px);
+            const auto r = decode_ean(w, bars(w));
+            EXPECT_EQ(r.has_value(), c.decodes) << c.name << ", spread " << px << ": " << r.value_or("");
+            if (r) {
+                EXPECT_FALSE(barcode_read(*r)) << c.name << ", spread " << px << ": " << *r;
+            }
+        }
+    }
+}
+
+TEST(SpreadInk, AddOnParityMustMatchItsChecksum) {
+    // "07": 7 mod 4 = 3, both digits G-coded; "52495": checksum 3·(5+4+5) +
+    // 9·(2+9) = 141, the parity of 1: GLGLL.
+    std::vector<int> two = ean_addon("07", 10);
+    for (int i = 0; i < 4; i++)  // the first digit L-coded instead
+        two[static_cast<std::size_t>(3 + i)] = 10 * (bar_encoder::ean_l[0][i] - '0');
+    std::vector<int> five = ean_addon("52495", 10);
+    std::reverse(five.begin() + 9, five.begin() + 13);  // the second digit's parity flipped
+    std::vector<int> digit = ean_addon("52495", 10);
+    for (int i = 0; i < 4; i++)  // 5 read as 3, G-coded as the 5 is: checksum 135, parity LLGGL
+        digit[static_cast<std::size_t>(3 + i)] = 10 * barcode_tables::ean_digit_patterns[13][static_cast<std::size_t>(i)];
+    for (int px : {0, 3, -3}) {
+        EXPECT_FALSE(decode_ean_addon(spread_by(two, px), 7)) << px;
+        EXPECT_FALSE(decode_ean_addon(spread_by(five, px), 16)) << px;
+        EXPECT_FALSE(decode_ean_addon(spread_by(digit, px), 16)) << px;
+    }
+}
+
+TEST(SpreadInk, Code128WithoutItsStartOrStopOrWithAWrongSymbolIsNoRead) {
+    const std::vector<int> good = code128({104, 40, 69, 76, 76, 79}, 10);
+    std::vector<int> flipped = good;
+    // 'l' (76) read as 'm' (77) in the third data symbol.
+    for (int i = 0; i < 6; i++)
+        flipped[static_cast<std::size_t>(6 * 3 + i)] = 10 * barcode_tables::code128_patterns[77][static_cast<std::size_t>(i)];
+    // A data symbol (40) where the start belongs.
+    std::vector<int> no_start = good;
+    for (int i = 0; i < 6; i++)
+        no_start[static_cast<std::size_t>(i)] = 10 * barcode_tables::code128_patterns[40][static_cast<std::size_t>(i)];
+    // A data symbol (40) where the stop belongs, its final bar still there.
+    std::vector<int> no_stop = good;
+    for (int i = 0; i < 6; i++)
+        no_stop[no_stop.size() - 8 + static_cast<std::size_t>(i)] =
+            10 * barcode_tables::code128_patterns[40][static_cast<std::size_t>(i)];
+    for (int px : {0, 3, -3}) {
+        const auto r = decode_code128(spread_by(flipped, px), bars(flipped));
+        ASSERT_TRUE(r) << px;
+        EXPECT_EQ(code_of(r), "Hemlo");
+        EXPECT_FALSE(barcode_read(*r)) << *r;
+        EXPECT_FALSE(decode_code128(spread_by(no_start, px), bars(no_start))) << px;
+        EXPECT_FALSE(decode_code128(spread_by(no_stop, px), bars(no_stop))) << px;
+    }
+}
+
+TEST(SpreadInk, Code39WithAnUnreadableOrMisplacedCharacterIsNoRead) {
+    std::vector<int> w = code39("*ABC*", 10, 3);
+    w[10 + 1] = 30;  // four wide elements in the A
+    const auto r = decode_code39(w, bars(w));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(barcode_read(*r));
+    const std::vector<int> star = code39("*A*B*", 10, 3);
+    const auto s = decode_code39(star, bars(star));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(code_of(s), "*A*B*");
+    EXPECT_FALSE(barcode_read(*s));
+    EXPECT_TRUE(barcode_read(*decode_code39(code39("*AB*", 10, 3), 20)));
+}
+
+TEST(Ean, SymbolReadFromTheOtherEndIsTurnedRound) {
+    // Upside down on the page, the right half comes first and its digits
+    // read as G-coded ones: the widths are turned round and read again.
+    for (const std::string digits : {"4006381333931", "0036000291452", "96385074"}) {
+        std::vector<int> w = spread_by(ean(digits, 10), 2);
+        std::reverse(w.begin(), w.end() - 1);
+        const auto r = decode_ean(w, bars(w));
+        ASSERT_TRUE(r) << digits;
+        EXPECT_EQ(code_of(r), digits.size() == 8 ? "0" + digits : digits);
+        EXPECT_TRUE(barcode_read(*r)) << *r;
+    }
 }

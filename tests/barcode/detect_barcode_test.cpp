@@ -1,7 +1,9 @@
 // The bar finder on generated pages: a symbol becomes one box carrying its
 // element, its bar boxes go and the counters are recounted; few bars, rows
 // of equal strokes and table rules are left alone; an undecodable group of
-// bars becomes an unknown barcode; a spoilt middle row is read around.
+// bars becomes an unknown barcode; a spoilt middle row is read around; a
+// symbol whose rows give no agreed checked read is unknown too; spread,
+// thinned and 1.33 px symbols read right.
 #include "barcode/barcode.h"
 
 #include <gtest/gtest.h>
@@ -240,7 +242,7 @@ TEST(DetectBarcode, SpoiltMiddleRowIsReadOnAnotherRow) {
     }
     ASSERT_GE(widest, 6);
     page.rect(at + widest / 2 - 1, 54, at + widest / 2, 55);
-    page.detect(1);
+    page.detect(9);
     ASSERT_EQ(page.results().size(), 1u);
     EXPECT_EQ(code_attr(page.results()[0]), "4006381333931");
     EXPECT_NE(page.err.find("\n# ... detect bars= 31 w= 190"), std::string::npos) << page.err;
@@ -279,9 +281,10 @@ TEST(DetectBarcode, NarrowModulesOnAGreyPageAreReadToAFractionOfAPixel) {
             page.j.page.pixels[x + y * (wide / 2)] =
                 static_cast<unsigned char>((big.pixels[2 * x + y * wide] + big.pixels[2 * x + 1 + y * wide]) / 2);
     std::free(big.pixels);
-    page.detect(1);
+    page.detect(9);
     ASSERT_EQ(page.results().size(), 1u) << page.err;
     EXPECT_EQ(code_attr(page.results()[0]), "4006381333931") << page.err;
+    EXPECT_EQ(page.err.find(" 0 read to a sixteenth of a pixel"), std::string::npos) << page.err;
     EXPECT_NE(page.err.find("read to a sixteenth of a pixel"), std::string::npos) << page.err;
 }
 
@@ -328,4 +331,115 @@ TEST(DetectBarcode, SymbolAtTheLeftPageEdge) {
     page.detect();
     ASSERT_EQ(page.results().size(), 1u);
     EXPECT_EQ(code_attr(page.results()[0]), "1234");
+}
+
+// No false read: a symbol whose check fails on every row, or whose rows
+// agree on no code, prints the unknown element, in the symbol's place.
+TEST(DetectBarcode, NoReadWithoutAgreeingCheckedRows) {
+    const std::vector<int> good = ean("4006381333931", 2);
+    // The same symbol with its check digit 1 made 2: every row fails.
+    const std::vector<int> bad_check = ean("4006381333932", 2);
+    // The top half reads 4006381333931, the bottom half 4006381334938
+    // (a right digit and the check digit differ): both pass their check.
+    const std::vector<int> other = ean("4006381334938", 2);
+    const struct {
+        const char* name;
+        void (*draw)(bar_page&, const std::vector<int>&, const std::vector<int>&, const std::vector<int>&);
+    } cases[] = {
+        {"check fails on every row",
+         [](bar_page& p, const std::vector<int>&, const std::vector<int>& bad, const std::vector<int>&) {
+             p.bars(bad, 40, 10, 89);
+         }},
+        {"halves with different codes",
+         [](bar_page& p, const std::vector<int>& g, const std::vector<int>&, const std::vector<int>& o) {
+             p.bars(g, 40, 10, 49);
+             p.bars(o, 40, 50, 89);
+         }},
+    };
+    for (const auto& c : cases) {
+        bar_page page(total(good) + 80, 100);
+        c.draw(page, good, bad_check, other);
+        page.detect();
+        EXPECT_EQ(page.results(), std::vector<std::string>{"<barcode type=\"unknown\" />"}) << c.name;
+        const std::vector<box*> all = page.boxes();
+        ASSERT_GE(all.size(), 1u) << c.name;
+        EXPECT_EQ(all[0]->x0, 40) << c.name;  // the geometry stays
+    }
+}
+
+TEST(DetectBarcode, RowWithInkInTheQuietZoneGivesNoRead) {
+    // A mark two modules before the start guard, on the middle rows only:
+    // those rows may be reading part of a longer row of bars, the others
+    // read the symbol.
+    bar_page page(320, 100);
+    page.bars(ean("4006381333931", 2), 40, 10, 89);
+    page.rect(40 - 5, 44, 40 - 4, 56);
+    page.detect(1);
+    ASSERT_EQ(page.results().size(), 1u) << page.err;
+    EXPECT_EQ(code_attr(page.results()[0]), "4006381333931");
+    EXPECT_NE(page.err.find("\n# ... detect bars= 30 w= 190\n# ... not valid: <barcode type=\"UPC\" chars=\"13\" "
+                            "code=\"4006381333931\" crc=\"0\""),
+              std::string::npos)
+        << page.err;
+}
+
+TEST(DetectBarcode, SpreadAndThinnedSymbolsRead) {
+    // Modules of 5 pixels, every bar 1.5 pixels wider or narrower (30%),
+    // drawn as a printer would, on a black and white page.
+    const struct {
+        const char* name;
+        std::vector<int> widths;
+        std::string code;
+    } cases[] = {
+        {"EAN-13", ean("7812871287120", 10), "7812871287120"},
+        {"Code 128", code128({104, 40, 69, 76, 76, 79}, 10), "Hello"},
+    };
+    for (const auto& c : cases) {
+        for (int px : {3, -3}) {
+            // Drawn at 10 pixels a module, then halved.
+            std::vector<int> w = c.widths;
+            for (std::size_t i = 0; i + 1 < w.size(); i++) w[i] += i % 2 == 0 ? px : -px;
+            const int wide = total(w) + 120;
+            pix big = make_blank_pix(wide, 130);
+            draw_bars(big, w, 60, 15, 114);
+            bar_page page(wide / 2, 130);
+            for (int y = 0; y < 130; y++)
+                for (int x = 0; x < wide / 2; x++)
+                    page.j.page.pixels[x + y * (wide / 2)] =
+                        (big.pixels[2 * x + y * wide] + big.pixels[2 * x + 1 + y * wide]) / 2 < 128 ? 0 : 255;
+            std::free(big.pixels);
+            page.detect(1);
+            ASSERT_EQ(page.results().size(), 1u) << c.name << " " << px << page.err;
+            EXPECT_EQ(code_attr(page.results()[0]), c.code) << c.name << " " << px << ": " << page.results()[0];
+        }
+    }
+}
+
+TEST(DetectBarcode, ModulesOfAPixelAndAThirdReadFromGreyValues) {
+    // Drawn at 4 pixels a module and box-filtered by 3: edges at thirds
+    // of a pixel, shown only by grey values.
+    const struct {
+        const char* name;
+        std::vector<int> widths;
+        std::string code;
+    } cases[] = {
+        {"EAN-13", ean("4006381333931", 4), "4006381333931"},
+        {"Code 128", code128({105, 12, 34, 56, 78}, 4), "12345678"},
+    };
+    for (const auto& c : cases) {
+        const int wide = total(c.widths) + 120;
+        pix big = make_blank_pix(wide, 120);
+        draw_bars(big, c.widths, 60, 20, 109);
+        bar_page page(wide / 3, 40);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < wide / 3; x++) {
+                int sum = 0;
+                for (int k = 0; k < 9; k++) sum += big.pixels[3 * x + k % 3 + (3 * y + k / 3) * wide];
+                page.j.page.pixels[x + y * (wide / 3)] = static_cast<unsigned char>(sum / 9);
+            }
+        std::free(big.pixels);
+        page.detect(9);
+        ASSERT_EQ(page.results().size(), 1u) << c.name << page.err;
+        EXPECT_EQ(code_attr(page.results()[0]), c.code) << c.name << ": " << page.results()[0] << page.err;
+    }
 }

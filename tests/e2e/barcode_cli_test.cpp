@@ -190,3 +190,37 @@ TEST(BarcodeCli, CorpusPagesReadWithTheirPayloads) {
         EXPECT_TRUE(open.empty()) << image << ": " << open.size() << " symbol(s) not read\n" << r.out;
     }
 }
+
+// Ink spread by a quarter of a module (and thinned by as much): every bar a
+// pixel wider (narrower) at 4 pixels a module, every space a pixel
+// narrower (wider), on a page with text blocks above the symbol.
+TEST(BarcodeCli, SpreadAndThinnedSymbolsReadRight) {
+    const struct {
+        const char* name;
+        std::vector<int> widths;
+        std::string element;
+    } cases[] = {
+        {"EAN-13", bar_encoder::ean("4006381333931", 4), "type=\"UPC\" chars=\"13\" code=\"4006381333931\" crc=\"0\""},
+        {"Code 128", bar_encoder::code128({104, 40, 69, 76, 76, 79, 0, 33}, 4),
+         "type=\"128\" chars=\"7\" code=\"Hello A\" crc=\"0\""},
+    };
+    for (const auto& c : cases) {
+        for (int px : {1, -1}) {
+            std::vector<int> w = c.widths;
+            for (std::size_t i = 0; i + 1 < w.size(); i++) w[i] += i % 2 == 0 ? px : -px;
+            int width = 0;
+            for (int v : w) width += v;
+            temp_dir dir;
+            const std::string path = dir.file("spread.pgm");
+            pix p = make_blank_pix(width + 120, 230);
+            block_line(p, 20);
+            bar_encoder::draw_bars(p, w, 60, 70, 189);
+            write_file(path, pgm_of(p));
+            std::free(p.pixels);
+            const run_result r = run_tarn({path});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(count_of(r.out, "<barcode"), 1) << c.name << " " << px << "\n" << r.out;
+            EXPECT_EQ(count_of(r.out, c.element), 1) << c.name << " " << px << "\n" << r.out;
+        }
+    }
+}
