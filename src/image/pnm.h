@@ -43,6 +43,13 @@ void pnm_use_stream(FILE* f);
 // True while an input stream is open between images.
 bool pnm_stream_is_open();
 
+// A converter whose output the reader read to its end (or to bad magic
+// bytes) and that then reported failure (a truncated or corrupt file) has
+// its message kept: this writes it and returns true, once; false when no
+// converter failed.  The pages it delivered are read normally, so the
+// caller prints them first and then ends the run as failed.
+bool pnm_report_converter_failure();
+
 // Readers refuse images of more pixels than this (default 2^28, 256 MiB of
 // grey bytes), before allocating anything, so that a header alone cannot
 // make them allocate gigabytes.  Shared by the PNM and PCX readers.
