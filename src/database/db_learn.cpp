@@ -143,7 +143,7 @@ std::uint16_t ask_for_pattern(job* j, box* b, FILE* in) {
         break;
     }
     remember_pattern(j, b);
-    if (!a.ram_only) store_db(j, b);
+    if (!a.ram_only && store_db(j, b) != 0) note_learned_answer_lost();
     if (j->verbose)
         std::fprintf(stderr, " got  char= %c  16bit= 0x%04x  string= \"%s\"\n", printable(result), result,
                      a.text.c_str());

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "database/database.h"
 #include "image/pcx.h"
 #include "image/pnm.h"
 #include "layout/result_line.h"
@@ -165,7 +166,7 @@ int tarn_main(int argc, char** argv) {
         // after the pages it delivered.
         if (more != 1) {
             const bool converter_failed = pnm_report_converter_failure();
-            return converter_failed || (more < 0 && first_image) ? 1 : 0;
+            return converter_failed || learned_answers_lost() || (more < 0 && first_image) ? 1 : 0;
         }
         first_image = false;
         job_init(&j);

@@ -139,7 +139,8 @@ TEST_F(DatabaseTeaching, AnswersPipedOnStandardInput) {
 
 TEST_F(DatabaseTeaching, MissingDirectoryIsNotCreatedAndTheRunGoesOn) {
     run_result r = run_tarn({"-m", "386", "-p", dir.file("none/"), page}, "H\n");
-    EXPECT_EQ(r.status, 0);
+    // The text is delivered, but the run fails: the answer is lost.
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(" DB " + dir.file("none/") + "db.lst not found\n"), std::string::npos);
     EXPECT_NE(r.err.find(" could not access " + dir.file("none/") + "db.lst\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
