@@ -58,11 +58,7 @@ bool is_space(int c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Luminance of one colour pixel in integer steps; white stays 255, black 0.
-unsigned char grey_of(unsigned r, unsigned g, unsigned b) {
-    return static_cast<unsigned char>(((r + 1) * 511 >> 10) + ((396 * g + 511) >> 10) +
-                                      ((117 * b + 511) >> 10));
-}
+unsigned char grey_of(unsigned r, unsigned g, unsigned b) { return rgb_to_grey(r, g, b); }
 
 // One header field: whitespace, digits, exactly one whitespace character.
 std::uint64_t read_header_field(FILE* f) {
@@ -299,6 +295,11 @@ int read_one_image(const char* name, pix* p, int verbose) {
 }
 
 }  // namespace
+
+unsigned char rgb_to_grey(unsigned r, unsigned g, unsigned b) {
+    return static_cast<unsigned char>(((r + 1) * 511 >> 10) + ((396 * g + 511) >> 10) +
+                                      ((117 * b + 511) >> 10));
+}
 
 int next_char(FILE* f) {
     int c = std::getc(f);

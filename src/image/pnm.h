@@ -22,6 +22,10 @@
 // own, closed afterwards, and the open stream waits untouched.
 int readpgm(const char* name, pix* p, int verbose);
 
+// Luminance of one colour pixel (8-bit channels) in integer steps; white
+// stays 255, black 0.  Shared by the readers of colour images.
+unsigned char rgb_to_grey(unsigned r, unsigned g, unsigned b);
+
 // The next character of f with "#" comments (up to and including their line
 // feed) removed; EOF at the end of input, after a message.
 int next_char(FILE* f);
