@@ -77,8 +77,10 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
         moment += static_cast<double>(i) * chist[i];
         n_all += ihist[i];
     }
+    // The notes of this and the clamps below are diagnostics like any
+    // other: only with -v, so that a script sees an empty standard error.
     if (n_edge == 0) {
-        std::fprintf(stderr, "NOT NORMAL, thresholdValue = 160\n");
+        if (verbose_mask) std::fprintf(stderr, "NOT NORMAL, thresholdValue = 160\n");
         return 160;
     }
 
@@ -109,11 +111,11 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     const double white = n_all - black;
 
     if (t > gmax) {
-        std::fprintf(stderr, "# threshold: Value >gmax\n");
+        if (verbose_mask) std::fprintf(stderr, "# threshold: Value >gmax\n");
         t = gmax;
     }
     if (t <= gmin) {
-        std::fprintf(stderr, "# threshold: Value<=gmin\n");
+        if (verbose_mask) std::fprintf(stderr, "# threshold: Value<=gmin\n");
         t = gmin + 1;
     }
     if (verbose)

@@ -108,6 +108,10 @@ TEST(ThresholdDetect, FlatPageIsNotNormal) {
         EXPECT_EQ(detect_whole(img.p, 1), 160);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "NOT NORMAL, thresholdValue = 160\n");
         EXPECT_EQ(pixels_of(img.p), bytes(35, v));
+        // Without verbosity the note stays unwritten, like every diagnostic.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p, 0), 160);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
@@ -119,7 +123,11 @@ TEST(ThresholdDetect, ThresholdAtOrBelowDarkestValueIsClampedAboveIt) {
     for (int x = 0; x < 5; x++) img.at(x, 0) = row[x];
     testing::internal::CaptureStderr();
     EXPECT_EQ(detect_whole(img.p), 101);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# threshold: Value<=gmin\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detect_whole(img.p, 1), 101);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("# threshold: Value<=gmin\n"), std::string::npos) << err;
 }
 
 TEST(ThresholdDetect, TallPagesAreSampledEveryNthRow) {
