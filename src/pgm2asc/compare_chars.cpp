@@ -67,7 +67,8 @@ struct size_table {
 // Pixels of the larger size of two boxes, summed over the comparisons of
 // a page: about half a second's work, a hundred times what a dense page
 // of text costs.
-constexpr long long kComparisonBudget = 100'000'000;
+constexpr long long kDefaultComparisonBudget = 100'000'000;
+long long budget_per_page = kDefaultComparisonBudget;
 
 long long comparison_cost(const box* a, const box* b) {
     return static_cast<long long>(std::max(width(a), width(b))) * std::max(height(a), height(b));
@@ -82,6 +83,10 @@ bool is_reference(const box* b, int certainty) {
 }
 
 }  // namespace
+
+long long comparison_budget() { return budget_per_page; }
+
+void set_comparison_budget(long long pixels) { budget_per_page = pixels; }
 
 int compare_chars(pix* page, int mode) {
     job* j = current_job;
@@ -100,7 +105,7 @@ int compare_chars(pix* page, int mode) {
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
     int found = 0, visited = 0;
-    long long budget = kComparisonBudget;
+    long long budget = budget_per_page;
     for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
         box* a = boxes[i];
         visited = i + 1;
@@ -108,7 +113,7 @@ int compare_chars(pix* page, int mode) {
         if (budget < 0) {
             if (j->verbose)
                 std::fprintf(stderr, "\n# compare_chars: budget of %lld pixels spent, stopped at box %d of %d",
-                             kComparisonBudget, i + 1, static_cast<int>(boxes.size()));
+                             budget_per_page, i + 1, static_cast<int>(boxes.size()));
             break;
         }
         int best = 1000;

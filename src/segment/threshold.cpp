@@ -130,7 +130,8 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     return t;
 }
 
-int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold) {
+int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
+                         int verbose) {
     // The range is taken without the outermost rows and columns, where
     // scanners often leave a dark or light seam.
     int gmin = 255, gmax = 0;
@@ -144,7 +145,7 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
     int t = threshold;
     if (t <= gmin || t > gmax) {
         t = (gmin + gmax + 1) / 2;
-        std::fprintf(stderr, "# thresholdValue out of range %d..%d, reset to %d\n", gmin, gmax, t);
+        if (verbose) std::fprintf(stderr, "# thresholdValue out of range %d..%d, reset to %d\n", gmin, gmax, t);
     }
 
     // The remapping depends on the value alone, so it is computed once per
