@@ -21,6 +21,7 @@ struct text_output_state {
     std::string shown = "standard output";  // the output as messages name it
     std::string target;                     // renamed over at the end; empty: written directly
     std::string temp;                       // the temporary file standard output writes
+    bool truncate_at_end = false;           // a file written in place: cut to what was written
     bool has_result = false;                // a page's text was written
     bool failed = false;                    // a write failed (and was reported)
 };
@@ -77,7 +78,8 @@ mode_t creation_mode() {
 // where allowed, the owner) the file has or would get.  Returns the open
 // descriptor, or -1 with target empty when the file is to be written
 // directly: a device, a FIFO, a dangling link, a directory that allows no
-// new file.
+// new file (-3 when path is a regular file), or -2 when the file may not
+// be written.
 int open_temp_beside(const char* path, std::string& target, std::string& temp) {
     target.clear();
     struct stat st {};
@@ -104,7 +106,7 @@ int open_temp_beside(const char* path, std::string& target, std::string& temp) {
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         target.clear();
-        return -1;
+        return exists ? -3 : -1;
     }
     if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Another owner's group or user cannot be given away: the file
@@ -132,7 +134,10 @@ bool text_output_open(const char* name) {
     int fd = open_temp_beside(name, target, temp);
     if (fd == -2) return false;
     const bool direct = fd < 0;
-    if (direct) fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // A file that must be written in place is cut to the text at the end,
+    // not now, so that a run without a result still leaves it as it was.
+    const bool in_place = fd == -3;
+    if (direct) fd = open(name, in_place ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return false;
     std::fflush(stdout);
     if (fd != STDOUT_FILENO) {
@@ -146,6 +151,7 @@ bool text_output_open(const char* name) {
     forget_temp_file();  // an earlier -o of the same command line
     std::clearerr(stdout);
     output.shown = name;
+    output.truncate_at_end = in_place;
     if (!direct) {
         output.target = target;
         output.temp = temp;
@@ -168,6 +174,13 @@ int text_output_finish(int status) {
     if (ok && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         report_write_failure(errno != 0 ? errno : err);
         ok = false;
+    }
+    if (ok && output.truncate_at_end) {
+        const off_t end = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+        if ((output.has_result || end > 0) && (end < 0 || ftruncate(STDOUT_FILENO, end) != 0)) {
+            report_write_failure(errno);
+            ok = false;
+        }
     }
     // Closing the descriptor reports errors that a file system (NFS, a
     // quota) only notices at the end.

@@ -15,8 +15,10 @@ void reserve_standard_descriptors();
 
 // Sends standard output to the file name (option -o).  A regular file, or
 // a name that does not exist yet, is written as a temporary file in the
-// same directory; a device or FIFO is opened as it is.  Returns false when
-// nothing could be opened; standard output is then unchanged.
+// same directory; a device or FIFO is opened as it is.  A regular file
+// beside which no temporary file can be made is written in place and cut
+// to the text at the end.  Returns false when nothing could be opened;
+// standard output is then unchanged.
 bool text_output_open(const char* name);
 
 // After a page's text: records that the run has a result, and ends the run

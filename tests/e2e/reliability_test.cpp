@@ -167,6 +167,33 @@ TEST(ReliabilityOutput, OutputFileIsReplacedOnlyByAResult) {
     }
 }
 
+TEST(ReliabilityOutput, FileWithoutRoomForATemporaryOneIsCutOnlyAtTheEnd) {
+    // A name of 250 bytes leaves no room for the temporary name's ending:
+    // the file is written in place, and still only replaced by a result.
+    temp_dir dir;
+    const std::string out = dir.file(std::string(250, 'a'));
+    const std::string old_text(5000, 'x');
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string stdin_data;
+        int status;
+        std::string file;
+    } cases[] = {
+        {"missing input keeps the old file", {"-o", out, "missing.pgm"}, "", 1, old_text},
+        {"a page replaces it, the rest of the old file cut away", {"-o", out, sample}, "", 0, run_tarn({sample}).out},
+        {"a blank page leaves it empty", {"-o", out, "-"}, white_pbm(8, 8), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(out, old_text);
+        const run_result r = run_tarn(c.args, c.stdin_data, dir.path());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(read_file(out), c.file);
+        EXPECT_EQ(names_in(dir.path()).size(), 1u);
+    }
+}
+
 TEST(ReliabilityInput, ConverterFailuresAndShortRastersFailTheRun) {
     if (!have_program("gzip")) GTEST_SKIP() << "gzip is not installed";
     const std::string pgm = sample_pgm();
