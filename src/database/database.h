@@ -40,6 +40,12 @@ std::uint16_t ocr_db(job* j, box* b);
 // 2 no memory for the image, -1 the copy of the pixels failed.
 int store_db(job* j, box* b);
 
+// A learned answer that was to be stored could not be (store_db failed):
+// the run then ends with status 1 once its text is printed, since the
+// user's teaching is lost.  Kept for the whole process.
+void note_learned_answer_lost();
+bool learned_answers_lost();
+
 // Releases every pattern of db_list (with the images the loaded ones own)
 // and empties the list.
 void free_db(job* j);

@@ -16,7 +16,7 @@ constexpr unsigned char ctrl_a = 0x01;
 constexpr unsigned char escape = 0x1B;  // what ALT+RET puts before the line end
 
 // The value of text when it is exactly one UTF-8 sequence of two to six
-// bytes (cut to 16 bits); false otherwise.
+// bytes for a character up to U+FFFF; false otherwise.
 bool single_utf8_sequence(const std::string& text, std::uint16_t& code) {
     const std::size_t n = text.size();
     if (n < 2 || n > 6) return false;
@@ -29,6 +29,9 @@ bool single_utf8_sequence(const std::string& text, std::uint16_t& code) {
         if ((c & 0xC0) != 0x80) return false;
         value = value << 6 | (c & 0x3Fu);
     }
+    // Codes are 16 bits wide throughout: a character beyond U+FFFF would
+    // be cut into another one, so it is learned as a string instead.
+    if (value > 0xFFFF) return false;
     code = static_cast<std::uint16_t>(value);
     return true;
 }
@@ -143,7 +146,7 @@ std::uint16_t ask_for_pattern(job* j, box* b, FILE* in) {
         break;
     }
     remember_pattern(j, b);
-    if (!a.ram_only) store_db(j, b);
+    if (!a.ram_only && store_db(j, b) != 0) note_learned_answer_lost();
     if (j->verbose)
         std::fprintf(stderr, " got  char= %c  16bit= 0x%04x  string= \"%s\"\n", printable(result), result,
                      a.text.c_str());

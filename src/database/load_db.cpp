@@ -16,6 +16,7 @@
 #include "database/db_list.h"
 #include "database/db_path.h"
 #include "database/pattern_image.h"
+#include "image/converter.h"
 #include "image/pnm.h"
 
 namespace {
@@ -82,8 +83,9 @@ void add_pattern(job* j, const db_entry& e, image_ptr image) {
 }  // namespace
 
 int load_db(job* j) {
-    const char* prefix = db_prefix(j);
-    if (j->verbose) std::fprintf(stderr, "# load database %s %s ... ", prefix, j->db_path ? j->db_path : "");
+    const std::string prefix = db_prefix(j);
+    if (j->verbose)
+        std::fprintf(stderr, "# load database %s %s ... ", prefix.c_str(), j->db_path ? j->db_path : "");
     std::string list_path;
     file_ptr f;
     if (db_file_path(j, "db.lst", list_path)) f.reset(std::fopen(list_path.c_str(), "r"));
@@ -103,6 +105,14 @@ int load_db(job* j) {
             std::fprintf(stderr, "load_db: line longer than %zu bytes cut L%d\n", DB_LINE_LIMIT, line_number);
         if (e.meaning == db_meaning::bad_string)
             std::fprintf(stderr, "load_db: string parse error L%d\n", line_number);
+        // A list names patterns of its own directory only, each a PNM file
+        // read as it is: a name outside it, or one that would start a
+        // converter on the file, is a list that was not made for this.
+        if (!db_name_is_confined(e.name) || find_converter(e.name.c_str()) != nullptr) {
+            std::fprintf(stderr, "load_db: pattern %s is not a PNM file inside the database directory, refused L%d\n",
+                         e.name.c_str(), line_number);
+            continue;
+        }
         std::string path;
         const bool path_ok = db_file_path(j, e.name, path);
         // With an empty prefix the name "-" is still a file, not standard input.

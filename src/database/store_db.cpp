@@ -61,7 +61,24 @@ bool reserve_file_name(const job* j, unsigned code, unsigned long seconds, std::
     return false;
 }
 
+// db.lst opened for appending, created when missing; a symbolic link in
+// its place is not followed, so that the lines go nowhere but into the
+// directory.
+FILE* open_list_for_appending(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "a");
+    if (!f) close(fd);
+    return f;
+}
+
+bool answers_lost = false;
+
 }  // namespace
+
+bool learned_answers_lost() { return answers_lost; }
+
+void note_learned_answer_lost() { answers_lost = true; }
 
 int store_db(job* j, box* b) {
     // A string pattern is named after the first byte of its string, taken
@@ -72,7 +89,7 @@ int store_db(job* j, box* b) {
 
     std::string list_path;
     file_ptr list;
-    if (db_file_path(j, "db.lst", list_path)) list.reset(std::fopen(list_path.c_str(), "a"));
+    if (db_file_path(j, "db.lst", list_path)) list.reset(open_list_for_appending(list_path));
     if (!list) {
         std::fprintf(stderr, " could not access %s\n", list_path.c_str());
         return 1;

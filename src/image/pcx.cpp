@@ -1,6 +1,7 @@
 // The PCX reader: header checks and the row, plane and run decoding.
 #include "image/pcx.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -43,8 +44,9 @@ pcx_header parse_header(const unsigned char* b) {
 }
 
 // Decodes the image data into pixels (width * height bytes).  Stops with a
-// message at the end of the file and leaves the rest as it was.
-void decode(FILE* f, const pcx_header& h, unsigned char* pixels) {
+// message at the end of the file and leaves the rest as it was.  Returns
+// how many leading pixels (in row order) it has set.
+long decode(FILE* f, const pcx_header& h, unsigned char* pixels) {
     const int line_pixels = h.bits == 1 ? h.bytes_per_line * 8 : h.bytes_per_line;
     const int pixels_per_byte = 8 / h.bits;
     for (int y = 0; y < h.height; ++y) {
@@ -63,7 +65,8 @@ void decode(FILE* f, const pcx_header& h, unsigned char* pixels) {
                 }
                 if (c == EOF) {
                     std::fprintf(stderr, "\nread error x=%d y=%d\n", x, y);
-                    return;
+                    const long row_start = static_cast<long>(y) * h.width;
+                    return plane == 0 ? row_start + std::min(x, h.width) : row_start + h.width;
                 }
                 // Surplus pixels of a run that passes the line end are dropped.
                 for (int r = 0; r < run && x < line_pixels; ++r) {
@@ -79,6 +82,24 @@ void decode(FILE* f, const pcx_header& h, unsigned char* pixels) {
             }
         }
     }
+    return static_cast<long>(h.width) * h.height;
+}
+
+// An 8-bit one-plane file keeps colour indices in its pixels and its 256
+// colours in a block at the very end: the byte 12, then 256 red, green and
+// blue triples.  Turns the indices into the grey of their colours; a file
+// without that block keeps its indices (older writers stored grey values).
+void apply_palette(FILE* f, const pcx_header& h, unsigned char* pixels, long decoded) {
+    constexpr long palette_block = 1 + 256 * 3;
+    if (h.bits != 8 || h.planes != 1) return;
+    if (std::fseek(f, 0, SEEK_END) != 0) return;
+    const long end = std::ftell(f);
+    if (end < HEADER_SIZE + palette_block || std::fseek(f, end - palette_block, SEEK_SET) != 0) return;
+    unsigned char block[palette_block];
+    if (std::fread(block, 1, palette_block, f) != palette_block || block[0] != 12) return;
+    unsigned char grey[256];
+    for (int i = 0; i < 256; ++i) grey[i] = rgb_to_grey(block[1 + 3 * i], block[2 + 3 * i], block[3 + 3 * i]);
+    for (long i = 0; i < decoded; ++i) pixels[i] = grey[pixels[i]];
 }
 
 }  // namespace
@@ -114,7 +135,7 @@ void read_pcx_stream(FILE* f, pix* p, int verbose) {
     if (pixels == nullptr) fail(8, "no memory\n");
     // Pixels a short file never reaches stay paper white.
     std::memset(pixels, h.bits == 1 ? 240 : 255, size);
-    decode(f, h, pixels);
+    apply_palette(f, h, pixels, decode(f, h, pixels));
 
     p->pixels = pixels;
     p->width = h.width;

@@ -2,8 +2,11 @@
 // forms and the conversion of colour and wide samples to one grey byte.
 #include "image/pnm.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +27,14 @@ struct pnm_reader_state {
     int magic1 = 0;                   // "P" of the next image; look-ahead after an image
     int magic2 = 0;                   // type digit of the current image
     std::string name;                 // what stream was opened for
+    std::string command;              // the converter's whole command line
     bool any_name = false;            // handed in by pnm_use_stream: read on under any name
 };
 
 pnm_reader_state reader;
+// How a converter that ended in failure ended, for the entry point to
+// report once the pages read before have been printed; empty when none did.
+std::string converter_failure;
 long pixel_limit = DEFAULT_IMAGE_PIXEL_LIMIT;
 
 // Header fields are clamped here while they are parsed, far above anything
@@ -52,11 +59,7 @@ bool is_space(int c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Luminance of one colour pixel in integer steps; white stays 255, black 0.
-unsigned char grey_of(unsigned r, unsigned g, unsigned b) {
-    return static_cast<unsigned char>(((r + 1) * 511 >> 10) + ((396 * g + 511) >> 10) +
-                                      ((117 * b + 511) >> 10));
-}
+unsigned char grey_of(unsigned r, unsigned g, unsigned b) { return rgb_to_grey(r, g, b); }
 
 // One header field: whitespace, digits, exactly one whitespace character.
 std::uint64_t read_header_field(FILE* f) {
@@ -81,7 +84,8 @@ int sample_bytes(std::uint64_t maxval) {
 }
 
 // P5 and P6: components samples of bytes each per pixel, most significant
-// byte first.  A short read leaves the rest of the image white.
+// byte first.  A raster that ends early is fatal, as it is for the other
+// forms: a page with a white band where its end was lost is no page.
 void read_raw_raster(FILE* f, unsigned char* pixels, long size, int bytes, int components) {
     const long pixel_bytes = static_cast<long>(bytes) * components;
     std::vector<unsigned char> chunk(static_cast<std::size_t>(RAW_CHUNK_PIXELS * pixel_bytes));
@@ -89,17 +93,10 @@ void read_raw_raster(FILE* f, unsigned char* pixels, long size, int bytes, int c
         const long count = std::min(RAW_CHUNK_PIXELS, size - start);
         const std::size_t want = static_cast<std::size_t>(count * pixel_bytes);
         const std::size_t got = std::fread(chunk.data(), 1, want, f);
-        const long complete = static_cast<long>(got) / pixel_bytes;
-        for (long i = 0; i < complete; ++i) {
+        if (got < want) fail(41, "read\n");
+        for (long i = 0; i < count; ++i) {
             const unsigned char* s = chunk.data() + i * pixel_bytes;
             pixels[start + i] = components == 1 ? s[0] : grey_of(s[0], s[bytes], s[2 * bytes]);
-        }
-        if (got < want) {
-            if (components == 1)
-                std::fprintf(stderr, " ERROR reading at head+%d*%ld\n", bytes, start + complete);
-            else
-                std::fprintf(stderr, " ERROR reading at head+3*%d*%ld\n", bytes, start + complete);
-            return;
         }
     }
 }
@@ -165,6 +162,30 @@ int first_after_blanks(FILE* f) {
     }
 }
 
+// Closes the stream at an end the reader chose; a converter is asked how
+// it ended.  Its death by SIGPIPE is no failure: the reader stopped
+// listening (bad magic bytes after the last image).
+void close_checking_converter() {
+    if (reader.stream == nullptr || reader.converter == nullptr) {
+        pnm_close_stream();
+        return;
+    }
+    const std::string command = reader.command;
+    const int status = pclose(reader.stream);
+    reader = pnm_reader_state{};
+    if (status == 0 || !converter_failure.empty()) return;
+    char how[64];
+    if (status == -1)
+        std::snprintf(how, sizeof how, "its status is unknown");
+    else if (WIFEXITED(status))
+        std::snprintf(how, sizeof how, "exit status %d", WEXITSTATUS(status));
+    else if (WIFSIGNALED(status) && WTERMSIG(status) != SIGPIPE)
+        std::snprintf(how, sizeof how, "killed by signal %d", WTERMSIG(status));
+    else
+        return;
+    converter_failure = "converter failed (" + std::string(how) + "): " + command + "\n";
+}
+
 // Opens the stream for name and reads the first magic byte.  Returns false
 // at end of input.
 bool open_stream(const char* name, int verbose) {
@@ -175,6 +196,7 @@ bool open_stream(const char* name, int verbose) {
     } else if ((reader.converter = find_converter(name)) != nullptr) {
         const std::string command = converter_command_line(reader.converter, name);
         if (verbose) std::fprintf(stderr, "# popen( %s )\n", command.c_str());
+        reader.command = command;
         reader.stream = popen(command.c_str(), "r");
         if (reader.stream == nullptr) {
             reader.converter = nullptr;
@@ -197,7 +219,7 @@ bool open_stream(const char* name, int verbose) {
 int read_one_image(const char* name, pix* p, int verbose) {
     if (reader.stream == nullptr && !open_stream(name, verbose)) {
         error_message(3, "unexpected EOF\n");
-        pnm_close_stream();
+        close_checking_converter();
         return -1;
     }
     FILE* f = reader.stream;
@@ -205,7 +227,7 @@ int read_one_image(const char* name, pix* p, int verbose) {
     reader.magic2 = std::getc(f);
     if (reader.magic2 == EOF) {
         error_message(4, "unexpected EOF\n");
-        pnm_close_stream();
+        close_checking_converter();
         return -1;
     }
     if (reader.magic1 != 'P' || reader.magic2 < '1' || reader.magic2 > '6') {
@@ -214,7 +236,7 @@ int read_one_image(const char* name, pix* p, int verbose) {
         std::fprintf(stderr,
                      "\nread-PNM-error: bad magic bytes, expect 0x50 0x3[1-6] but got 0x%02x 0x%02x",
                      reader.magic1 & 0xff, reader.magic2 & 0xff);
-        pnm_close_stream();
+        close_checking_converter();
         return -1;
     }
     const int type = reader.magic2 - '0';
@@ -278,11 +300,16 @@ int read_one_image(const char* name, pix* p, int verbose) {
     reader.magic1 = first_after_blanks(f);
     if (reader.magic1 == 'P') return 1;
     if (verbose) std::fprintf(stderr, "# PNM EOF\n");
-    pnm_close_stream();
+    close_checking_converter();
     return 0;
 }
 
 }  // namespace
+
+unsigned char rgb_to_grey(unsigned r, unsigned g, unsigned b) {
+    return static_cast<unsigned char>(((r + 1) * 511 >> 10) + ((396 * g + 511) >> 10) +
+                                      ((117 * b + 511) >> 10));
+}
 
 int next_char(FILE* f) {
     int c = std::getc(f);
@@ -317,12 +344,15 @@ void read_sample_text(FILE* f, unsigned char* sample, int bytes) {
 
 namespace {
 
-// One image of the reader's stream; a fatal error closes the stream.
+// One image of the reader's stream; a fatal error closes the stream.  A
+// converter that failed too is named: a broken raster from a converter is
+// mostly the converter's failure (a truncated or corrupt file).
 int read_image_closing_on_error(const char* name, pix* p, int verbose) {
     try {
         return read_one_image(name, p, verbose);
     } catch (...) {
-        pnm_close_stream();
+        close_checking_converter();
+        pnm_report_converter_failure();
         throw;
     }
 }
@@ -369,6 +399,13 @@ void pnm_use_stream(FILE* f) {
 }
 
 bool pnm_stream_is_open() { return reader.stream != nullptr; }
+
+bool pnm_report_converter_failure() {
+    if (converter_failure.empty()) return false;
+    error_message(5, converter_failure.c_str());
+    converter_failure.clear();
+    return true;
+}
 
 long image_pixel_limit() { return pixel_limit; }
 

@@ -22,6 +22,10 @@
 // own, closed afterwards, and the open stream waits untouched.
 int readpgm(const char* name, pix* p, int verbose);
 
+// Luminance of one colour pixel (8-bit channels) in integer steps; white
+// stays 255, black 0.  Shared by the readers of colour images.
+unsigned char rgb_to_grey(unsigned r, unsigned g, unsigned b);
+
 // The next character of f with "#" comments (up to and including their line
 // feed) removed; EOF at the end of input, after a message.
 int next_char(FILE* f);
@@ -42,6 +46,13 @@ void pnm_use_stream(FILE* f);
 
 // True while an input stream is open between images.
 bool pnm_stream_is_open();
+
+// A converter whose output the reader read to its end (or to bad magic
+// bytes) and that then reported failure (a truncated or corrupt file) has
+// its message kept: this writes it and returns true, once; false when no
+// converter failed.  The pages it delivered are read normally, so the
+// caller prints them first and then ends the run as failed.
+bool pnm_report_converter_failure();
 
 // Readers refuse images of more pixels than this (default 2^28, 256 MiB of
 // grey bytes), before allocating anything, so that a header alone cannot

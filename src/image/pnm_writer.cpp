@@ -80,7 +80,7 @@ bool write_all(FILE* f, const std::vector<unsigned char>& bytes) {
 bool write_file(const std::string& name, const std::vector<unsigned char>& bytes) {
     file_ptr f(std::fopen(name.c_str(), "wb"), std::fclose);
     if (!f) return false;
-    if (!write_all(f.get(), bytes)) error_message(52, "write\n");
+    if (!write_all(f.get(), bytes) || std::fclose(f.release()) != 0) fail(52, "write\n");
     return true;
 }
 
@@ -100,7 +100,10 @@ bool write_pipe(const char* command, const std::string& target,
         unlink(target.c_str());
         return false;
     }
-    if (!written) error_message(53, "write\n");
+    // A picture that did not arrive (the shell could not create the file,
+    // the converter failed, the disk is full) fails the run like any
+    // other output that cannot be written.
+    if (!written || status != 0) fail(53, "write\n");
     return true;
 }
 

@@ -46,6 +46,7 @@ struct line_buffer {
     char* text = nullptr;
     int capacity = 0;
     size_t length = 0;
+    int stored = 0;  // lines stored so far
 
     line_buffer() = default;
     line_buffer(const line_buffer&) = delete;
@@ -61,6 +62,7 @@ struct line_buffer {
 
     // Appends a copy of the line to the results and empties the buffer.
     void store(list* results) {
+        stored++;
         char* copy = strdup(text);
         if (!copy) {
             std::fprintf(stderr, "malloc failed!\n");
@@ -251,7 +253,7 @@ int store_boxtree(job* j, int mode) {
     int gap = median_line_gap(&t);
     int lim;
     if (gap <= 0) {
-        std::fprintf(stderr, "# Warning: non-positive median line gap of %d\n", gap);
+        if (j->verbose) std::fprintf(stderr, "# Warning: non-positive median line gap of %d\n", gap);
         gap = 8;
         lim = 12;
     } else {
@@ -322,6 +324,7 @@ int store_boxtree(job* j, int mode) {
     // line of its own, between the text lines above and below it.
     const std::vector<box*> placed = unlined_markup_boxes(&j->box_list);
     std::size_t next_placed = 0;
+    bool just_placed = false;  // the last line stored was a barcode standing apart
     const auto write_placed_before = [&](int L) {
         for (; next_placed < placed.size(); ++next_placed) {
             box* b = placed[next_placed];
@@ -350,6 +353,7 @@ int store_boxtree(job* j, int mode) {
             buf.store(&j->result_lines);
             col = 0;
             last_line = -1;
+            just_placed = true;
         }
     };
 
@@ -383,12 +387,28 @@ int store_boxtree(job* j, int mode) {
 
         if (b->c == '\n') {
             if (xml) continue;
+            // The end of the placeholder line 0 when nothing of it was
+            // written (its only boxes were a barcode, which comes out on a
+            // line of its own): no empty line above the text.
+            if (b->line == 0 && col == 0 && buf.length == 0) continue;
             // One empty line per started median gap beyond 7/4 of it.  The
             // placeholder line 0 is the top of the page, not a line, so the
             // first real line gets no empty lines above it.
             const int L = b->line;
+            int empty_lines = 0;
             if (L >= 2 && L < MAXlines)
-                for (int extra = t.m2[L] - t.m3[L - 1] - lim; extra > 0; extra -= gap) buf.add("\n");
+                for (int extra = t.m2[L] - t.m3[L - 1] - lim; extra > 0; extra -= gap) empty_lines++;
+            // A line end with nothing to end: at the top of the page no
+            // empty line goes above the text, and after a barcode standing
+            // apart (already stored as a line of its own) only the empty
+            // lines of the gap follow.
+            if (col == 0 && buf.length == 0 && (buf.stored == 0 || just_placed)) {
+                just_placed = false;
+                if (buf.stored == 0 || empty_lines == 0) continue;
+                empty_lines--;
+            }
+            just_placed = false;
+            for (int k = 0; k < empty_lines; k++) buf.add("\n");
             buf.store(&j->result_lines);
             col = 0;
             continue;

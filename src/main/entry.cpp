@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "database/database.h"
 #include "image/pcx.h"
 #include "image/pnm.h"
 #include "layout/result_line.h"
 #include "main/options.h"
+#include "main/text_output.h"
 #include "pgm2asc/pgm2asc.h"
 
 namespace {
@@ -103,6 +105,7 @@ int process_image(job* j) {
     pgm2asc_main(j);
     if (j->verbose) print_elapsed_time(j->start_time);
     print_result(j);
+    text_output_page_done();
     return more;
 }
 
@@ -158,9 +161,13 @@ int tarn_main(int argc, char** argv) {
         // No image at all (an empty input, a text file, a PDF the converter
         // could not read) is a failure that a script must be able to see.
         // A stream that ends in garbage after some pages has delivered
-        // their text: that run succeeds.
-        if (more < 0 && first_image) return 1;
-        if (more != 1) return 0;
+        // their text: that run succeeds, unless the converter that wrote
+        // the stream failed (a truncated or corrupt file), which is told
+        // after the pages it delivered.
+        if (more != 1) {
+            const bool converter_failed = pnm_report_converter_failure();
+            return converter_failed || learned_answers_lost() || (more < 0 && first_image) ? 1 : 0;
+        }
         first_image = false;
         job_init(&j);
     }

@@ -12,6 +12,7 @@
 
 #include "main/entry.h"
 #include "main/progress.h"
+#include "main/text_output.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ bool redirect_to_file(int target, const char* name) {
 
 void redirect_stdout(const char* name) {
     if (std::strcmp(name, "-") == 0) return;
-    std::fflush(stdout);
-    if (!redirect_to_file(STDOUT_FILENO, name))
-        std::fprintf(stderr, "stdout redirection to %s failed\n", name);
+    if (!text_output_open(name)) std::fprintf(stderr, "stdout redirection to %s failed\n", name);
 }
 
 void redirect_stderr(const char* name) {

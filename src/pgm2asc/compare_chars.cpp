@@ -10,6 +10,11 @@
 // that this pass makes certain joins the table at once, as it would count
 // for the boxes after it in a walk over the list; a certain box never
 // stops being one (weights only grow).
+//
+// A page of noise holds tens of thousands of uncertain boxes of one size,
+// each compared with thousands of others: the pass then has a budget of
+// pixels compared per page, a hundred times what a page of text needs,
+// and stops when it is spent, leaving the boxes after it as they are.
 #include "pgm2asc/compare_chars.h"
 
 #include <algorithm>
@@ -59,6 +64,16 @@ struct size_table {
     }
 };
 
+// Pixels of the larger size of two boxes, summed over the comparisons of
+// a page: about half a second's work, a hundred times what a dense page
+// of text costs.
+constexpr long long kDefaultComparisonBudget = 100'000'000;
+long long budget_per_page = kDefaultComparisonBudget;
+
+long long comparison_cost(const box* a, const box* b) {
+    return static_cast<long long>(std::max(width(a), width(b))) * std::max(height(a), height(b));
+}
+
 bool is_candidate(const box* a) {
     return (a->c == UNKNOWN || (a->numac > 0 && a->weights[0] <= 96)) && a->y1 - a->y0 > 4 && a->x1 - a->x0 > 2;
 }
@@ -68,6 +83,10 @@ bool is_reference(const box* b, int certainty) {
 }
 
 }  // namespace
+
+long long comparison_budget() { return budget_per_page; }
+
+void set_comparison_budget(long long pixels) { budget_per_page = pixels; }
 
 int compare_chars(pix* page, int mode) {
     job* j = current_job;
@@ -86,10 +105,17 @@ int compare_chars(pix* page, int mode) {
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
     int found = 0, visited = 0;
+    long long budget = budget_per_page;
     for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
         box* a = boxes[i];
         visited = i + 1;
         if (!is_candidate(a)) continue;
+        if (budget < 0) {
+            if (j->verbose)
+                std::fprintf(stderr, "\n# compare_chars: budget of %lld pixels spent, stopped at box %d of %d",
+                             budget_per_page, i + 1, static_cast<int>(boxes.size()));
+            break;
+        }
         int best = 1000;
         std::uint16_t bestcode = UNKNOWN;
         box* bestbox = boxes.front();
@@ -104,6 +130,7 @@ int compare_chars(pix* page, int mode) {
             if (best == 0 && !traced) break;
             const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
             const int d = box_distance_within(page, a, page, b, t, limit);
+            budget -= comparison_cost(a, b);
             if (d < best) {
                 best = d;
                 bestcode = b->c;

@@ -5,6 +5,11 @@
 // are tall); each piece is recognised on its own, and every split whose
 // pieces are all certain adds its joined text to the box.  Branches whose
 // product of weights falls below the best complete split are pruned.
+//
+// A page of noise or of wide blobs offers thousands of such boxes, each
+// searched through many columns: the pass has a budget of piece pixels
+// recognised per page, hundreds of times what a page of text needs, and
+// stops when it is spent, leaving the boxes after it as they are.
 #include "pgm2asc/divide_chars.h"
 
 #include <cstdio>
@@ -42,7 +47,13 @@ struct piece {
     int weight;
 };
 
-piece recognise_piece(const box* b, int x0, int x1, int threshold) {
+// Pixels of the pieces recognised, summed over a page: about a second and
+// a half of work.
+constexpr long long kDefaultDivisionBudget = 6'000'000;
+long long division_budget_per_page = kDefaultDivisionBudget;
+
+piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget) {
+    budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
     box copy = *b;
     copy.x0 = x0;
     copy.x1 = x1;
@@ -132,7 +143,8 @@ void append_code(std::string& text, std::uint16_t code, int format) {
     if (text.size() > max_text) text.resize(max_text);
 }
 
-void split_search(job* j, box* b, int w0) {
+// Returns false when the budget ran out during the search.
+bool split_search(job* j, box* b, int w0, long long& budget) {
     const int t = j->thresholdValue, certainty = j->certainty;
     const int dy = b->y1 - b->y0;
     const bool trace = j->verbose & 2;
@@ -151,7 +163,7 @@ void split_search(job* j, box* b, int w0) {
         const int xe = xs[k + 1];
         bool advance = true;
         if (xe >= b->x1 - 2) {  // backtrack
-            if (k == 0) return;
+            if (k == 0) return true;
             xs[k + 1] = b->x1;
             k--;
             xs[k + 1] = xs[k + 1] + 1;
@@ -167,7 +179,8 @@ void split_search(job* j, box* b, int w0) {
             if (trace)
                 std::fprintf(stderr, "\n# try to split, newbox[%d].x= %2d ... %2d dy= %d ", k, xs[k] - b->x0,
                              xe - b->x0, c.s);
-            const piece pk = recognise_piece(b, xs[k], xe, t);
+            if (budget < 0) return false;
+            const piece pk = recognise_piece(b, xs[k], xe, t, budget);
             codes[k] = pk.code;
             ws[k] = pk.weight;
             if (trace) std::fprintf(stderr, "\n#  certainty %d  limit= %d  cbest= %d ", ws[k], certainty, cbest);
@@ -176,12 +189,12 @@ void split_search(job* j, box* b, int w0) {
             if (ws[k] >= certainty && ws[k] >= cbest - 1 && !rejected_piece(codes[k]) && p >= 98 * certainty / 100 &&
                 p >= cbest) {
                 const int k1 = k + 1;
-                if (k1 == max_pieces) return;
+                if (k1 == max_pieces) return true;
                 xs[k1 + 1] = xs[k1 + 2] = b->x1;
                 if (trace)
                     std::fprintf(stderr, "\n try end split [%d]=%d [%d]=%d ", k1, xe - b->x0, k1 + 1,
                                  xs[k1 + 1] - b->x0);
-                const piece rest = recognise_piece(b, xe + 1, xs[k1 + 1], t);
+                const piece rest = recognise_piece(b, xe + 1, xs[k1 + 1], t, budget);
                 codes[k1] = rest.code;
                 ws[k1] = rest.weight;
                 if (ws[k1] >= certainty && ws[k1] >= cbest - 1 && !rejected_piece(codes[k1])) {
@@ -219,6 +232,10 @@ void split_search(job* j, box* b, int w0) {
 
 }  // namespace
 
+long long division_budget() { return division_budget_per_page; }
+
+void set_division_budget(long long pixels) { division_budget_per_page = pixels; }
+
 int divide_chars(pix* page, int mode) {
     job* j = current_job;
     if (j->verbose) std::fprintf(stderr, "# try to divide unknown chars !(mode&16)");
@@ -227,7 +244,10 @@ int divide_chars(pix* page, int mode) {
     // page with them, an m as "rn" and a w as "vv".
     if (!(mode & 16) && !(mode & 0x100)) {
         const int t = j->thresholdValue;
+        long long budget = division_budget_per_page;
+        int visited = 0;
         for (list_walk w(&j->box_list); w.more(); w.next()) {
+            visited++;
             box* b = static_cast<box*>(w.data());
             if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) continue;
             if (!(b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty))) continue;
@@ -238,7 +258,12 @@ int divide_chars(pix* page, int mode) {
             if (narrow_foot(b, page, t)) continue;
             const int ym = (b->y0 + b->y1) / 2;
             if (line_crossings(b->x0, b->x1, ym, ym, page, t) < 2) continue;
-            split_search(j, b, w0);
+            if (!split_search(j, b, w0, budget)) {
+                if (j->verbose)
+                    std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",
+                                 division_budget_per_page, visited, j->nC);
+                break;
+            }
         }
     }
     if (j->verbose) std::fprintf(stderr, ", numC %d\n", j->nC);

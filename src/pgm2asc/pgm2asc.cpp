@@ -87,7 +87,8 @@ int pgm2asc_main(job* j) {
     const int stride = page->width;
     if (j->thresholdValue == 0)
         j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
-    j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue);
+    j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue,
+                                             j->verbose);
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
 
     progress.step(5);

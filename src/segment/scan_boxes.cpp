@@ -4,6 +4,7 @@
 // end of the job's box list.
 #include "segment/scan_boxes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/box.h"
@@ -32,6 +33,11 @@ box* start_box(pix* page, int x, int y, int serial) {
 
 }  // namespace
 
+long component_budget(int width, int height) {
+    const long by_size = static_cast<long>(std::max(width, 0)) * std::max(height, 0) / 16;
+    return std::clamp(by_size, 100000L, 250000L);
+}
+
 int scan_boxes(pix* page) {
     job* j = current_job;
     TARN_CHECK(j != nullptr, "scan_boxes");
@@ -49,6 +55,7 @@ int scan_boxes(pix* page) {
         int dx, direction;
     } sides[2] = {{-1, 2}, {1, 6}};  // left neighbour first, then the right one
 
+    const long budget = component_budget(page->width, page->height);
     // Traces the outline from the dark pixel (x, y) whose neighbour on the
     // side is light, unless a trace has passed that edge already; false
     // when memory ran out.
@@ -56,6 +63,13 @@ int scan_boxes(pix* page) {
         const int nx = x + sides[side].dx;
         // An edge passed by a trace carries the mark on both sides.
         if (img.has_mark(x, y, kTraceMark) && img.has_mark(nx, y, kTraceMark)) return true;
+        if (j->nC >= budget) {
+            std::fprintf(stderr,
+                         "\nERROR scan_boxes: more than %ld components on a %d x %d page,"
+                         " far more than a page of text has: stopped\n",
+                         budget, page->width, page->height);
+            fatal(1);
+        }
         box* b = start_box(page, x, y, j->nC);
         if (!b) return false;
         if (frame_vector(b, x, y, j->thresholdValue, kTraceMark, 1, sides[side].direction) < 0) {

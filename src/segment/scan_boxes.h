@@ -16,7 +16,15 @@
 // PICTURE instead of UNKNOWN.
 constexpr int kPictureArea = 20000;
 
+// The most components the scan accepts on a page of width x height: one
+// per 16 pixels, but at least 100,000 and at most 250,000.  A dense page
+// of text has some 15,000; a page of noise or a one-pixel checkerboard has
+// millions, each costing over a kilobyte, and would only exhaust memory.
+long component_budget(int width, int height);
+
 // Clears the page's marks, traces every untraced dark-to-light edge and
 // appends one box per outline to the job's box_list in scan order.  Sets
-// the job's nC, sumX and sumY and returns nC.
+// the job's nC, sumX and sumY and returns nC.  A page with more components
+// than its budget is no page of text: the scan stops with a message and
+// fatal_error (status 1).
 int scan_boxes(pix* page);

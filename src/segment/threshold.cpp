@@ -96,8 +96,10 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
         moment += static_cast<double>(i) * chist[i];
         n_all += ihist[i];
     }
+    // The notes of this and the clamps below are diagnostics like any
+    // other: only with -v, so that a script sees an empty standard error.
     if (n_edge == 0) {
-        std::fprintf(stderr, "NOT NORMAL, thresholdValue = 160\n");
+        if (verbose_mask) std::fprintf(stderr, "NOT NORMAL, thresholdValue = 160\n");
         return 160;
     }
 
@@ -128,11 +130,11 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     const double white = n_all - black;
 
     if (t > gmax) {
-        std::fprintf(stderr, "# threshold: Value >gmax\n");
+        if (verbose_mask) std::fprintf(stderr, "# threshold: Value >gmax\n");
         t = gmax;
     }
     if (t <= gmin) {
-        std::fprintf(stderr, "# threshold: Value<=gmin\n");
+        if (verbose_mask) std::fprintf(stderr, "# threshold: Value<=gmin\n");
         t = gmin + 1;
     }
     if (verbose)
@@ -147,7 +149,8 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     return t;
 }
 
-int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold) {
+int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
+                         int verbose) {
     // The range is taken without the outermost rows and columns, where
     // scanners often leave a dark or light seam.
     int gmin = 255, gmax = 0;
@@ -167,7 +170,7 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
     int t = threshold;
     if (t <= gmin || t > gmax) {
         t = (gmin + gmax + 1) / 2;
-        std::fprintf(stderr, "# thresholdValue out of range %d..%d, reset to %d\n", gmin, gmax, t);
+        if (verbose) std::fprintf(stderr, "# thresholdValue out of range %d..%d, reset to %d\n", gmin, gmax, t);
     }
 
     // The remapping depends on the value alone, so it is computed once per

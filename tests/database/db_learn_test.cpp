@@ -31,7 +31,9 @@ TEST(ParseAnswer, EveryKindOfAnswer) {
         {"a", answer_kind::code, 'a', "a", false},  // the last line of a script, no line end
         {"\xc3\xa9\n", answer_kind::code, 0xE9, "\xc3\xa9", false},
         {"\xe2\x82\xac\n", answer_kind::code, 0x20AC, "\xe2\x82\xac", false},
-        {"\xf0\x9f\x98\x80\n", answer_kind::code, 0xF600, "\xf0\x9f\x98\x80", false},  // cut to 16 bits
+        // Beyond U+FFFF no 16-bit code holds it: learned as its string.
+        {"\xf0\x9f\x98\x80\n", answer_kind::string, 0, "\xf0\x9f\x98\x80", false},
+        {"\xef\xbf\xbd\n", answer_kind::code, 0xFFFD, "\xef\xbf\xbd", false},  // the last 16-bit one
         {"ffi\n", answer_kind::string, 0, "ffi", false},
         {"\xc3\xa9t\xc3\xa9\n", answer_kind::string, 0, "\xc3\xa9t\xc3\xa9", false},
         {"\xe9\n", answer_kind::string, 0, "\xe9", false},         // one byte from 0x80 up

@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -81,6 +83,11 @@ std::string without_spaces(const std::string& s) {
     return out;
 }
 
+std::vector<std::string> with_page(std::vector<std::string> args, const std::string& page) {
+    args.push_back(page);
+    return args;
+}
+
 int count_of(const std::string& s, const std::string& what) {
     int n = 0;
     for (std::size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += what.size()) ++n;
@@ -139,7 +146,8 @@ TEST_F(DatabaseTeaching, AnswersPipedOnStandardInput) {
 
 TEST_F(DatabaseTeaching, MissingDirectoryIsNotCreatedAndTheRunGoesOn) {
     run_result r = run_tarn({"-m", "386", "-p", dir.file("none/"), page}, "H\n");
-    EXPECT_EQ(r.status, 0);
+    // The text is delivered, but the run fails: the answer is lost.
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(" DB " + dir.file("none/") + "db.lst not found\n"), std::string::npos);
     EXPECT_NE(r.err.find(" could not access " + dir.file("none/") + "db.lst\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
@@ -160,6 +168,85 @@ TEST_F(DatabaseTeaching, BrokenPatternImageEndsTheRun) {
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.err.find("\ndatabase error: readpgm " + dir.file("db/broken.pbm") + "\n"), std::string::npos);
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(DatabaseTeaching, StaysInsideItsDirectory) {
+    const std::string db = dir.file("db/");
+    const std::string pattern = read_file(page);  // any valid PNM file will do
+    const std::string refused = "load_db: pattern %s is not a PNM file inside the database directory, refused L1\n";
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        std::vector<std::string> args;  // the page is added
+        std::string answers;
+        int status;
+        std::string err;  // searched for in standard error ("%s" stands for the line's name)
+        std::function<void()> check;
+    } cases[] = {
+        {"db.lst a link to a file outside: not written through",
+         [&] {
+             write_file(dir.file("outside.lst"), "# kept\n");
+             std::filesystem::create_symlink("../outside.lst", dir.file("db/db.lst"));
+         },
+         {"-m", "386", "-p", db}, "H\n", 1, " could not access " + db + "db.lst\n",
+         [&] { EXPECT_EQ(read_file(dir.file("outside.lst")), "# kept\n"); }},
+        {"db.lst a dangling link: nothing created",
+         [&] { std::filesystem::create_symlink("../created.lst", dir.file("db/db.lst")); },
+         {"-m", "386", "-p", db}, "H\n", 1, " could not access " + db + "db.lst\n",
+         [&] { EXPECT_FALSE(std::filesystem::exists(dir.file("created.lst"))); }},
+        {"db.lst cannot be written: the lost answer fails the run",
+         [&] { std::filesystem::create_directory(dir.file("db/db.lst")); }, {"-m", "386", "-p", db}, "H\n", 1,
+         " could not access " + db + "db.lst\n", [] {}},
+        {"-p without the final slash is the directory", [] {}, {"-m", "386", "-p", dir.file("db")}, "H\n", 0, "",
+         [&] {
+             EXPECT_TRUE(std::regex_match(read_file(dir.file("db/db.lst")), std::regex("db_0048_[0-9]+\\.pbm H\n")));
+             EXPECT_FALSE(std::filesystem::exists(dir.file("dbdb.lst")));
+         }},
+        {"an answer beyond U+FFFF is learned as its string", [] {}, {"-m", "386", "-p", db}, "\xf0\x9f\x98\x80\n", 0,
+         "",
+         [&] {
+             EXPECT_TRUE(std::regex_match(read_file(dir.file("db/db.lst")),
+                                          std::regex("db_fffffff0_[0-9]+\\.pbm \"\xf0\x9f\x98\x80\"\n")));
+         }},
+        {"a name up and out", [&] { write_file(dir.file("db/db.lst"), "../outside.pbm A\n"); },
+         {"-m", "258", "-p", db}, "", 0, "../outside.pbm", [] {}},
+        {"a name down and up again", [&] { write_file(dir.file("db/db.lst"), "sub/../x.pbm A\n"); },
+         {"-m", "258", "-p", db}, "", 0, "sub/../x.pbm", [] {}},
+        {"an absolute name", [&] { write_file(dir.file("db/db.lst"), "/etc/hostname A\n"); },
+         {"-m", "258", "-p", db}, "", 0, "/etc/hostname", [] {}},
+        {"a name that would start a converter", [&] { write_file(dir.file("db/db.lst"), "x.pbm.gz A\n"); },
+         {"-m", "258", "-p", db}, "", 0, "x.pbm.gz", [] {}},
+        {"two dots inside a name are no component",
+         [&] {
+             write_file(dir.file("db/db.lst"), "a..b.pbm A\n");
+             write_file(dir.file("db/a..b.pbm"), pattern);
+         },
+         {"-m", "258", "-p", db}, "", 0, "", [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.file("db"));
+        std::filesystem::create_directory(dir.file("db"));
+        for (const char* f : {"outside.lst", "created.lst"}) std::filesystem::remove(dir.file(f));
+        c.setup();
+        const run_result r = run_tarn(with_page(c.args, page), c.answers);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        std::string want = c.err;
+        if (c.args[1] == "258" && !want.empty()) {
+            want = refused;
+            want.replace(want.find("%s"), 2, c.err);
+        }
+        if (!want.empty()) {
+            EXPECT_NE(r.err.find(want), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("refused"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("could not access"), std::string::npos) << r.err;
+        }
+        if (c.answers.find("\xf0") != std::string::npos) {
+            EXPECT_NE(r.out.find("\xf0\x9f\x98\x80"), std::string::npos) << r.out;
+        }
+        c.check();
+    }
 }
 
 // Runs tarn with standard input and standard error on a pseudo-terminal,

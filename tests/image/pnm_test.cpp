@@ -124,6 +124,12 @@ TEST(PnmRead, FatalInputEndsWithItsMessageAndClosesTheStream) {
         {"letter in a P2 raster", "P2 2 1 255\n0 -1\n", {"unexpected char\n"}},
         {"P3 raster cut short", "P3 1 1 255\n1 2 ", {"read feof\n", "unexpected char\n"}},
         {"P4 raster cut short", "P4 8 2\n\x00"s, {"read\n"}},
+        // The raw grey and colour rasters fail the same way: a white band
+        // where the end of the page was lost would pass for a page.
+        {"P5 raster cut short", "P5 3 2 255\n\x00\x10\x20\x30"s, {"read\n"}},
+        {"P5 header without raster", "P5 3 2 255\n", {"read\n"}},
+        {"P6 two-byte samples, blue missing", "P6 3 1 65535\n" + std::string(11, '\0'), {"read\n"}},
+        {"P5 cut short beyond the first read chunk", "P5 300 100 255\n" + std::string(20000, '\0'), {"read\n"}},
         {"size beyond 32 bits", "P5 65536 65536 255\n", {"Error integer overflow\n"}},
         {"product just past 32 bits", "P5 46341 46341 255\n", {"Error integer overflow\n"}},
         {"field beyond 32 bits", "P5 99999999999 0 255\n", {"Error integer overflow\n"}},
@@ -162,37 +168,6 @@ TEST(PnmRead, PixelLimitIsAdjustable) {
         EXPECT_EQ(read_next("memory", &p).result, 0);
     }
     set_image_pixel_limit(saved);
-}
-
-TEST(PnmRead, ShortRawRasterIsReportedAndTheRestStaysWhite) {
-    {
-        memory_input in("P5 3 2 255\n\x00\x10\x20\x30"s);
-        owned_pix p;
-        const read_outcome r = read_next("memory", &p);
-        EXPECT_EQ(r.fatal_status, 0);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.messages, " ERROR reading at head+1*4\n");
-        EXPECT_EQ(pixels_of(p), (std::vector<int>{0, 0x10, 0x20, 0x30, 255, 255}));
-    }
-    {
-        // Two-byte samples: the second pixel lacks its blue sample.
-        memory_input in("P6 3 1 65535\n\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"s);
-        owned_pix p;
-        const read_outcome r = read_next("memory", &p);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.messages, " ERROR reading at head+3*2*1\n");
-        EXPECT_EQ(pixels_of(p), (std::vector<int>{0, 255, 255}));
-    }
-    {
-        // A raster larger than one read chunk, cut short far in.
-        std::string bytes = "P5 300 100 255\n" + std::string(20000, '\x00');
-        memory_input in(bytes);
-        owned_pix p;
-        const read_outcome r = read_next("memory", &p);
-        EXPECT_EQ(r.messages, " ERROR reading at head+1*20000\n");
-        EXPECT_EQ(p.pixels[19999], 0);
-        EXPECT_EQ(p.pixels[20000], 255);
-    }
 }
 
 TEST(PnmRead, NoImageWhereTheMagicBytesBelong) {

@@ -212,7 +212,14 @@ TEST(LayoutOutputText, PageWithoutLinesWarnsAndStillPrints) {
     page.add(10, 10, 19, 30, 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(store(page), std::vector<std::string>{"_"});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# Warning: non-positive median line gap of 0\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    box_page verbose_page;  // the warning is a diagnostic: only with -v
+    verbose_page.add(10, 10, 19, 30, 0);
+    verbose_page.j.verbose = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store(verbose_page), std::vector<std::string>{"_"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("# Warning: non-positive median line gap of 0\n", 0), 0u) << err;
 }
 
 TEST(LayoutOutputText, EmptyPageGivesOneEmptyLine) {

@@ -71,6 +71,42 @@ TEST(CompareChars, DistantShapesAndSwitchedOffGiveNothing) {
     }
 }
 
+TEST(CompareChars, StopsOnceItsBudgetIsSpent) {
+    const std::vector<std::string> page = {
+        "..........................",
+        "..####....####....####....",
+        ".#....#..#....#..#....#...",
+        ".#....#..#....#..#....#...",
+        ".######..######..######...",
+        ".#.......#.......#........",
+        ".#.......#.......#........",
+        "..####....####....####....",
+        "..........................",
+    };
+    const long long saved = comparison_budget();
+    for (const long long budget : {saved, 1LL}) {
+        SCOPED_TRACE(budget);
+        set_comparison_budget(budget);
+        repair_job r(page);
+        setac(r.add(1, 1, 6, 7), 'e', 100);
+        box* first = r.add(9, 1, 14, 7);
+        box* second = r.add(17, 1, 22, 7);
+        r.j.certainty = 95;
+        r.j.verbose = 1;
+        testing::internal::CaptureStderr();
+        compare_chars(r.page(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        // The first comparison spends the small budget: the second twin
+        // is left as it was, and the trace says where the pass stopped.
+        EXPECT_EQ(first->c, 'e');
+        EXPECT_EQ(second->c, budget == 1 ? UNKNOWN : 'e');
+        EXPECT_EQ(err.find("# compare_chars: budget of 1 pixels spent, stopped at box 3 of 3") != std::string::npos,
+                  budget == 1)
+            << err;
+    }
+    set_comparison_budget(saved);
+}
+
 TEST(CompareChars, TraceReportsNearFitsAndTheCount) {
     compare_job r;
     box* known = r.glyph(1);

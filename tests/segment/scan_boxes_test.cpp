@@ -252,7 +252,7 @@ TEST(ScanBoxesPage, SamplePageGivesOneBoxPerPieceOfInkAndHole) {
     segment_job job;
     const int w = img.p.width, h = img.p.height;
     const int t = detect_threshold(img.p.pixels, w, 0, 0, w, h, 0);
-    job.j.thresholdValue = rescale_to_threshold(img.p.pixels, w, 0, 0, w, h, t);
+    job.j.thresholdValue = rescale_to_threshold(img.p.pixels, w, 0, 0, w, h, t, 0);
     EXPECT_EQ(job.j.thresholdValue, 160);
     const int n = scan_boxes(img.get());
     EXPECT_EQ(n, expected.pieces + expected.holes);

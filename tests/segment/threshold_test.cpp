@@ -110,6 +110,10 @@ TEST(ThresholdDetect, FlatPageIsNotNormal) {
         EXPECT_EQ(detect_whole(img.p, 1), 160);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "NOT NORMAL, thresholdValue = 160\n");
         EXPECT_EQ(pixels_of(img.p), bytes(35, v));
+        // Without verbosity the note stays unwritten, like every diagnostic.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(detect_whole(img.p, 0), 160);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
@@ -121,7 +125,11 @@ TEST(ThresholdDetect, ThresholdAtOrBelowDarkestValueIsClampedAboveIt) {
     for (int x = 0; x < 5; x++) img.at(x, 0) = row[x];
     testing::internal::CaptureStderr();
     EXPECT_EQ(detect_whole(img.p), 101);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "# threshold: Value<=gmin\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detect_whole(img.p, 1), 101);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("# threshold: Value<=gmin\n"), std::string::npos) << err;
 }
 
 TEST(ThresholdDetect, TallPagesAreSampledEveryNthRow) {
@@ -192,7 +200,7 @@ TEST(ThresholdRescale, MapsThresholdTo160AndStretchesBothClasses) {
         bytes img = interior_image(c.interior);
         const int w = static_cast<int>(c.interior.size()) + 2;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(rescale_to_threshold(img.data(), w, 0, 0, w, 3, c.threshold), 160);
+        EXPECT_EQ(rescale_to_threshold(img.data(), w, 0, 0, w, 3, c.threshold, 1), 160);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(bytes(img.begin() + w + 1, img.begin() + 2 * w - 1), c.expected);
     }
@@ -213,7 +221,7 @@ TEST(ThresholdRescale, InteriorKeepsItsClassesApartAroundTheGap) {
         if (gmin == gmax) continue;
         const int t = gmin + 1 + static_cast<int>(rng() % (gmax - gmin));
         const bytes before = img;
-        rescale_to_threshold(img.data(), w, 0, 0, w, h, t);
+        rescale_to_threshold(img.data(), w, 0, 0, w, h, t, 1);
         for (int y = 1; y < h - 1; y++)
             for (int x = 1; x < w - 1; x++) {
                 const int i = x + y * w;
@@ -236,7 +244,7 @@ TEST(ThresholdRescale, BorderValuesOutsideTheInteriorRangeKeepTheirClass) {
                  10,  100, 150, 200, 250,  //
                  250, 10,  250, 10,  250};
     testing::internal::CaptureStderr();
-    rescale_to_threshold(img.data(), 5, 0, 0, 5, 3, 150);
+    rescale_to_threshold(img.data(), 5, 0, 0, 5, 3, 150, 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(img, (bytes{0,   0,   255, 255, 0,    //
                           0,   0,   177, 255, 255,  //
@@ -245,8 +253,12 @@ TEST(ThresholdRescale, BorderValuesOutsideTheInteriorRangeKeepTheirClass) {
 
 TEST(ThresholdRescale, ImageWithoutInteriorIsSplitAtTheMiddleGrey) {
     bytes img = {0, 127, 128, 255, 40, 200};
+    bytes quiet = img;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(rescale_to_threshold(img.data(), 3, 0, 0, 3, 2, 140), 160);
+    EXPECT_EQ(rescale_to_threshold(quiet.data(), 3, 0, 0, 3, 2, 140, 0), 160);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the note is a diagnostic: only with -v
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rescale_to_threshold(img.data(), 3, 0, 0, 3, 2, 140, 1), 160);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "# thresholdValue out of range 255..0, reset to 128\n");
     EXPECT_EQ(img, (bytes{0, 0, 255, 255, 0, 255}));
 }
@@ -259,7 +271,7 @@ TEST(ThresholdRescale, InvertedPageEndsAsDarkInkOnLightPaper) {
     const std::vector<std::string> ink = {"..........", "..##..##..", "..#..#.#..", ".........."};
     const int t = detect_whole(img.p);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(rescale_to_threshold(img.p.pixels, img.p.width, 0, 0, img.p.width, img.p.height, t), 160);
+    EXPECT_EQ(rescale_to_threshold(img.p.pixels, img.p.width, 0, 0, img.p.width, img.p.height, t, 1), 160);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(pix_rows(img.p, 160), ink);
 }
