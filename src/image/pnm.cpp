@@ -88,6 +88,11 @@ int sample_bytes(std::uint64_t maxval) {
 // forms: a page with a white band where its end was lost is no page.
 void read_raw_raster(FILE* f, unsigned char* pixels, long size, int bytes, int components) {
     const long pixel_bytes = static_cast<long>(bytes) * components;
+    if (pixel_bytes == 1) {  // one grey byte a pixel: the raster is the image
+        if (size > 0 && std::fread(pixels, 1, static_cast<std::size_t>(size), f) < static_cast<std::size_t>(size))
+            fail(41, "read\n");
+        return;
+    }
     std::vector<unsigned char> chunk(static_cast<std::size_t>(RAW_CHUNK_PIXELS * pixel_bytes));
     for (long start = 0; start < size; start += RAW_CHUNK_PIXELS) {
         const long count = std::min(RAW_CHUNK_PIXELS, size - start);
