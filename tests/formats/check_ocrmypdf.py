@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""tarn as the OCR engine of OCRmyPDF, end to end.
+
+    check_ocrmypdf.py TARN SOURCE_DIR
+
+Makes a scanned two-page PDF from the sample page (page 1 at 300 dpi in
+black and white, page 2 the same page at 150 dpi in grey, which the
+plugin resamples to 300 dpi for tarn), runs ocrmypdf --plugin
+contrib/ocrmypdf-tarn/ocrmypdf_tarn.py on it and checks the result:
+pdftotext of each page gives tarn's text of that page (as the plugin hands
+it to tarn), the sidecar holds the same, and pdftotext -bbox puts each
+word within 2 pt of its hOCR box horizontally and on its line vertically
+(the renderer sets every word of a line on the line's base line in one
+font size, so a word's own height is not kept).  Exits 77 (skipped) when
+OCRmyPDF, img2pdf or poppler-utils are missing.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+SKIP = 77
+TOLERANCE_PT = 2.0
+XHTML = "{http://www.w3.org/1999/xhtml}"
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(SKIP)
+
+
+def words_of_hocr(hocr, dpi):
+    """(text, x0, y0, x1, y1 in pt, line box in pt) of every word."""
+    to_pt = 72.0 / dpi
+    out = []
+    for line in ET.fromstring(hocr).iter(XHTML + "span"):
+        if line.get("class") != "ocr_line":
+            continue
+        lb = [int(v) * to_pt for v in re.search(r"bbox (\d+) (\d+) (\d+) (\d+)", line.get("title")).groups()]
+        for w in line:
+            if w.get("class") == "ocrx_word":
+                b = [int(v) * to_pt for v in re.search(r"bbox (\d+) (\d+) (\d+) (\d+)", w.get("title")).groups()]
+                out.append(("".join(w.itertext()), b, lb))
+    return out
+
+
+def words_of_pdf(pdf, page):
+    html = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), pdf, "-"],
+                          check=True, capture_output=True).stdout.decode()
+    return [(m.group(5), [float(m.group(i)) for i in range(1, 5)])
+            for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                                 html)]
+
+
+def unescape(s):
+    return s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&apos;", "'").replace("&amp;", "&")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    tarn, source = os.path.abspath(sys.argv[1]), sys.argv[2]
+    for tool, package in (("ocrmypdf", "ocrmypdf"), ("img2pdf", "img2pdf"), ("pdftotext", "poppler-utils"),
+                          ("tesseract", "tesseract-ocr")):
+        if not shutil.which(tool):
+            skip("%s is not installed (Debian: %s)" % (tool, package))
+    try:
+        from PIL import Image
+    except ImportError:
+        skip("Pillow is not installed for %s (Debian: python3-pil)" % sys.executable)
+    plugin = os.path.join(source, "contrib/ocrmypdf-tarn/ocrmypdf_tarn.py")
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        sample = Image.open(os.path.join(source, "samples/sample.pbm"))
+        page1 = os.path.join(tmp, "page1.png")
+        sample.save(page1, dpi=(300, 300))
+        page2 = os.path.join(tmp, "page2.png")
+        low = sample.convert("L").resize((sample.width // 2, sample.height // 2), Image.LANCZOS)
+        low.save(page2, dpi=(150, 150))
+        # What the plugin gives tarn for page 2: the page at 300 dpi.
+        page2_for_tarn = os.path.join(tmp, "page2-300.pgm")
+        low.resize((low.width * 2, low.height * 2), Image.LANCZOS).save(page2_for_tarn)
+        scanned = os.path.join(tmp, "scanned.pdf")
+        subprocess.run(["img2pdf", page1, page2, "-o", scanned], check=True)
+
+        out = os.path.join(tmp, "out.pdf")
+        sidecar = os.path.join(tmp, "out.txt")
+        run = subprocess.run(["ocrmypdf", "--plugin", plugin, "--tarn-binary", tarn, "--output-type", "pdf",
+                              "--optimize", "0", "-j", "2", "--sidecar", sidecar, scanned, out],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            print(run.stderr)
+            print("ocrmypdf failed with status %d" % run.returncode)
+            sys.exit(1)
+
+        texts = []
+        for n, image in ((1, page1), (2, page2_for_tarn)):
+            want = subprocess.run([tarn, image], check=True, capture_output=True).stdout.decode()
+            texts.append(want)
+            got = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), out, "-"],
+                                 check=True, capture_output=True).stdout.decode()
+            if got.split() != want.split():
+                problems.append("page %d: pdftotext gives\n%s\n  tarn gives\n%s" % (n, got, want))
+            hocr = subprocess.run([tarn, "-f", "hocr", image], check=True, capture_output=True).stdout
+            expected = words_of_hocr(hocr, 300)
+            found = words_of_pdf(out, n)
+            if [unescape(t) for t, _ in found] != [t for t, _, _ in expected]:
+                problems.append("page %d: the words of the text layer are not tarn's" % n)
+                continue
+            worst = 0.0
+            for (text, pb), (_, hb, lb) in zip(found, expected):
+                dx = max(abs(pb[0] - hb[0]), abs(pb[2] - hb[2]))
+                middle = (pb[1] + pb[3]) / 2
+                dy = max(0.0, lb[1] - middle, middle - lb[3])
+                worst = max(worst, dx, dy)
+                if dx > TOLERANCE_PT or dy > TOLERANCE_PT:
+                    problems.append("page %d: %r at %s, its hOCR box is %s (line %s)" % (n, text, pb, hb, lb))
+            print("page %d: %d words, largest distance %.2f pt" % (n, len(found), worst))
+        with open(sidecar, encoding="utf-8") as f:
+            pages = f.read().split("\f")
+        if [p.split() for p in pages] != [t.split() for t in texts]:
+            problems.append("the sidecar text is not tarn's text of the pages")
+    for p in problems:
+        print(p)
+    print("FAILED" if problems else "ok")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()
