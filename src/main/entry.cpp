@@ -179,6 +179,8 @@ int tarn_main(int argc, char** argv) {
             more = process_image(&j, doc);
         } catch (const fatal_error&) {
             job_free(&j);  // nothing is left behind for a leak checker
+            // The pages already written stay one complete document.
+            close_document(doc);
             throw;
         }
         job_free(&j);
