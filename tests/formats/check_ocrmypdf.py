@@ -6,12 +6,17 @@
 Makes a scanned two-page PDF from the sample page (page 1 at 300 dpi in
 black and white, page 2 the same page at 150 dpi in grey, which the
 plugin resamples to 300 dpi for tarn), runs ocrmypdf --plugin
-contrib/ocrmypdf-tarn/ocrmypdf_tarn.py on it and checks the result:
+contrib/ocrmypdf-tarn/ocrmypdf_tarn.py on it, once with the default
+renderer (the plugin's generate_pdf) and once with --pdf-renderer hocr
+(its generate_hocr, rendered by OCRmyPDF), and checks each result:
 pdftotext of each page gives tarn's text of that page (as the plugin hands
 it to tarn), the sidecar holds the same, and pdftotext -bbox puts each
 word within 2 pt of its hOCR box horizontally and on its line vertically
 (the renderer sets every word of a line on the line's base line in one
-font size, so a word's own height is not kept).  Exits 77 (skipped) when
+font size, so a word's own height is not kept).  Before that, the
+plugin's parts on their own: which resolutions it resamples, the size of
+a 600 dpi page it hands to tarn, the scaling of a title, and the slope
+it reports for a page turned by 2 degrees.  Exits 77 (skipped) when
 OCRmyPDF, img2pdf or poppler-utils are missing.
 """
 
@@ -22,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+from pathlib import Path
 
 SKIP = 77
 TOLERANCE_PT = 2.0
@@ -87,47 +93,87 @@ def main():
         scanned = os.path.join(tmp, "scanned.pdf")
         subprocess.run(["img2pdf", page1, page2, "-o", scanned], check=True)
 
-        out = os.path.join(tmp, "out.pdf")
-        sidecar = os.path.join(tmp, "out.txt")
-        run = subprocess.run(["ocrmypdf", "--plugin", plugin, "--tarn-binary", tarn, "--output-type", "pdf",
-                              "--optimize", "0", "-j", "2", "--sidecar", sidecar, scanned, out],
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            print(run.stderr)
-            print("ocrmypdf failed with status %d" % run.returncode)
-            sys.exit(1)
-
-        texts = []
-        for n, image in ((1, page1), (2, page2_for_tarn)):
-            want = subprocess.run([tarn, image], check=True, capture_output=True).stdout.decode()
-            texts.append(want)
-            got = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), out, "-"],
-                                 check=True, capture_output=True).stdout.decode()
-            if got.split() != want.split():
-                problems.append("page %d: pdftotext gives\n%s\n  tarn gives\n%s" % (n, got, want))
-            hocr = subprocess.run([tarn, "-f", "hocr", image], check=True, capture_output=True).stdout
-            expected = words_of_hocr(hocr, 300)
-            found = words_of_pdf(out, n)
-            if [unescape(t) for t, _ in found] != [t for t, _, _ in expected]:
-                problems.append("page %d: the words of the text layer are not tarn's" % n)
-                continue
-            worst = 0.0
-            for (text, pb), (_, hb, lb) in zip(found, expected):
-                dx = max(abs(pb[0] - hb[0]), abs(pb[2] - hb[2]))
-                middle = (pb[1] + pb[3]) / 2
-                dy = max(0.0, lb[1] - middle, middle - lb[3])
-                worst = max(worst, dx, dy)
-                if dx > TOLERANCE_PT or dy > TOLERANCE_PT:
-                    problems.append("page %d: %r at %s, its hOCR box is %s (line %s)" % (n, text, pb, hb, lb))
-            print("page %d: %d words, largest distance %.2f pt" % (n, len(found), worst))
-        with open(sidecar, encoding="utf-8") as f:
-            pages = f.read().split("\f")
-        if [p.split() for p in pages] != [t.split() for t in texts]:
-            problems.append("the sidecar text is not tarn's text of the pages")
+        problems += check_plugin_parts(plugin, tarn, source, tmp)
+        for renderer in ("auto", "hocr"):
+            problems += [renderer + ": " + p for p in check_run(plugin, tarn, renderer, tmp, scanned,
+                                                                 [page1, page2_for_tarn])]
     for p in problems:
         print(p)
     print("FAILED" if problems else "ok")
     sys.exit(1 if problems else 0)
+
+
+def check_plugin_parts(plugin, tarn, source, tmp):
+    """The plugin's resampling, box scaling and slope on their own."""
+    import importlib.util
+    from PIL import Image
+    problems = []
+    spec = importlib.util.spec_from_file_location("ocrmypdf_tarn", plugin)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    for dpi, resampled in ((150, True), (199, True), (200, False), (450, False), (451, True), (600, True)):
+        if mod._needs_resampling(dpi) != resampled:
+            problems.append("%d dpi: resampled %s" % (dpi, not resampled))
+    image = os.path.join(tmp, "p600.png")
+    Image.new("1", (1200, 900), 1).save(image, dpi=(600, 600))
+    pnm, size, dpi, factors = mod._tarn_image(image, Path(tmp))
+    with Image.open(pnm) as im:
+        if im.size != (600, 450) or size != (1200, 900) or factors != (2.0, 2.0):
+            problems.append("600 dpi page for tarn: %s, factors %s" % (im.size, factors))
+    got = mod._scale_title("bbox 10 20 31 41; baseline 0.01 -3; x_size 13; x_wconf 90", 1.5, 1.5, (40, 60))
+    # Edges outwards and held to the page (40 by 60), heights rounded.
+    if got != "bbox 15 30 40 60; baseline 0.01 -4; x_size 20; x_wconf 90":
+        problems.append("scaled title: %r" % got)
+    rotated = os.path.join(tmp, "rotated.png")
+    sample = Image.open(os.path.join(source, "samples/sample.pbm")).convert("L")
+    sample.rotate(2, expand=True, fillcolor=255).save(rotated, dpi=(300, 300))
+    os.environ["TARN"] = tarn
+    angle = mod.TarnOcrEngine.get_deskew(Path(rotated), type("o", (), {"tarn_binary": tarn})())
+    if not -2.4 < angle < -1.6:
+        problems.append("deskew of a page turned 2 degrees counter-clockwise: %.2f" % angle)
+    return problems
+
+
+def check_run(plugin, tarn, renderer, tmp, scanned, images):
+    """One ocrmypdf run with the renderer: its text, word boxes, sidecar."""
+    problems = []
+    out = os.path.join(tmp, "out.pdf")
+    sidecar = os.path.join(tmp, "out.txt")
+    run = subprocess.run(["ocrmypdf", "--plugin", plugin, "--tarn-binary", tarn, "--output-type", "pdf",
+                          "--pdf-renderer", renderer, "--optimize", "0", "-j", "2", "--sidecar", sidecar,
+                          scanned, out],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        return ["ocrmypdf failed with status %d:\n%s" % (run.returncode, run.stderr)]
+
+    texts = []
+    for n, image in enumerate(images, 1):
+        want = subprocess.run([tarn, image], check=True, capture_output=True).stdout.decode()
+        texts.append(want)
+        got = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), out, "-"],
+                             check=True, capture_output=True).stdout.decode()
+        if got.split() != want.split():
+            problems.append("page %d: pdftotext gives\n%s\n  tarn gives\n%s" % (n, got, want))
+        hocr = subprocess.run([tarn, "-f", "hocr", image], check=True, capture_output=True).stdout
+        expected = words_of_hocr(hocr, 300)
+        found = words_of_pdf(out, n)
+        if [unescape(t) for t, _ in found] != [t for t, _, _ in expected]:
+            problems.append("page %d: the words of the text layer are not tarn's" % n)
+            continue
+        worst = 0.0
+        for (text, pb), (_, hb, lb) in zip(found, expected):
+            dx = max(abs(pb[0] - hb[0]), abs(pb[2] - hb[2]))
+            middle = (pb[1] + pb[3]) / 2
+            dy = max(0.0, lb[1] - middle, middle - lb[3])
+            worst = max(worst, dx, dy)
+            if dx > TOLERANCE_PT or dy > TOLERANCE_PT:
+                problems.append("page %d: %r at %s, its hOCR box is %s (line %s)" % (n, text, pb, hb, lb))
+        print("%s, page %d: %d words, largest distance %.2f pt" % (renderer, n, len(found), worst))
+    with open(sidecar, encoding="utf-8") as f:
+        pages = f.read().split("\f")
+    if [p.split() for p in pages] != [t.split() for t in texts]:
+        problems.append("the sidecar text is not tarn's text of the pages")
+    return problems
 
 
 if __name__ == "__main__":
