@@ -11,7 +11,8 @@ every class declared, only properties of the hOCR standard or x_ ones,
 the nesting page > carea > par > line > word > cinfo, every child's box
 inside its parent's, the page box equal to the image size, and each
 line's words, joined by blanks, equal to the line tarn prints in its
-plain form.  Exits 77 (skipped) when a tool it needs is missing.
+plain form.  Exits 77 (skipped) without xmllint; leaves out the PDF without pdftoppm
+and the rotated page without pnmrotate, saying so.
 """
 
 import os
@@ -39,6 +40,15 @@ PARENT = {
     "ocrx_word": "ocr_line",
     "ocrx_cinfo": "ocrx_word",
 }
+
+
+# A document that only a catalog holding the XHTML 1.0 DTD lets xmllint
+# validate without the network.
+MINIMAL_XHTML = """<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN"
+    "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title></title></head><body></body></html>
+"""
 
 
 def skip(why):
@@ -183,15 +193,26 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     tarn, source = sys.argv[1], sys.argv[2]
-    for tool in ("xmllint", "pdftoppm", "pnmrotate"):
-        if not shutil.which(tool):
-            skip("%s is not installed (Debian: libxml2-utils, poppler-utils, netpbm)" % tool)
+    if not shutil.which("xmllint"):
+        skip("xmllint is not installed (Debian: libxml2-utils, with w3c-sgml-lib for the XHTML DTD)")
+    probe = subprocess.run(["xmllint", "--nonet", "--noout", "--valid", "-"], capture_output=True,
+                           input=MINIMAL_XHTML.encode())
+    if probe.returncode != 0:
+        skip("xmllint finds no XHTML 1.0 DTD in the XML catalog (Debian: w3c-sgml-lib)")
     with tempfile.TemporaryDirectory() as tmp:
-        rotated = os.path.join(tmp, "rotated.pbm")
-        with open(rotated, "wb") as out:
-            subprocess.run(["pnmrotate", "-noantialias", "2", os.path.join(source, "samples/sample.pbm")],
-                           check=True, stdout=out, stderr=subprocess.DEVNULL)
-        inputs = [os.path.join(source, "samples/sample.pbm"), os.path.join(source, "tests/data/two-pages.pdf"), rotated]
+        inputs = [os.path.join(source, "samples/sample.pbm")]
+        if shutil.which("pdftoppm"):
+            inputs.append(os.path.join(source, "tests/data/two-pages.pdf"))
+        else:
+            print("two-pages.pdf: skipped, pdftoppm is not installed (Debian: poppler-utils)")
+        if shutil.which("pnmrotate"):
+            rotated = os.path.join(tmp, "rotated.pbm")
+            with open(rotated, "wb") as out:
+                subprocess.run(["pnmrotate", "-noantialias", "2", inputs[0]],
+                               check=True, stdout=out, stderr=subprocess.DEVNULL)
+            inputs.append(rotated)
+        else:
+            print("rotated.pbm: skipped, pnmrotate is not installed (Debian: netpbm)")
         failed = False
         for path in inputs:
             hocr_file = os.path.join(tmp, "page.hocr")
