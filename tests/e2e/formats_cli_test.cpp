@@ -71,6 +71,30 @@ TEST(CliFormats, SeveralPagesMakeOneDocument) {
     EXPECT_TRUE(ends_with(one.out, "</block>\n</page>\n"));
 }
 
+// A blank page, where the recognition finds nothing at all, is still a
+// page of the document, so that the page numbers stay those of the input.
+TEST(CliFormats, BlankPageIsAnEmptyPage) {
+    const std::string page = read_file(source_file("samples/sample.pbm"));
+    if (page.empty()) GTEST_SKIP() << "samples/sample.pbm is not readable";
+    const std::string blank = "P1\n4 2\n0 0 0 0\n0 0 0 0\n";
+    const struct {
+        const char* format;
+        const char* per_page;
+        const char* blank_page;
+    } cases[] = {
+        {"hocr", "class=\"ocr_page\"", "<div class=\"ocr_page\" id=\"page_2\" title=\"bbox 0 0 4 2; ppageno 1\">\n  </div>"},
+        {"tsv", "\n1\t", "\n1\t2\t0\t0\t0\t0\t0\t0\t4\t2\t-1\t\n"},
+        {"alto", "<Page ", "<Page ID=\"page_2\" PHYSICAL_IMG_NR=\"2\" WIDTH=\"4\" HEIGHT=\"2\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const run_result r = run_tarn({"-f", c.format, "-"}, page + blank + page);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(count(r.out, c.per_page), 3);
+        EXPECT_NE(r.out.find(c.blank_page), std::string::npos) << r.out;
+    }
+}
+
 // A stream that ends in garbage after its pages, or in a broken image that
 // fails the run, still gets the end of its document.
 TEST(CliFormats, DocumentIsClosedWhenTheStreamEndsInGarbage) {
