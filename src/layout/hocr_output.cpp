@@ -27,11 +27,12 @@ std::string plain_decimal(double v) {
 }
 
 // Base line as slope and offset from the bottom left corner of the line's
-// rectangle; the letter heights: capitals over the base line, descenders
-// below it, ascenders over the x-height.
+// rectangle; the letter heights as tesseract gives them: the size from the
+// capitals' top to the descender line, the descenders below the base line,
+// the ascenders over the x-height.
 std::string line_title(const page_line& l, double slope) {
     const int offset = l.baseline - l.rect.y1;
-    const int size = l.guided ? l.baseline + 1 - l.capital : l.rect.height();
+    const int size = l.guided ? l.descender + 1 - l.capital : l.rect.height();
     const int descenders = l.guided ? l.descender - l.baseline : 0;
     const int ascenders = l.guided ? l.xheight - l.capital : 0;
     return bbox(l.rect) + "; baseline " + plain_decimal(l.guided ? slope : 0.0) + " " + std::to_string(offset) +

@@ -194,7 +194,7 @@ TEST(PageWordForms, OnePageInEachForm) {
     };
     const std::string hocr = page_in(HOCR);
     EXPECT_NE(hocr.find("title=\"bbox 0 0 100 60; ppageno 0\""), std::string::npos) << hocr;
-    EXPECT_NE(hocr.find("class=\"ocr_line\" id=\"line_1_1\" title=\"bbox 5 12 26 41; baseline 0 0; x_size 31; "
+    EXPECT_NE(hocr.find("class=\"ocr_line\" id=\"line_1_1\" title=\"bbox 5 12 26 41; baseline 0 0; x_size 41; "
                         "x_descenders 10; x_ascenders 10\""),
               std::string::npos)
         << hocr;
