@@ -46,6 +46,12 @@ def add_options(parser):
         help="The tarn program (default: $TARN, else tarn on the PATH).",
     )
     group.add_argument(
+        "--tarn-no-resample",
+        action="store_true",
+        help="Hand tarn every page at its own resolution, also below 200 "
+        "and above 450 dpi.",
+    )
+    group.add_argument(
         "--tarn-args",
         metavar="ARGS",
         default="",
@@ -89,15 +95,15 @@ def _needs_resampling(dpi: float) -> bool:
     return dpi < LOWEST_DPI or dpi > HIGHEST_DPI
 
 
-def _tarn_image(input_file: Path, work: Path):
+def _tarn_image(input_file: Path, work: Path, resample: bool = True):
     """Writes the page as PNM for tarn, resampled when its resolution is
-    outside tarn's range.  Returns the file, the page's size and resolution,
-    and the factors from tarn's pixels to the page's."""
+    outside tarn's range (and resample is on).  Returns the file, the page's
+    size and resolution, and the factors from tarn's pixels to the page's."""
     with Image.open(input_file) as im:
         width, height = im.size
         dpi_x, dpi_y = _resolution(im)
-        fx = TARN_DPI / dpi_x if _needs_resampling(dpi_x) else 1.0
-        fy = TARN_DPI / dpi_y if _needs_resampling(dpi_y) else 1.0
+        fx = TARN_DPI / dpi_x if resample and _needs_resampling(dpi_x) else 1.0
+        fy = TARN_DPI / dpi_y if resample and _needs_resampling(dpi_y) else 1.0
         page = im
         if page.mode not in ("1", "L"):
             page = page.convert("L")
@@ -194,7 +200,8 @@ def _text_of_hocr(hocr: bytes) -> str:
 
 def _run_tarn(input_file: Path, options, work: Path) -> bytes:
     """tarn's hOCR of the page image, in the page image's pixels."""
-    pnm, size, dpi, factors = _tarn_image(input_file, work)
+    resample = not getattr(options, "tarn_no_resample", False)
+    pnm, size, dpi, factors = _tarn_image(input_file, work, resample)
     cmd = [_binary(options), "-f", "hocr"] + shlex.split(getattr(options, "tarn_args", "") or "") + [str(pnm)]
     run = subprocess.run(cmd, capture_output=True)
     if run.returncode != 0:
