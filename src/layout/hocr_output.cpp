@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "image/converter.h"
 #include "layout/page_words.h"
 #include "main/version.h"
 
@@ -83,6 +84,9 @@ void store_hocr_page(job* j) {
     std::string page_title;
     if (quotable_name(j->input_name)) page_title = "image &quot;" + xml_escape(j->input_name) + "&quot;; ";
     page_title += bbox({0, 0, page.width - 1, page.height - 1}) + "; ppageno " + std::to_string(j->page_number - 1);
+    // Only where it is known: the converter rendered the pages at it.
+    if (const int dpi = converter_resolution(j->input_name))
+        page_title += "; scan_res " + std::to_string(dpi) + " " + std::to_string(dpi);
     out += "  <div class=\"ocr_page\" id=\"page_" + p + "\" title=\"" + page_title + "\">\n";
     int block_id = 0, line_id = 0, word_id = 0;
     for (const page_block& b : page.blocks) {

@@ -182,6 +182,10 @@ def check_document(path, hocr, plain, sizes):
             problems.append("page %d: bbox %s, image is %d x %d" % (n + 1, props.get("bbox"), w, h))
         if props.get("ppageno") != [str(n)]:
             problems.append("page %d: ppageno %s" % (n + 1, props.get("ppageno")))
+        # The resolution only where tarn knows it: a PDF is rendered at 300 dpi.
+        want_res = ["300", "300"] if path.endswith(".pdf") else None
+        if props.get("scan_res") != want_res:
+            problems.append("page %d: scan_res %s, expected %s" % (n + 1, props.get("scan_res"), want_res))
     want_lines = [" ".join(l.split()) for l in plain.splitlines() if l.strip()]
     got_lines = [" ".join(words) for words in lines]
     if got_lines != want_lines:
