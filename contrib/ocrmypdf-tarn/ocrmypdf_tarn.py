@@ -19,6 +19,7 @@ import re
 import shlex
 import shutil
 import subprocess
+import logging
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
@@ -35,6 +36,8 @@ TARN_DPI = 300
 
 XHTML = "{http://www.w3.org/1999/xhtml}"
 
+log = logging.getLogger(__name__)
+
 
 @hookimpl
 def add_options(parser):
@@ -50,6 +53,14 @@ def add_options(parser):
         action="store_true",
         help="Hand tarn every page at its own resolution, also below 200 "
         "and above 450 dpi.",
+    )
+    group.add_argument(
+        "--tarn-timeout",
+        type=float,
+        default=180.0,
+        metavar="SECONDS",
+        help="Give up reading a page after this time; the page is kept "
+        "without text (default 180).",
     )
     group.add_argument(
         "--tarn-args",
@@ -198,12 +209,27 @@ def _text_of_hocr(hocr: bytes) -> str:
     return "\n\n".join(blocks) + "\n" if blocks else ""
 
 
+def _empty_hocr() -> bytes:
+    """A document of one page without text; its title is filled in as
+    tarn's would be."""
+    return (b'<?xml version="1.0" encoding="UTF-8"?>\n'
+            b'<html xmlns="http://www.w3.org/1999/xhtml"><head><title></title>'
+            b'<meta name="ocr-system" content="tarn" />'
+            b'<meta name="ocr-capabilities" content="ocr_page" /></head>\n'
+            b'<body><div class="ocr_page" id="page_1" title="bbox 0 0 1 1; ppageno 0"></div></body></html>\n')
+
+
 def _run_tarn(input_file: Path, options, work: Path) -> bytes:
     """tarn's hOCR of the page image, in the page image's pixels."""
     resample = not getattr(options, "tarn_no_resample", False)
     pnm, size, dpi, factors = _tarn_image(input_file, work, resample)
     cmd = [_binary(options), "-f", "hocr"] + shlex.split(getattr(options, "tarn_args", "") or "") + [str(pnm)]
-    run = subprocess.run(cmd, capture_output=True)
+    timeout = getattr(options, "tarn_timeout", None) or None
+    try:
+        run = subprocess.run(cmd, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        log.warning("tarn took longer than %g s on %s: the page gets no text", timeout, input_file)
+        return _rescaled_hocr(_empty_hocr(), input_file, size, dpi, factors)
     if run.returncode != 0:
         raise SubprocessOutputError(
             f"tarn failed on {input_file} (status {run.returncode}): "

@@ -15,8 +15,9 @@ word within 2 pt of its hOCR box horizontally and on its line vertically
 (the renderer sets every word of a line on the line's base line in one
 font size, so a word's own height is not kept).  Before that, the
 plugin's parts on their own: which resolutions it resamples, the size of
-a 600 dpi page it hands to tarn, the scaling of a title, and the slope
-it reports for a page turned by 2 degrees.  Exits 77 (skipped) when
+a 600 dpi page it hands to tarn, the scaling of a title, a page on which
+tarn runs out of time, and the slope it reports for a page turned by 2
+degrees.  Exits 77 (skipped) when
 OCRmyPDF, img2pdf or poppler-utils are missing.
 """
 
@@ -124,6 +125,17 @@ def check_plugin_parts(plugin, tarn, source, tmp):
     # Edges outwards and held to the page (40 by 60), heights rounded.
     if got != "bbox 15 30 40 60; baseline 0.01 -4; x_size 20; x_wconf 90":
         problems.append("scaled title: %r" % got)
+    # A page that takes too long is kept without text.
+    slow = os.path.join(tmp, "slow-tarn")
+    with open(slow, "w") as f:
+        f.write("#!/bin/sh\n[ \"$1\" = --version ] && echo 'tarn 0.47' && exit 0\nexec sleep 5\n")
+    os.chmod(slow, 0o755)
+    hocr, text = os.path.join(tmp, "slow.hocr"), os.path.join(tmp, "slow.txt")
+    options = type("o", (), {"tarn_binary": slow, "tarn_timeout": 0.3})()
+    mod.TarnOcrEngine.generate_hocr(Path(image), Path(hocr), Path(text), options)
+    with open(hocr, "rb") as f:
+        if b'title="image' not in f.read() or open(text).read() != "":
+            problems.append("a page that times out is not kept as an empty page")
     rotated = os.path.join(tmp, "rotated.png")
     sample = Image.open(os.path.join(source, "samples/sample.pbm")).convert("L")
     sample.rotate(2, expand=True, fillcolor=255).save(rotated, dpi=(300, 300))
