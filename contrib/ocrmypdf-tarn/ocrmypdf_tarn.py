@@ -274,8 +274,11 @@ class TarnOcrEngine(OcrEngine):
         (counter-clockwise for a page whose lines run down to the right)."""
         work = _work_dir(Path(input_file))
         hocr = _run_tarn(Path(input_file), options, work)
-        m = re.search(rb'class="ocr_line"[^>]*baseline (-?[\d.]+)', hocr)
-        return math.degrees(math.atan(float(m.group(1)))) if m else 0.0
+        # Lines on tarn's guide lines carry the page slope; a line of its
+        # own (a barcode, a picture) says 0.
+        slopes = [float(v) for v in re.findall(rb'class="ocr_line"[^>]*baseline (-?[\d.]+)', hocr)]
+        slope = next((v for v in slopes if v != 0.0), 0.0)
+        return math.degrees(math.atan(slope))
 
     @staticmethod
     def generate_hocr(input_file, output_hocr, output_text, options):
