@@ -7,8 +7,10 @@
 // code listing of the recognition pass on pages of at most 64 x 64
 // pixels), bit 1 of the size sets mode 4, which finds the
 // text lines zone by zone instead of over the whole page, bit 2 runs the
-// packing pass (mode 64) on pages of at most 128 x 128 pixels, and bit 3
-// asks for digits only.  (Packing compares every box with every later box
+// packing pass (mode 64) on pages of at most 128 x 128 pixels, bit 3
+// asks for digits only, and bits 4 and 5 pick the output form (UTF-8,
+// XML, hOCR, ALTO: the last two walk the page model of the word-level
+// forms).  (Packing compares every box with every later box
 // of its size: on a larger page of many same-sized shapes that never match
 // it takes longer than the fuzzer's time limit by design.)  The rules
 // recognise every box of every page.  Each iteration runs a fresh job
@@ -54,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size & 2) j.mode |= 4;
     if ((size & 4) && width * height <= 128 * 128) j.mode |= 64;
     if (size & 8) j.digits_only = 1;
+    constexpr int forms[] = {UTF8, XML, HOCR, ALTO};
+    j.output_format = forms[(size >> 4) & 3];
     for (int i = 0; i < width * height; ++i) j.page.pixels[i] = grey[static_cast<std::size_t>(i) % n];
 
     try {

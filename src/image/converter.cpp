@@ -9,6 +9,7 @@ namespace {
 struct converter_entry {
     const char* extension;
     const char* command;
+    int dpi = 0;  // the resolution the command renders at; 0: the file's own
 };
 
 // Searched in this order; the first entry whose extension ends the name
@@ -33,7 +34,7 @@ constexpr std::array<converter_entry, 19> converters{{
     {".ps", "pstopnm -stdout -portrait -pgm"},
     {".eps", "pstopnm -stdout -portrait -pgm"},
     {".fig", "fig2dev -L ppm -m 3"},
-    {".pdf", "pdftoppm -gray -r 300"},
+    {".pdf", "pdftoppm -gray -r 300", 300},
 }};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -52,16 +53,30 @@ std::size_t find_ignoring_case(std::string_view name, std::string_view extension
 
 }  // namespace
 
-const char* find_converter(const char* name) {
+namespace {
+
+const converter_entry* find_entry(const char* name) {
     if (name == nullptr) return nullptr;
     const std::string_view whole(name);
     for (const converter_entry& entry : converters) {
         // Only the first occurrence counts: "a.jpg.jpg" is not a JPEG name.
         const std::string_view extension(entry.extension);
         const std::size_t found = find_ignoring_case(whole, extension);
-        if (found != std::string_view::npos && found + extension.size() == whole.size()) return entry.command;
+        if (found != std::string_view::npos && found + extension.size() == whole.size()) return &entry;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const char* find_converter(const char* name) {
+    const converter_entry* entry = find_entry(name);
+    return entry ? entry->command : nullptr;
+}
+
+int converter_resolution(const char* name) {
+    const converter_entry* entry = find_entry(name);
+    return entry ? entry->dpi : 0;
 }
 
 std::string shell_quote(std::string_view name) {

@@ -14,6 +14,11 @@
 // plain files); letter case does not matter ("SCAN.TIF", "Photo.Jpg").
 const char* find_converter(const char* name);
 
+// The resolution in dots per inch at which the converter for a file name
+// renders its pages (300 for a PDF), or 0 when the pages come at the
+// file's own resolution, which tarn does not learn.
+int converter_resolution(const char* name);
+
 // The name as one shell word: wrapped in single quotes, every single quote
 // inside written as '\'' so that no character of the name is special to the
 // shell.

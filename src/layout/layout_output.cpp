@@ -14,6 +14,7 @@
 #include "codes/code_to_text.h"
 #include "core/box.h"
 #include "core/error.h"
+#include "layout/document_frame.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ int get_least_line_indent(list* boxlist, int dx, int dy) {
 int store_boxtree(job* j, int mode) {
     (void)mode;
     TARN_CHECK(j != nullptr, "layout_output");
+    if (store_word_form_page(j)) return 0;
     line_buffer buf;
     buf.text = static_cast<char*>(std::malloc(initial_line_capacity));
     if (!buf.text) {
@@ -267,8 +269,11 @@ int store_boxtree(job* j, int mode) {
     const int format = j->output_format;
     const bool xml = format == XML;
     if (xml) {
-        buf.add("<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n");
-        buf.add("<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n");
+        // The whole page: a converter needs its size, and the one block
+        // spans it.
+        const std::string size = attr("x", 0) + attr("y", 0) + attr("dx", j->page.width) + attr("dy", j->page.height);
+        buf.add("<page" + size + ">\n");
+        buf.add("<block" + size + ">\n");
     }
 
     int col = 0;

@@ -12,9 +12,11 @@
 #include "database/database.h"
 #include "image/pcx.h"
 #include "image/pnm.h"
+#include "layout/document_frame.h"
 #include "layout/result_line.h"
 #include "main/options.h"
 #include "main/text_output.h"
+#include "main/version.h"
 #include "pgm2asc/pgm2asc.h"
 
 namespace {
@@ -23,12 +25,13 @@ constexpr const char* usage_text =
     " using: tarn [options] pnm_file_name  # use - for stdin\n"
     " options (see tarn manual pages for more details):\n"
     " -h, --help\n"
+    " --version - print name and version\n"
     " -i name   - input image file (pnm,pgm,pbm,ppm,pcx,...)\n"
     " -o name   - output file  (redirection of stdout)\n"
     " -e name   - logging file (redirection of stderr)\n"
     " -x name   - progress output to fifo (see manual)\n"
     " -p name   - database path including final slash (default is ./db/)\n"
-    " -f fmt    - output format (ISO8859_1 TeX HTML XML UTF8 ASCII)\n"
+    " -f fmt    - output format (ISO8859_1 TeX HTML XML UTF8 ASCII hocr tsv alto)\n"
     " -l num    - threshold grey level 0<160<=255 (0 = autodetect)\n"
     " -d num    - dust_size (remove small clusters, -1 = autodetect)\n"
     " -s num    - spacewidth/dots (0 = autodetect)\n"
@@ -98,12 +101,28 @@ int read_page(job* j) {
     return readpgm(j->input_name, &j->page, j->verbose);
 }
 
+// The frame around the pages of a run: opened before the first page is
+// printed, closed after the last (document_frame.h).
+struct document_state {
+    bool open = false;
+    bool several = false;
+    int format = UTF8;
+};
+
+void close_document(const document_state& doc) {
+    if (doc.open) std::fputs(document_tail(doc.format, doc.several).c_str(), stdout);
+}
+
 // One image: read, recognise, print.  Returns the reader's result.
-int process_image(job* j) {
+int process_image(job* j, document_state& doc) {
     const int more = read_page(j);
     if (more < 0) return more;
     pgm2asc_main(j);
     if (j->verbose) print_elapsed_time(j->start_time);
+    if (!doc.open) {
+        doc = {true, more == 1, j->output_format};
+        std::fputs(document_head(*j, doc.several).c_str(), stdout);
+    }
     print_result(j);
     text_output_page_done();
     return more;
@@ -112,7 +131,7 @@ int process_image(job* j) {
 }  // namespace
 
 void print_banner(int flags) {
-    std::fputs(" Optical Character Recognition --- tarn 0.47 20090329\n", stderr);
+    std::fprintf(stderr, " Optical Character Recognition --- %s %s 20090329\n", tarn_name, tarn_version);
     std::fputs(" Reads a scanned page (PNM, PCX or other formats through converters)\n"
                " and writes the recognised text on standard output.\n",
                stderr);
@@ -122,6 +141,11 @@ void print_banner(int flags) {
 void print_usage() {
     print_banner(BANNER_ONLY);
     std::fputs(usage_text, stderr);
+    fatal(0);
+}
+
+void print_version() {
+    std::printf("%s %s\n", tarn_name, tarn_version);
     fatal(0);
 }
 
@@ -147,14 +171,19 @@ int tarn_main(int argc, char** argv) {
         return 0;
     }
     bool first_image = true;
+    int page_number = 1;
+    document_state doc;
     for (;;) {
         int more;
         try {
             parse_options(&j, argc, argv, first_image);
+            j.page_number = page_number;
             if (j.verbose) print_run_header(&j);
-            more = process_image(&j);
+            more = process_image(&j, doc);
         } catch (const fatal_error&) {
             job_free(&j);  // nothing is left behind for a leak checker
+            // The pages already written stay one complete document.
+            close_document(doc);
             throw;
         }
         job_free(&j);
@@ -165,10 +194,12 @@ int tarn_main(int argc, char** argv) {
         // the stream failed (a truncated or corrupt file), which is told
         // after the pages it delivered.
         if (more != 1) {
+            close_document(doc);
             const bool converter_failed = pnm_report_converter_failure();
             return converter_failed || learned_answers_lost() || (more < 0 && first_image) ? 1 : 0;
         }
         first_image = false;
+        page_number++;
         job_init(&j);
     }
 }

@@ -15,6 +15,10 @@ void print_banner(int flags);
 // (by throwing fatal_error(0), which main turns into the exit status).
 [[noreturn]] void print_usage();
 
+// Name and version on standard output, then ends the run with status 0
+// (as print_usage does).
+[[noreturn]] void print_version();
+
 // Writes the finished text lines of the job on standard output and frees
 // them, leaving result_lines empty.
 void print_result(job* j);

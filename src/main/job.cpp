@@ -39,6 +39,7 @@ void job_init(job* j) {
     j->char_filter = nullptr;
     j->certainty = 95;
     j->unknown_string = "_";
+    j->page_number = 1;
 }
 
 void job_free(job* j) {

@@ -15,6 +15,10 @@ constexpr int XML = 3;
 constexpr int SGML = 4;
 constexpr int UTF8 = 5;
 constexpr int ASCII = 6;
+// Word-level forms for other programs: hOCR, tesseract's TSV, ALTO.
+constexpr int HOCR = 7;
+constexpr int TSV = 8;
+constexpr int ALTO = 9;
 
 struct job {
     const char* input_name;
@@ -40,6 +44,7 @@ struct job {
     const char* char_filter;
     int certainty;
     const char* unknown_string;
+    int page_number;  // the image's place in its input stream, from 1
 };
 
 // The job being processed; set once by the entry point.

@@ -24,6 +24,7 @@ struct format_name {
 constexpr format_name format_names[] = {
     {"ISO8859_1", ISO8859_1}, {"TeX", TeX},   {"HTML", HTML},   {"XML", XML},
     {"SGML", SGML},           {"UTF8", UTF8}, {"ASCII", ASCII},
+    {"hocr", HOCR},           {"tsv", TSV},   {"alto", ALTO},
 };
 
 // Points descriptor target at a freshly truncated file.  The file is opened
@@ -122,6 +123,7 @@ void parse_options(job* j, int argc, char** argv, bool open_streams) {
     for (int i = 1; i < argc; i++) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) print_usage();
+        if (std::strcmp(arg, "--version") == 0) print_version();
         if (arg[0] != '-' || arg[1] == '\0') {
             j->input_name = arg;
             continue;

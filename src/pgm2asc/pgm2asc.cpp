@@ -17,6 +17,7 @@
 #include "database/database.h"
 #include "image/debug_image.h"
 #include "layout/averages.h"
+#include "layout/document_frame.h"
 #include "layout/layout_output.h"
 #include "layout/pictures.h"
 #include "layout/rotation.h"
@@ -100,6 +101,9 @@ int pgm2asc_main(job* j) {
     if (j->nC == 0) {
         fprintf(stderr, "# no boxes found - stopped\n");
         if (j->verbose & 32) write_debug_image("out01", j, 8);
+        // The word-level forms keep one page per image, an empty one too,
+        // so that their page numbers stay those of the input.
+        store_word_form_page(j);
         return 1;
     }
 

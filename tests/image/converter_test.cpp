@@ -69,6 +69,17 @@ TEST(ConverterTable, ExtensionMustEndTheNameAtItsFirstOccurrenceInAnyLetterCase)
     }
 }
 
+// Only a PDF's converter renders at a resolution of its own; the other
+// formats keep the file's, which tarn does not learn.
+TEST(ConverterTable, ResolutionOnlyWhereTheConverterRenders) {
+    const struct {
+        const char* name;
+        int dpi;
+    } cases[] = {{"scan.pdf", 300}, {"SCAN.PDF", 300}, {"scan.pdf.pnm", 0}, {"scan.tif", 0},
+                 {"scan.pbm", 0},    {"-", 0},          {nullptr, 0}};
+    for (const auto& c : cases) EXPECT_EQ(converter_resolution(c.name), c.dpi) << (c.name ? c.name : "null");
+}
+
 // What the shell makes of "printf %s <quoted name>".
 std::string shell_echo(const std::string& name) {
     const std::string command = "printf '%s' " + shell_quote(name);

@@ -126,12 +126,15 @@ TEST(LayoutOutputPagesTable, ColumnGapsBecomeRunsOfSpaces) {
 
 // The sample paragraph in the XML form: one line element per line of the
 // truth, one box per character and one space element per word (the first
-// word of a line too), every element complete.
+// word of a line too), every element complete; page and block span the
+// page image (1600 by 458).
 TEST(LayoutOutputPagesXml, OneElementPerLineCharacterAndWord) {
     const run_result xml = run_on("samples/sample.pbm", {"-f", "XML"});
     ASSERT_EQ(xml.status, 0) << xml.err;
     const std::string& s = xml.out;
-    EXPECT_EQ(s.rfind("<page x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n<block x=\"0\" y=\"0\" dx=\"0\" dy=\"0\">\n<line ", 0),
+    EXPECT_EQ(s.rfind("<page x=\"0\" y=\"0\" dx=\"1600\" dy=\"458\">\n"
+                      "<block x=\"0\" y=\"0\" dx=\"1600\" dy=\"458\">\n<line ",
+                      0),
               0u)
         << s;
     EXPECT_EQ(s.substr(s.size() - 25), "</line>\n</block>\n</page>\n") << s;

@@ -125,7 +125,8 @@ TEST(OptionsFormat, ExactNamesOnly) {
         int format;
     } cases[] = {{"ISO8859_1", ISO8859_1}, {"TeX", TeX},    {"HTML", HTML},   {"XML", XML},   {"SGML", SGML},
                  {"UTF8", UTF8},           {"ASCII", ASCII}, {"tex", -1},      {"UTF-8", -1},  {"XML ", -1},
-                 {"", -1},                 {"ISO8859", -1},  {"ASCIIZ", -1}};
+                 {"", -1},                 {"ISO8859", -1},  {"ASCIIZ", -1},   {"hocr", HOCR}, {"tsv", TSV},
+                 {"alto", ALTO},           {"HOCR", -1},     {"Alto", -1},     {"tsv ", -1}};
     for (const auto& c : cases) EXPECT_EQ(output_format_from_name(c.name), c.format) << '"' << c.name << '"';
 }
 
