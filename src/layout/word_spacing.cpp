@@ -13,7 +13,8 @@
 // many sans faces have side gaps as wide as a stem's, and enlarging them
 // split words ("cal l", "recu rrence").  Inside a number a narrow digit is
 // measured from the cell of the wide digits (word_gap), since figures of
-// one width put a 1 in the middle of a wide cell.
+// one width put a 1 in the middle of a wide cell; and the gap after an f
+// is taken from its body, since its hook reaches over the word gap.
 #include "layout/word_spacing.h"
 
 #include <algorithm>
@@ -239,6 +240,32 @@ int typical_line_height(const text_line_record& t) {
     return mean < 8 ? a : mean;
 }
 
+int body_right_edge(const box& p) {
+    const int top = p.m2, bottom = p.m3;
+    if (p.num_frames < 1 || bottom <= top || p.y0 >= top) return p.x1;
+    int edge = -1;
+    int start = 0;
+    for (int f = 0; f < p.num_frames && f < MaxNumFrames; f++) {
+        const int end = std::min(p.frame_end[f], MAX_FRAME_VECTORS);
+        for (int i = start; i < end; i++) {
+            // The outline's edge from point i to the next, closed at the end.
+            const int* a = p.frame_points[i];
+            const int* c = p.frame_points[i + 1 < end ? i + 1 : start];
+            const int lo = std::max(top, std::min(a[1], c[1]));
+            const int hi = std::min(bottom, std::max(a[1], c[1]));
+            if (lo > hi) continue;
+            if (a[1] == c[1]) {
+                edge = std::max({edge, a[0], c[0]});
+                continue;
+            }
+            // Where the edge runs within the rows, its x at both ends of them.
+            for (int y : {lo, hi}) edge = std::max(edge, a[0] + (c[0] - a[0]) * (y - a[1]) / (c[1] - a[1]));
+        }
+        start = end;
+    }
+    return edge < 0 ? p.x1 : std::min(edge, p.x1);
+}
+
 int word_gap(const box& b, const box& p, int digit_cell) {
     // Inside a number a digit narrower than the cell stands in the middle
     // of it: measure from the cell's edge, so that the wide side gaps of a 1
@@ -250,6 +277,12 @@ int word_gap(const box& b, const box& p, int digit_cell) {
     const auto is_digit = [](const box& d) { return d.c >= '0' && d.c <= '9'; };
     int right = p.x1;
     int left = b.x0;
+    // The hook of an f reaches over the gap after it, more so in old-style
+    // faces: its gap is taken from its body, the rows between the x-height
+    // and the base line, where the next word's first letter stands.  (The
+    // flag or serif at the top of an l reaches as far in some faces, and
+    // there the box's edge is the right one.)
+    if (p.c == 'f') right = body_right_edge(p);
     if (is_digit(p) && (is_digit(b) || b.c == '.' || b.c == ',') && p.x1 - p.x0 + 1 < digit_cell)
         right = (p.x0 + p.x1 + digit_cell) / 2;
     if (is_digit(p) && is_digit(b) && b.x1 - b.x0 + 1 < digit_cell) left = (b.x0 + b.x1 + 1 - digit_cell) / 2;

@@ -41,6 +41,12 @@ void find_word_pitch(job* j);
 // reported in the trace of insert_spaces.  0 without real lines.
 int typical_line_height(const text_line_record& t);
 
+// The rightmost column of p's outline between its x-height and base line
+// (m2 to m3): the right edge of a small letter's body, left of the box's
+// edge where a part above the x-height reaches farther (the hook of an f).
+// The box's own edge when it has no outline or nothing above the x-height.
+int body_right_edge(const box& p);
+
 // The gap between p and the box b after it that counts against the line's
 // word-gap threshold: the gap of their boxes (gap_distance), except that
 // inside a number (two digits, or a digit before a point or comma) a digit

@@ -1,6 +1,6 @@
 // Rendered lines whose word gaps were once misread: numbers in figures of
-// one width, a page of a single line, and the narrow letters of a sans
-// face.  Each comes out exactly as its truth.
+// one width, a page of a single line, the narrow letters of a sans face
+// and the f of an old-style face.  Each comes out exactly as its truth.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +24,9 @@ TEST(WordGapPages, LinesComeOutWithTheirWordGaps) {
         {"one-line-dejavu-serif", "one-line", "a page of one line"},
         // The wide side gaps of l and r: "ca I I", "recu rrence" before.
         {"narrow-letters-karla", "narrow-letters", "narrow letters of a sans face"},
+        // The hook of an old-style f reaches over the word gap after it:
+        // "Halfofthe", "ifthe" before.
+        {"f-hooks-gentium", "f-hooks", "f before a word gap"},
     };
     const std::string dir = std::string(TARN_SOURCE_DIR) + "/tests/data/";
     for (const auto& c : cases) {

@@ -309,6 +309,40 @@ TEST(WordSpacingDigits, NarrowDigitInsideANumberIsMeasuredFromItsCell) {
     }
 }
 
+// An f drawn as an outline: the stem (columns 10 to 14) with a hook at
+// the top reaching to column 24, over the x-height band of rows 15 to 40.
+box drawn_f(int hook_bottom) {
+    box f{};
+    f.x0 = 10, f.x1 = 24, f.y0 = 0, f.y1 = 40, f.c = 'f';
+    f.m2 = 15, f.m3 = 40;
+    const int pts[6][2] = {{10, 0}, {24, 0}, {24, hook_bottom}, {14, hook_bottom}, {14, 40}, {10, 40}};
+    for (int i = 0; i < 6; i++) f.frame_points[i][0] = pts[i][0], f.frame_points[i][1] = pts[i][1];
+    f.num_frames = 1;
+    f.frame_end[0] = 6;
+    return f;
+}
+
+TEST(WordSpacingBody, GapAfterAnFIsTakenFromItsBody) {
+    const box f = drawn_f(4);
+    EXPECT_EQ(body_right_edge(f), 14);
+    box next{};
+    next.x0 = 30, next.x1 = 40, next.c = 't';
+    EXPECT_EQ(word_gap(next, f, 0), 17);  // from the stem, not the hook (7)
+    // A hook that comes down into the band reaches the body there.
+    EXPECT_EQ(body_right_edge(drawn_f(20)), 24);
+    // Another letter of the same outline keeps its box's edge.
+    box l = f;
+    l.c = 'l';
+    EXPECT_EQ(word_gap(next, l, 0), 7);
+    // No outline, or nothing above the x-height: the box's edge.
+    box bare = f;
+    bare.num_frames = 0;
+    EXPECT_EQ(body_right_edge(bare), 24);
+    box low = f;
+    low.y0 = 15;
+    EXPECT_EQ(body_right_edge(low), 24);
+}
+
 // Figures of one width on a proportional line: the 1s of "10 11 2010"
 // stand in cells as wide as the other digits, and no space comes between
 // the digits of a number, while the spaces between the numbers stay.
