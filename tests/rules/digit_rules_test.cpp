@@ -72,6 +72,36 @@ TEST_F(DigitRules, ZeroWeightsByRingShapeAndHeight) {
             }
 }
 
+// A flat-topped 2 whose foot bar has a short last row is a certain 2, and
+// its top bar and diagonal would pass for a 7 as well: the member stops at
+// the certain 2 and asks the later digits nothing.
+TEST(DrawnDigits, CertainTwoEndsTheMember) {
+    scanned_glyph two({
+        "..##########",
+        "..##########",
+        "..........##",
+        "..........##",
+        "..........##",
+        ".........##.",
+        "........###.",
+        ".......###..",
+        "......###...",
+        ".....###....",
+        "....###.....",
+        "...###......",
+        "..###.......",
+        ".###........",
+        "###.........",
+        "############",
+        ".####.......",
+    });
+    ASSERT_NE(two.b, nullptr);
+    EXPECT_EQ(two.run(rule_digits), '2');
+    EXPECT_EQ(two.weight_of('2'), 100);
+    EXPECT_EQ(two.b->numac, 1);
+    EXPECT_EQ(two.weight_of('7'), 0);
+}
+
 // A stem with a flag and a foot is a certain 1; the same stem with a dot
 // over it (the box's dot count, as for an i whose dot joined it) is not.
 TEST(DrawnDigits, OneWithADotIsNoOne) {
