@@ -5,10 +5,20 @@
 // The threshold comes from the sorted gaps of a line: a monospaced page has
 // nearly constant centre distances, and a space there is a centre distance
 // of 4/3 of the typical one; on a proportional page the first big jump in
-// the sorted white gaps separates letter gaps from word gaps.
+// the sorted white gaps separates letter gaps from word gaps.  A page
+// counts as monospaced only when its letters also stand on whole multiples
+// of one cell: the spread alone misleads on a page of one line.
+//
+// A gap counts as it is beside a narrow letter too: the l, i, r and t of
+// many sans faces have side gaps as wide as a stem's, and enlarging them
+// split words ("cal l", "recu rrence").  Inside a number a narrow digit is
+// measured from the cell of the wide digits (word_gap), since figures of
+// one width put a 1 in the middle of a wide cell; and the gap after an f
+// is taken from its body, since its hook reaches over the word gap.
 #include "layout/word_spacing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -46,6 +56,21 @@ int sample_gaps(const std::vector<box*>& boxes, box*& prev, int* mdist, int* pdi
         prev = b;
     }
     return n;
+}
+
+// Percentage of the centre distances that lie on a whole multiple of the
+// cell (within a pixel or a twelfth of it).  Fixed-pitch letters stand a
+// cell or a few cells apart, so nearly all do; proportional ones only now
+// and then.
+int share_on_cell(const int* mdist, int n, int cell) {
+    if (cell <= 0) return 0;
+    const int tolerance = std::max(1, cell / 12);
+    int on = 0;
+    for (int i = 0; i < n; i++) {
+        const int cells = std::max(1, (mdist[i] + cell / 2) / cell);
+        if (std::abs(mdist[i] - cells * cell) <= tolerance) on++;
+    }
+    return 100 * on / n;
 }
 
 // Index of the typical centre distance: the 20th percentile, moved up over
@@ -111,6 +136,14 @@ std::vector<std::vector<box*>> boxes_by_line(list* boxes, int num) {
 
 }  // namespace
 
+bool looks_monospaced(const pitch_estimate& e) {
+    // The spread of the centre distances alone misleads on a page of one
+    // line or a few words: its twenty-odd samples of proportional letters
+    // may happen to lie close.  Letters of one pitch also stand on whole
+    // multiples of the cell, which such a sample does not.
+    return e.v < 0.22 && e.on_cell >= 80;
+}
+
 pitch_estimate estimate_pitch(int* mdist, int* pdist, int n, int line, int verbose) {
     pitch_estimate e;
     if (n < 1) return e;
@@ -123,6 +156,7 @@ pitch_estimate estimate_pitch(int* mdist, int* pdist, int n, int line, int verbo
     }
     const int m20 = mdist[n / 5];
     e.v = m20 != 0 ? (mdist[7 * n / 10] - m20) / static_cast<double>(m20) : 0.0;
+    e.on_cell = share_on_cell(mdist, n, m20);
     e.k = typical_distance_index(mdist, n);
     e.tm = 4 * mdist[e.k] / 3;
     e.best = word_gap_index(pdist, n, trace);
@@ -159,7 +193,7 @@ void find_word_pitch(job* j) {
         pitch_estimate e;
         if (n > 0) {
             e = estimate_pitch(mdist, pdist, n, L, verbose);
-            if (L == 0) mono = e.v < 0.22;
+            if (L == 0) mono = looks_monospaced(e);
             tm = e.tm;
             tp = e.tp;
             if (L >= 1 && j->spacewidth == 0) {
@@ -206,18 +240,87 @@ int typical_line_height(const text_line_record& t) {
     return mean < 8 ? a : mean;
 }
 
+int body_right_edge(const box& p) {
+    const int top = p.m2, bottom = p.m3;
+    if (p.num_frames < 1 || bottom <= top || p.y0 >= top) return p.x1;
+    int edge = -1;
+    int start = 0;
+    for (int f = 0; f < p.num_frames && f < MaxNumFrames; f++) {
+        const int end = std::min(p.frame_end[f], MAX_FRAME_VECTORS);
+        for (int i = start; i < end; i++) {
+            // The outline's edge from point i to the next, closed at the end.
+            const int* a = p.frame_points[i];
+            const int* c = p.frame_points[i + 1 < end ? i + 1 : start];
+            const int lo = std::max(top, std::min(a[1], c[1]));
+            const int hi = std::min(bottom, std::max(a[1], c[1]));
+            if (lo > hi) continue;
+            if (a[1] == c[1]) {
+                edge = std::max({edge, a[0], c[0]});
+                continue;
+            }
+            // Where the edge runs within the rows, its x at both ends of them.
+            for (int y : {lo, hi}) edge = std::max(edge, a[0] + (c[0] - a[0]) * (y - a[1]) / (c[1] - a[1]));
+        }
+        start = end;
+    }
+    return edge < 0 ? p.x1 : std::min(edge, p.x1);
+}
+
+int word_gap(const box& b, const box& p, int digit_cell) {
+    // Inside a number a digit narrower than the cell stands in the middle
+    // of it: measure from the cell's edge, so that the wide side gaps of a 1
+    // in figures of one width are letter gaps, as between any two digits.
+    // That holds between two digits and before the point or comma of
+    // "1.5" and "1,000"; beside a letter the 1 may yet be an l, which
+    // context correction settles later, and after a comma a narrow digit
+    // may start the next word.
+    const auto is_digit = [](const box& d) { return d.c >= '0' && d.c <= '9'; };
+    int right = p.x1;
+    int left = b.x0;
+    // The hook of an f reaches over the gap after it, more so in old-style
+    // faces: its gap is taken from its body, the rows between the x-height
+    // and the base line, where the next word's first letter stands.  (The
+    // flag or serif at the top of an l reaches as far in some faces, and
+    // there the box's edge is the right one.)
+    if (p.c == 'f') right = body_right_edge(p);
+    if (is_digit(p) && (is_digit(b) || b.c == '.' || b.c == ',') && p.x1 - p.x0 + 1 < digit_cell)
+        right = (p.x0 + p.x1 + digit_cell) / 2;
+    if (is_digit(p) && is_digit(b) && b.x1 - b.x0 + 1 < digit_cell) left = (b.x0 + b.x1 + 1 - digit_cell) / 2;
+    return left + 1 - right;
+}
+
 namespace {
 
 // Does the gap between p and the box b that follows it start a word?
-bool starts_word(const box& b, const box& p, const text_line_record& t) {
+bool starts_word(const box& b, const box& p, const text_line_record& t, int digit_cell) {
     const int l = b.line;
     if (l < 0 || l >= MAXlines) return false;
     const int pitch = t.pitch[l];
     if (t.mono[l] == 1) return centre_distance(b, p) >= pitch;
-    int g = gap_distance(b, p);
-    // Narrow letters (i, l, punctuation) leave wider gaps around them.
-    if (b.x1 - b.x0 < pitch) g = g * 4 / 3;
-    return g >= pitch;
+    return word_gap(b, p, digit_cell) >= pitch;
+}
+
+// The typical ink width of the wide digits (0, 2 to 9) of every line, the
+// whole page's where a line has none, 0 where the page has none either.
+std::vector<int> digit_cells(list* boxes) {
+    std::vector<std::vector<int>> widths(static_cast<size_t>(MAXlines));
+    std::vector<int> page;
+    for (list_walk w(boxes); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        if (b->c < '0' || b->c > '9' || b->c == '1') continue;
+        page.push_back(b->x1 - b->x0 + 1);
+        if (b->line >= 0 && b->line < MAXlines) widths[static_cast<size_t>(b->line)].push_back(b->x1 - b->x0 + 1);
+    }
+    const auto median = [](std::vector<int>& v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const int page_cell = median(page);
+    std::vector<int> cells(static_cast<size_t>(MAXlines), page_cell);
+    for (size_t l = 0; l < widths.size(); l++)
+        if (!widths[l].empty()) cells[l] = median(widths[l]);
+    return cells;
 }
 
 // A space (code 32) between p and b, or a line end (code 10) before b, the
@@ -271,6 +374,7 @@ int insert_spaces(pix* p, job* j) {
     // before a box by its data pointer would search the list every time.
     std::vector<box*> order;
     order.reserve(static_cast<size_t>(j->box_list.count) + static_cast<size_t>(j->box_list.count) / 4);
+    const std::vector<int> cells = digit_cells(&j->box_list);
     int found = 0;
     bool out_of_memory = false;
     {
@@ -286,7 +390,8 @@ int insert_spaces(pix* p, job* j) {
             if (prev && !out_of_memory) {
                 // A box on no line between boxes of lines stands apart.
                 if (last_line != 0 && b->line == 0 && code == 0) code = ' ';
-                if (code == 0 && starts_word(*b, *prev, t)) code = ' ';
+                if (code == 0 && starts_word(*b, *prev, t, cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))]))
+                    code = ' ';
                 if (code != 0) {
                     box* s = new_spacing_box(code, *b, *prev, p, t);
                     if (s) {

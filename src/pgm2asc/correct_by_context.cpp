@@ -1,8 +1,18 @@
 // correct_by_context: I, l, 1 and | look alike in most fonts, and so do O
 // and 0, S and 5.  The rules usually propose several of them; the choice
 // is settled from the neighbours in the line: digits beside digits, letters
-// beside letters, a capital at the start of a sentence.  Changes only ever
-// raise an alternative the recognisers proposed, so nothing is invented.
+// beside letters, a capital at the start of a sentence.  For a box left in
+// doubt the change only raises an alternative the recognisers proposed.
+//
+// I, l and 1 are one upright stroke in many faces, so the rules may read
+// any of them with certainty and propose no other.  For these the
+// neighbours decide even then, and the chosen look-alike is put first
+// whether or not the box held it; that is the one place where this pass
+// sets a code no recogniser proposed.  Two limits keep it from inventing
+// text: a code the character filter (-C) refuses is never chosen, and a
+// certain 1 becomes a letter only inside a word of small letters ("1over");
+// in a token that mixes digits and letters otherwise (a part number, hex,
+// "H1N1", "1A") it stays a 1.  Every change is traced like the others.
 //
 // Three spacing faults are mended on the way: a capital that stands much
 // farther from the letter before it than from the one after it starts a
@@ -21,6 +31,7 @@
 #include "core/box.h"
 #include "core/list.h"
 #include "main/job.h"
+#include "codes/code_to_text.h"
 #include "pgm2asc/alternatives.h"
 
 namespace {
@@ -82,17 +93,21 @@ int choose_letter_or_digit(const around& a, int as_letter, int as_digit) {
 }
 
 // Puts code at the top of b's alternatives with the best weight b has
-// (adding it when b lacks it).  I, l and 1 are one upright stroke in many
-// faces, so the rules may read any of them with certainty and propose no
-// other: for these three the neighbours decide even then.
-int promote(box* b, std::uint16_t code) {
+// (adding it when b lacks it), unless the character filter refuses it.
+// With trace set the change is reported as raise_alternative reports its
+// own: old code and weight, new code with its weight before and after.
+int promote(box* b, std::uint16_t code, const job& j, bool trace) {
     if (b->c == code) return 0;
+    if (j.char_filter && !char_filter_accepts(j.char_filter, code)) return 0;
     const int w = b->numac > 0 ? b->weights[0] : 100;
     int at = -1;
     for (int i = 0; i < b->numac; i++)
         if (b->alt_code[i] == code && b->alt_string[i] == nullptr) at = i;
+    if (at < 0 && b->numac >= MAX_ALTERNATIVES - 1) return 0;
+    if (trace && j.verbose)
+        std::fprintf(stderr, "\n#  change %s (%d) to %s (%d to %d) at (%d,%d)", code_to_text(b->c, ASCII), w,
+                     code_to_text(code, ASCII), at < 0 ? 0 : b->weights[at], w, b->x0, b->y0);
     if (at < 0) {
-        if (b->numac >= MAX_ALTERNATIVES - 1) return 0;
         at = b->numac++;
         b->alt_code[at] = code;
         b->alt_string[at] = nullptr;
@@ -105,6 +120,26 @@ int promote(box* b, std::uint16_t code) {
     b->weights[0] = w;
     b->c = code;
     return 1;
+}
+
+// May a 1 read with certainty at element e be a letter?  Only inside a
+// word of small letters: its token (the boxes up to the nearest white space
+// on either side) holds at least two of them and no capital or other digit
+// (a 1 beside it may be a stroke misread like itself).  In any other token
+// that mixes digits and letters, a part number, hex, "H1N1", "1A", "1a",
+// the 1 is meant as a digit.
+bool in_small_word(const element* e) {
+    int small = 0, other = 0;
+    const auto look = [&](const element* at) {
+        const box* b = static_cast<const box*>(at->data);
+        if (!b || white(b->c)) return false;
+        if (lower(b->c)) small++;
+        if (upper(b->c) || (digit(b->c) && b->c != '1')) other++;
+        return true;
+    };
+    for (const element* at = e->prev; look(at);) at = at->prev;
+    for (const element* at = e->next; look(at);) at = at->next;
+    return small >= 2 && other == 0;
 }
 
 struct counts {
@@ -143,9 +178,10 @@ int correct_by_context(job* j) {
         }();
         around stem_around = a;
         if (!stem_around.P && B->c != '1') stem_around.P = &line_start;
-        if (!open && stem_around.P && stem_around.N && in("Il1", B->c) && B->alt_string[0] == nullptr) {
+        if (!open && stem_around.P && stem_around.N && in("Il1", B->c) && B->alt_string[0] == nullptr &&
+            (B->c != '1' || in_small_word(e))) {
             const int stem = choose_Il1(stem_around, B->c);
-            if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem));
+            if (stem) n.corrected += promote(B, static_cast<std::uint16_t>(stem), *j, true);
         }
         if (open && stem_around.P && a.N && in("Il1|", B->c)) {
             change = choose_Il1(stem_around, B->c);
@@ -160,7 +196,7 @@ int correct_by_context(job* j) {
             // Raised to the best weight it only ties with the best one,
             // which stays in front: the neighbours decided, so it goes first.
             if (B->c != change && testac(B, static_cast<std::uint16_t>(change)) > 0)
-                promote(B, static_cast<std::uint16_t>(change));
+                promote(B, static_cast<std::uint16_t>(change), *j, false);
         }
 
         const int c = B->c;

@@ -32,14 +32,6 @@ namespace {
 constexpr int max_pieces = 4;
 constexpr std::size_t max_text = 63;
 
-// A piece read as one of these is a fragment of a stroke, not a letter.
-bool rejected_piece(std::uint16_t c) {
-    constexpr std::uint16_t rejected[] = {UNKNOWN, '_', '.', ',', '\'', '!', ';', '?', ':', '-', '=', '(', ')', '/', '\\'};
-    for (std::uint16_t r : rejected)
-        if (c == r) return true;
-    return false;
-}
-
 // Recognises the columns x0..x1 of b on their own: a copy of the record
 // narrowed to them, with its outlines trimmed and no alternatives.
 struct piece {
@@ -205,14 +197,10 @@ bool split_search(job* j, box* b, int w0, long long& budget) {
                                          ws[i]);
                         std::fprintf(stderr, "\n");
                     }
-                    int q = w0;
-                    for (int i = 0; i <= k1; i++) {
-                        q = q * ws[i] / 100;
-                        if (i >= 1 && codes[i] == 'n' && codes[i - 1] == 'r') q--;
-                        append_code(text, codes[i], j->output_format);
-                    }
+                    const int q = division_weight(w0, codes, ws, k1 + 1);
+                    for (int i = 0; i <= k1; i++) append_code(text, codes[i], j->output_format);
                     cbest = std::max(cbest, q);
-                    const int W = 99 * q / 100 > certainty ? 99 * q / 100 : q;
+                    const int W = stored_division_weight(q, certainty);
                     if (trace) std::fprintf(stderr, "\n split result= %s (%3d) ", text.c_str(), W);
                     setas(b, text.c_str(), W);
                     text.clear();
@@ -236,6 +224,26 @@ long long division_budget() { return division_budget_per_page; }
 
 void set_division_budget(long long pixels) { division_budget_per_page = pixels; }
 
+int division_start_weight(int strokes) { return strokes <= 1 ? 0 : strokes == 2 ? 98 : strokes == 3 ? 99 : 100; }
+
+bool rejected_piece(std::uint16_t code) {
+    constexpr std::uint16_t rejected[] = {UNKNOWN, '_', '.', ',', '\'', '!', ';', '?', ':', '-', '=', '(', ')', '/', '\\'};
+    for (std::uint16_t r : rejected)
+        if (code == r) return true;
+    return false;
+}
+
+int division_weight(int w0, const std::uint16_t* codes, const int* weights, int n) {
+    int q = w0;
+    for (int i = 0; i < n; i++) {
+        q = q * weights[i] / 100;
+        if (i >= 1 && codes[i] == 'n' && codes[i - 1] == 'r') q--;
+    }
+    return q;
+}
+
+int stored_division_weight(int q, int certainty) { return 99 * q / 100 > certainty ? 99 * q / 100 : q; }
+
 int divide_chars(pix* page, int mode) {
     job* j = current_job;
     if (j->verbose) std::fprintf(stderr, "# try to divide unknown chars !(mode&16)");
@@ -252,9 +260,8 @@ int divide_chars(pix* page, int mode) {
             if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) continue;
             if (!(b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty))) continue;
             if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) continue;
-            const int n = stroke_count(b, page, t);
-            if (n <= 1) continue;
-            const int w0 = n == 2 ? 98 : n == 3 ? 99 : 100;
+            const int w0 = division_start_weight(stroke_count(b, page, t));
+            if (w0 == 0) continue;
             if (narrow_foot(b, page, t)) continue;
             const int ym = (b->y0 + b->y1) / 2;
             if (line_crossings(b->x0, b->x1, ym, ym, page, t) < 2) continue;

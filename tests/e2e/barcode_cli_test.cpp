@@ -81,8 +81,10 @@ TEST(BarcodeCli, ElementsComeOutOnceBetweenTheTextLines) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     std::vector<std::string> text;
+    // Lines of white space only (a space between the bar boxes, which
+    // stand on no text line) are left out.
     for (const auto& l : lines)
-        if (!l.empty()) text.push_back(l);
+        if (l.find_first_not_of(' ') != std::string::npos) text.push_back(l);
     ASSERT_EQ(text.size(), 5u) << r.out;
     EXPECT_EQ(text[0], "___ ___ ___ ___");
     EXPECT_EQ(text[1], "___ ___ ___ ___");

@@ -267,18 +267,127 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Proportional: the gap g is the white columns plus 2.
         gap_case{"gap_just_below_pitch", 0, 12, 9, 20, false}, gap_case{"gap_at_pitch", 0, 12, 10, 20, true},
-        // A box narrower than the pitch counts its gap a third larger: 9 * 4 / 3 = 12.
-        gap_case{"narrow_box_gap_enlarged", 0, 12, 7, 11, true},
-        gap_case{"narrow_box_gap_still_short", 0, 12, 6, 11, false},
-        gap_case{"box_as_wide_as_pitch_not_enlarged", 0, 12, 7, 13, false},
+        // A narrow box counts its plain gap: the wide side gaps of l, i and
+        // r in sans faces are letter gaps, not a third more.
+        gap_case{"narrow_box_gap_as_any_other", 0, 12, 9, 11, false},
+        gap_case{"narrow_box_gap_at_pitch", 0, 12, 10, 4, true},
         // Monospaced: the centre distance counts, white columns do not.
         gap_case{"mono_centre_distance_at_pitch", 1, 26, 6, 20, true},
         gap_case{"mono_centre_distance_below_pitch", 1, 26, 5, 20, false},
-        // Far apart, so that the narrow box's enlarged gap passes the
-        // pitch while the centre distance does not.
-        gap_case{"narrow_box_far_apart", 0, 47, 34, 4, true},
+        // A narrow box far apart: on a proportional line its white gap
+        // counts; on a monospaced one its centre distance (46) falls short.
+        gap_case{"narrow_box_far_apart", 0, 47, 45, 4, true},
         gap_case{"mono_narrow_box_far_apart", 1, 47, 34, 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Inside a number a digit narrower than the cell of the wide digits is
+// measured from the cell's edge; everywhere else the boxes' own gap counts.
+TEST(WordSpacingDigits, NarrowDigitInsideANumberIsMeasuredFromItsCell) {
+    const struct {
+        std::uint16_t p, b;
+        int p0, p1, b0, b1;  // the two boxes' columns
+        int cell;
+        int gap;
+        const char* what;
+    } cases[] = {
+        {'2', '0', 100, 119, 124, 143, 20, 6, "two wide digits: their own gap"},
+        {'1', '0', 106, 113, 124, 143, 20, 6, "a 1 before a digit: from its cell's right edge"},
+        {'0', '1', 100, 119, 130, 137, 20, 6, "a 1 after a digit: from its cell's left edge"},
+        {'1', '1', 106, 113, 130, 137, 20, 6, "two 1s: both cells"},
+        {'1', '.', 106, 113, 120, 123, 20, 2, "a 1 before a decimal point"},
+        {'1', ',', 106, 113, 120, 123, 20, 2, "a 1 before a comma"},
+        {',', '1', 100, 103, 130, 137, 20, 28, "a 1 after a comma may start a word"},
+        {'1', 'a', 106, 113, 124, 143, 20, 12, "a 1 beside a letter may be an l"},
+        {'a', '1', 100, 119, 130, 137, 20, 12, "a letter before a 1"},
+        {'1', '0', 106, 113, 124, 143, 0, 12, "no wide digit on the page: no cell"},
+    };
+    for (const auto& c : cases) {
+        box p{}, b{};
+        p.x0 = c.p0, p.x1 = c.p1, p.c = c.p;
+        b.x0 = c.b0, b.x1 = c.b1, b.c = c.b;
+        EXPECT_EQ(word_gap(b, p, c.cell), c.gap) << c.what;
+    }
+}
+
+// An f drawn as an outline: the stem (columns 10 to 14) with a hook at
+// the top reaching to column 24, over the x-height band of rows 15 to 40.
+box drawn_f(int hook_bottom) {
+    box f{};
+    f.x0 = 10, f.x1 = 24, f.y0 = 0, f.y1 = 40, f.c = 'f';
+    f.m2 = 15, f.m3 = 40;
+    const int pts[6][2] = {{10, 0}, {24, 0}, {24, hook_bottom}, {14, hook_bottom}, {14, 40}, {10, 40}};
+    for (int i = 0; i < 6; i++) f.frame_points[i][0] = pts[i][0], f.frame_points[i][1] = pts[i][1];
+    f.num_frames = 1;
+    f.frame_end[0] = 6;
+    return f;
+}
+
+TEST(WordSpacingBody, GapAfterAnFIsTakenFromItsBody) {
+    const box f = drawn_f(4);
+    EXPECT_EQ(body_right_edge(f), 14);
+    box next{};
+    next.x0 = 30, next.x1 = 40, next.c = 't';
+    EXPECT_EQ(word_gap(next, f, 0), 17);  // from the stem, not the hook (7)
+    // A hook that comes down into the band reaches the body there.
+    EXPECT_EQ(body_right_edge(drawn_f(20)), 24);
+    // Another letter of the same outline keeps its box's edge.
+    box l = f;
+    l.c = 'l';
+    EXPECT_EQ(word_gap(next, l, 0), 7);
+    // No outline, or nothing above the x-height: the box's edge.
+    box bare = f;
+    bare.num_frames = 0;
+    EXPECT_EQ(body_right_edge(bare), 24);
+    box low = f;
+    low.y0 = 15;
+    EXPECT_EQ(body_right_edge(low), 24);
+}
+
+// Figures of one width on a proportional line: the 1s of "10 11 2010"
+// stand in cells as wide as the other digits, and no space comes between
+// the digits of a number, while the spaces between the numbers stay.
+TEST(WordSpacingDigits, TabularOnesKeepTheirNumbersTogether) {
+    box_page page;
+    const char* text = "10 11 2010 1";
+    int x = 50;
+    for (const char* ch = text; *ch; ch++) {
+        if (*ch == ' ') {
+            x += 14;  // a word space: 14 white columns more
+            continue;
+        }
+        // Cells of 26 columns: a wide digit is 18 wide, a 1 is 6 wide in the
+        // middle, so that its side gaps alone (14 white columns to a wide
+        // digit) would pass for word gaps.
+        const int w = *ch == '1' ? 6 : 18;
+        const int x0 = x + (26 - w) / 2;
+        page.add_char(x0, 100, x0 + w - 1, 130, 1, static_cast<std::uint16_t>(*ch));
+        x += 26;
+    }
+    page.set_line(1, 92, 100, 130, 138, 50, x);
+    page.j.text_lines.pitch[1] = 15;  // between digit gaps of 10 and word gaps of 24
+    insert_spaces(nullptr, &page.j);
+    std::string got;
+    for (box* b : page.boxes()) got += static_cast<char>(b->c);
+    EXPECT_EQ(got, text);
+}
+
+// The centre distances of a proportional line of a few words may spread
+// as little as a fixed-pitch face's (v below 0.22); they do not lie on
+// whole multiples of one cell, as fixed-pitch letters do.
+TEST(WordSpacingMono, FewProportionalSamplesAreNotMonospaced) {
+    // "Page 10 and 11 of 2010" in DejaVu Serif 12 pt at 300 dpi.
+    std::vector<int> mdist = {27, 29, 30, 31, 32, 32, 32, 32, 32, 33, 33, 37, 47, 47, 47, 48};
+    std::vector<int> pdist = {4, 6, 6, 6, 6, 7, 10, 12, 12, 12, 15, 17, 24, 25, 27, 28};
+    const pitch_estimate prop = estimate_pitch(mdist.data(), pdist.data(), 16, 1, 0);
+    EXPECT_LT(prop.v, 0.22);
+    EXPECT_FALSE(looks_monospaced(prop));
+    // The same words in cells of 30 columns (one or two cells apart, a
+    // pixel of jitter): monospaced.
+    std::vector<int> cells = {30, 30, 31, 30, 29, 60, 30, 30, 61, 30, 30, 30, 60, 30, 31, 30};
+    std::vector<int> gaps = {8, 12, 10, 6, 14, 40, 9, 11, 38, 12, 8, 10, 41, 7, 13, 9};
+    const pitch_estimate mono = estimate_pitch(cells.data(), gaps.data(), 16, 1, 0);
+    EXPECT_TRUE(looks_monospaced(mono));
+}
 
 TEST(WordSpacingInsert, InsertedBoxesCarryGeometryCodeAndLine) {
     box_page page;

@@ -118,6 +118,64 @@ TEST(CorrectByContext, CertainStemsFollowTheirNeighboursToo) {
     EXPECT_EQ(first.text(), "In ");
 }
 
+// A 1 read with certainty becomes a letter only inside a word of small
+// letters; in a token that mixes digits and letters otherwise it is meant
+// as a digit and stays.
+TEST(CorrectByContext, CertainOneStaysInMixedTokens) {
+    const struct {
+        std::vector<std::string> boxes;
+        const char* want;
+    } cases[] = {
+        {{" ", "1", "A", " "}, " 1A "},            // capital after: a part number
+        {{" ", "H", "1", "N", "1", " "}, " H1N1 "},  // capitals around
+        {{" ", "1", "a", " "}, " 1a "},            // one small letter: an item number
+        {{" ", "a", "1", "b", "7", " "}, " a1b7 "},  // another digit in the token
+        {{" ", "1", "o", "v", "e", "r"}, " lover"},  // a word of small letters
+        {{" ", "c", "a", "1", "1", " "}, " call "},  // the stroke beside it is misread too
+    };
+    for (const auto& c : cases) {
+        context_job r(c.boxes);
+        correct_by_context(&r.j);
+        EXPECT_EQ(r.text(), c.want);
+    }
+}
+
+// The character filter holds for the neighbours' choice too: with -C
+// 0-9A-F a certain 1 before a capital cannot become I, and an I read with
+// certainty before a vowel cannot become l when the filter refuses l.
+TEST(CorrectByContext, FilterRefusesTheLookAlike) {
+    const struct {
+        const char* filter;
+        std::vector<std::string> boxes;
+        const char* want;
+    } cases[] = {
+        {"0-9A-F", {" ", "l", "B", " "}, " lB "},
+        {"0-9A-F", {"\n", "l", "t"}, "\nlt"},
+        {"A-Z", {"a", "I", "a"}, "aIa"},
+        {"a-z", {"a", "I", "a"}, "ala"},  // admitted: settled as without a filter
+        {"0-9", {"2", "l1", "3"}, "213"},  // the open box's alternative passed the filter
+    };
+    for (const auto& c : cases) {
+        context_job r(c.boxes);
+        r.j.char_filter = c.filter;
+        correct_by_context(&r.j);
+        EXPECT_EQ(r.text(), c.want) << c.filter;
+    }
+}
+
+// A certain stem settled from its neighbours is traced like a raised
+// alternative: old code and weight, new code, its weight before and after.
+TEST(CorrectByContext, CertainStemChangeIsTraced) {
+    context_job r({"2", "l", "3"});
+    r.j.verbose = 1;
+    testing::internal::CaptureStderr();
+    correct_by_context(&r.j);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.text(), "213");
+    EXPECT_NE(err.find("\n#  change l (100) to 1 (0 to 100) at (14,10)"), std::string::npos) << err;
+    EXPECT_NE(err.find(" num_corrected= 1 removed_spaces= 0\n"), std::string::npos) << err;
+}
+
 TEST(CorrectByContext, CapitalFarFromTheLetterBeforeStartsAWord) {
     // "aWb" with a wide gap before the W (two alternatives, not settled).
     context_job r({"a", "WV", "b"});

@@ -88,3 +88,53 @@ TEST(DivideChars, StopsOnceItsBudgetIsSpent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The strokes a box's rows cross set the weight its divisions start from.
+TEST(DivisionWeights, StartWeightFollowsTheStrokes) {
+    const struct {
+        int strokes, weight;
+    } cases[] = {{0, 0}, {1, 0}, {2, 98}, {3, 99}, {4, 100}, {7, 100}};
+    for (const auto& c : cases) EXPECT_EQ(division_start_weight(c.strokes), c.weight) << c.strokes << " strokes";
+}
+
+TEST(DivisionWeights, MarksAndUnknownPiecesAreFragments) {
+    for (std::uint16_t c : {std::uint16_t{UNKNOWN}, std::uint16_t{'_'}, std::uint16_t{'.'}, std::uint16_t{','},
+                            std::uint16_t{'\''}, std::uint16_t{'!'}, std::uint16_t{';'}, std::uint16_t{'?'},
+                            std::uint16_t{':'}, std::uint16_t{'-'}, std::uint16_t{'='}, std::uint16_t{'('},
+                            std::uint16_t{')'}, std::uint16_t{'/'}, std::uint16_t{'\\'}})
+        EXPECT_TRUE(rejected_piece(c)) << c;
+    for (std::uint16_t c : {'r', 'n', 'i', 'l', '1', 'I', 't', 'f', '"', '|'}) EXPECT_FALSE(rejected_piece(c)) << c;
+}
+
+// The product of the start weight and the pieces' weights, truncated at
+// every step; an r before an n costs one more; the text is stored a point
+// lower only where that keeps it above certainty.
+TEST(DivisionWeights, ProductOfThePiecesWithTheRnPenalty) {
+    const struct {
+        int w0;
+        std::vector<std::uint16_t> codes;
+        std::vector<int> weights;
+        int q;
+        int stored;  // with certainty 95
+        const char* what;
+    } cases[] = {
+        {100, {'c', 'l'}, {100, 100}, 100, 99, "two certain pieces"},
+        {98, {'c', 'l'}, {100, 100}, 98, 97, "two strokes: 98"},
+        {99, {'t', 't'}, {99, 97}, 95, 95, "99 * 99 / 100 = 98, * 97 / 100 = 95: stays at 95"},
+        {100, {'r', 'n'}, {100, 100}, 99, 98, "r before n: one less"},
+        {100, {'n', 'r'}, {100, 100}, 100, 99, "n before r: no penalty"},
+        {100, {'r', 'n', 'r', 'n'}, {100, 100, 100, 100}, 98, 97, "each r-n pair costs one"},
+        {100, {'o', 'r', 'n'}, {96, 100, 100}, 95, 95, "96, then 96, then r-n: 95"},
+    };
+    for (const auto& c : cases) {
+        const int q = division_weight(c.w0, c.codes.data(), c.weights.data(), static_cast<int>(c.codes.size()));
+        EXPECT_EQ(q, c.q) << c.what;
+        EXPECT_EQ(stored_division_weight(q, 95), c.stored) << c.what;
+    }
+    EXPECT_EQ(stored_division_weight(96, 95), 96);  // 95.04 truncates to 95: not above certainty
+    EXPECT_EQ(stored_division_weight(97, 95), 96);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "main/job.h"
 #include "rules/outline_glyph_pages.h"
 #include "rules/recognise_by_rules.h"
+#include "rules/scanned_glyph.h"
 
 namespace {
 
@@ -50,8 +51,84 @@ TEST_F(DigitRules, LettersThatShareADigitsShape) {
     expect_not_read(pages(), rule_digits, U"lBze", "0123456789");
     expect_not_read(pages(), rule_digits, U"a", "123456789");
     // Round letters may be zeros, but never with the weight of a zero that
-    // is narrow and tall.
-    expect_not_read(pages(), rule_digits, U"o", "0", 90);
+    // is narrow and tall: a small o is a wide ring (85) that does not
+    // reach the capital height (90 % of it, 76).
+    expect_not_read(pages(), rule_digits, U"o", "0", 77);
+}
+
+// The weights of the zero rule tell the rings apart: a narrow, round ring
+// of digit height 99, a wide one 85, a wide one below the capital height
+// 76 (85 less 10 %).
+TEST_F(DigitRules, ZeroWeightsByRingShapeAndHeight) {
+    const struct {
+        char32_t ch;
+        int weight;
+    } cases[] = {{U'0', 99}, {U'O', 85}, {U'o', 76}};
+    for (glyph_page& p : pages())
+        for (const auto& c : cases)
+            for (int n = 0; truth_glyph* t = find_glyph(p.glyphs, c.ch, n); n++) {
+                p.page->run(*t->g, rule_digits);
+                EXPECT_EQ(rule_page::weight_of(t->g->b, '0'), c.weight) << p.name << " " << static_cast<char>(c.ch);
+            }
+}
+
+// A flat-topped 2 whose foot bar has a short last row is a certain 2, and
+// its top bar and diagonal would pass for a 7 as well: the member stops at
+// the certain 2 and asks the later digits nothing.
+TEST(DrawnDigits, CertainTwoEndsTheMember) {
+    scanned_glyph two({
+        "..##########",
+        "..##########",
+        "..........##",
+        "..........##",
+        "..........##",
+        ".........##.",
+        "........###.",
+        ".......###..",
+        "......###...",
+        ".....###....",
+        "....###.....",
+        "...###......",
+        "..###.......",
+        ".###........",
+        "###.........",
+        "############",
+        ".####.......",
+    });
+    ASSERT_NE(two.b, nullptr);
+    EXPECT_EQ(two.run(rule_digits), '2');
+    EXPECT_EQ(two.weight_of('2'), 100);
+    EXPECT_EQ(two.b->numac, 1);
+    EXPECT_EQ(two.weight_of('7'), 0);
+}
+
+// A stem with a flag and a foot is a certain 1; the same stem with a dot
+// over it (the box's dot count, as for an i whose dot joined it) is not.
+TEST(DrawnDigits, OneWithADotIsNoOne) {
+    scanned_glyph one({
+        "....###...",
+        "...####...",
+        "..#####...",
+        ".###.##...",
+        "##...##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        ".....##...",
+        "..########",
+    });
+    ASSERT_NE(one.b, nullptr);
+    EXPECT_EQ(one.run(rule_digits), '1');
+    EXPECT_EQ(one.weight_of('1'), 100);
+    one.b->dots = 1;
+    one.run(rule_digits);
+    EXPECT_EQ(one.weight_of('1'), 0);
 }
 
 TEST_F(DigitRules, DigitsOnlyModeReportsOnlyDigits) {

@@ -13,22 +13,41 @@
 #include "fixtures/ascii_pix.h"
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
+#include "rules/rule_chain.h"
 #include "rules/truth_glyphs.h"
 
 namespace {
 
 TEST(RuleChain, TableListsTheMembersInDispatcherOrder) {
-    const char* const order[] = {"e", "f",  "B", "b", "d", "F", "u", "mu", "v", "r", "m", "t",
-                                 "s", "g",  "x", "y", "z", "w", "a", "c",  "l", "o", "p", "q",
-                                 "ij", "n", "M", "N", "h", "H", "k", "K",  "digits", "brackets", "symbols"};
+    // Each step by name and by function: two members swapped in the
+    // table, names kept, would run each other's rules.
+    const chain_step order[] = {
+        {"e", rule_e},   {"f", rule_f},   {"B", rule_B},   {"b", rule_b},   {"d", rule_d},
+        {"F", rule_F},   {"u", rule_u},   {"mu", rule_mu}, {"v", rule_v},   {"r", rule_r},
+        {"m", rule_m},   {"t", rule_t},   {"s", rule_s},   {"g", rule_g},   {"x", rule_x},
+        {"y", rule_y},   {"z", rule_z},   {"w", rule_w},   {"a", rule_a},   {"c", rule_c},
+        {"l", rule_l},   {"o", rule_o},   {"p", rule_p},   {"q", rule_q},   {"ij", rule_ij},
+        {"n", rule_n},   {"M", rule_M},   {"N", rule_N},   {"h", rule_h},   {"H", rule_H},
+        {"k", rule_k},   {"K", rule_K},   {"digits", rule_digits}, {"brackets", rule_brackets},
+        {"symbols", rule_symbols},
+    };
     const auto chain = rule_chain();
     ASSERT_EQ(chain.size(), std::size(order));
-    for (size_t i = 0; i < chain.size(); i++) EXPECT_STREQ(chain[i].name, order[i]) << "step " << i + 1;
-    EXPECT_EQ(chain[8].member, &rule_v);
-    const char* const after[] = {"ff", "ae", "AE", "euro", "hash", "bullet", "c_cedilla", "bar", "percent",
-                                 "omega", "o_stroke", "cent"};
+    for (size_t i = 0; i < chain.size(); i++) {
+        EXPECT_STREQ(chain[i].name, order[i].name) << "step " << i + 1;
+        EXPECT_EQ(chain[i].member, order[i].member) << "step " << i + 1 << " (" << order[i].name << ")";
+    }
+    const after_chain_step after[] = {
+        {"ff", rule_ff_ligature}, {"ae", rule_ae},     {"AE", rule_AE},
+        {"euro", rule_euro},      {"hash", rule_hash}, {"bullet", rule_bullet},
+        {"c_cedilla", rule_c_cedilla}, {"bar", rule_bar}, {"percent", rule_percent},
+        {"omega", rule_omega},    {"o_stroke", rule_o_stroke}, {"cent", rule_cent},
+    };
     ASSERT_EQ(after_chain().size(), std::size(after));
-    for (size_t i = 0; i < std::size(after); i++) EXPECT_STREQ(after_chain()[i].name, after[i]);
+    for (size_t i = 0; i < std::size(after); i++) {
+        EXPECT_STREQ(after_chain()[i].name, after[i].name);
+        EXPECT_EQ(after_chain()[i].rule, after[i].rule) << after[i].name;
+    }
 }
 
 // Test-only members that record which of them ran.

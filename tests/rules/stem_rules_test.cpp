@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/rule_page.h"
+#include "rules/scanned_glyph.h"
 
 namespace {
 
@@ -195,6 +196,37 @@ struct drawn_glyph {
         member(ctx);
     }
 };
+
+// A D's bow makes round corners on the right; with square ones (the top
+// bar running to the right edge) the same outline is no D.
+TEST(StemRules, CapitalDNeedsRoundCornersOnTheRight) {
+    std::vector<std::string> art = {
+        "#########...",
+        "##########..",
+        "##.....###..",
+        "##......###.",
+        "##.......##.",
+        "##.......###",
+        "##........##",
+        "##........##",
+        "##........##",
+        "##........##",
+        "##.......###",
+        "##.......##.",
+        "##......###.",
+        "##.....###..",
+        "##########..",
+        "#########...",
+    };
+    scanned_glyph round(art);
+    ASSERT_NE(round.b, nullptr);
+    EXPECT_EQ(round.run(rule_d), 'D');
+    art[0] = art[1] = "############";
+    scanned_glyph square(art);
+    ASSERT_NE(square.b, nullptr);
+    square.run(rule_d);
+    EXPECT_EQ(square.weight_of('D'), 0);
+}
 
 TEST(StemRules, TinyBoxesGetNothing) {
     // Two pixels wide or three high: too small for any stem or arch.

@@ -52,6 +52,26 @@ TEST(SymbolRules, EachSymbolInFourFacesAtTwoResolutions) {
     EXPECT_GE(checked, 60);
 }
 
+// The hash of DejaVu Sans passes the d member's first gates (a hole, ink
+// on both sides of the middle, a stem on the right); its columns cross it
+// four times where a d's bowl is crossed twice, and the column gate keeps
+// it out.  (The typewriter hash at 200 dpi still reads as a d of 99.)
+TEST(SymbolRules, HashIsNoSmallD) {
+    int checked = 0;
+    for (const glyph_face& f : glyph_faces()) {
+        if (std::string(f.name) != "dejavu-sans") continue;
+        rule_page page(glyph_page("symbol", f));
+        ASSERT_TRUE(page.ok()) << face_label(f);
+        auto glyphs = pair_with_truth(page, glyph_text("symbol"));
+        truth_glyph* t = find_glyph(glyphs, U'#');
+        ASSERT_NE(t, nullptr) << face_label(f);
+        page.run(*t->g, rule_d);
+        EXPECT_EQ(rule_page::weight_of(t->g->b, 'd'), 0) << face_label(f);
+        checked++;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 TEST(SymbolRules, AfterChainCharactersInFourFaces) {
     const struct {
         char32_t ch;
