@@ -265,11 +265,7 @@ terminal_run run_at_terminal(const std::vector<std::string>& args, const std::ve
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return t;
     const std::string slave_name = ptsname(master);
 
-    std::vector<std::string> words{TARN_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    tarn_command command(args);
 
     const pid_t pid = fork();
     if (pid < 0) return t;
@@ -284,7 +280,7 @@ terminal_run run_at_terminal(const std::vector<std::string>& args, const std::ve
         dup2(slave, STDERR_FILENO);
         close(slave);
         close(out);
-        execv(argv[0], argv.data());
+        execv(command.argv[0], command.argv.data());
         _exit(127);
     }
     std::size_t typed = 0;

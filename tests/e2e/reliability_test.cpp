@@ -60,11 +60,7 @@ run_result run_with_stdout(const std::vector<std::string>& args, bool closed) {
     run_result r;
     temp_dir io;
     const std::string err_path = io.file("stderr");
-    std::vector<std::string> words{TARN_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    tarn_command command(args);
     const pid_t pid = fork();
     if (pid < 0) return r;
     if (pid == 0) {
@@ -78,7 +74,7 @@ run_result run_with_stdout(const std::vector<std::string>& args, bool closed) {
             dup2(full, STDOUT_FILENO);
         close(full);
         close(err);
-        execv(argv[0], argv.data());
+        execv(command.argv[0], command.argv.data());
         _exit(127);
     }
     int wstatus = 0;

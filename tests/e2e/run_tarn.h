@@ -71,6 +71,19 @@ inline std::string white_pbm(int width, int height) {
     return s;
 }
 
+// The program's argument vector as execv takes it: TARN_BINARY, then args.
+struct tarn_command {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    explicit tarn_command(const std::vector<std::string>& args) : words{TARN_BINARY} {
+        words.insert(words.end(), args.begin(), args.end());
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+    }
+    tarn_command(const tarn_command&) = delete;  // argv points into words
+    tarn_command& operator=(const tarn_command&) = delete;
+};
+
 // Runs tarn with the arguments (argv[0] is added), the given bytes on
 // standard input, in the working directory cwd (empty: the test's own).
 inline run_result run_tarn(const std::vector<std::string>& args, const std::string& stdin_data = "",
@@ -82,11 +95,7 @@ inline run_result run_tarn(const std::vector<std::string>& args, const std::stri
                       err_path = io.file("stderr");
     if (!write_file(in_path, stdin_data)) return r;
 
-    std::vector<std::string> words{TARN_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    tarn_command command(args);
 
     const pid_t pid = fork();
     if (pid < 0) return r;
@@ -102,7 +111,7 @@ inline run_result run_tarn(const std::vector<std::string>& args, const std::stri
         close(out);
         close(err);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-        execv(argv[0], argv.data());
+        execv(command.argv[0], command.argv.data());
         _exit(127);
     }
     int wstatus = 0;
