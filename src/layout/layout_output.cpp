@@ -198,8 +198,8 @@ std::string markup_text(const char* s, int format) {
     return out;
 }
 
-// The boxes on no text line whose result is markup (barcodes), top to
-// bottom.
+}  // namespace
+
 std::vector<box*> unlined_markup_boxes(list* boxes) {
     std::vector<box*> found;
     for (list_walk w(boxes); w.more(); w.next()) {
@@ -210,7 +210,12 @@ std::vector<box*> unlined_markup_boxes(list* boxes) {
     return found;
 }
 
-}  // namespace
+bool stands_above_line(const text_line_record& t, const box& b, int L) {
+    if (L <= 0 || L >= MAXlines) return true;
+    const int xm = (b.x0 + b.x1) / 2;
+    const int line_middle = (t.m1[L] + t.m4[L]) / 2 + slope_offset(t, xm);
+    return (b.y0 + b.y1) / 2 < line_middle;
+}
 
 char* append_to_line(char* buffer, const char* text, int* capacity) {
     TARN_CHECK(capacity != nullptr, "layout_output");
@@ -333,11 +338,7 @@ int store_boxtree(job* j, int mode) {
     const auto write_placed_before = [&](int L) {
         for (; next_placed < placed.size(); ++next_placed) {
             box* b = placed[next_placed];
-            if (L > 0 && L < MAXlines) {
-                const int xm = (b->x0 + b->x1) / 2;
-                const int line_middle = (t.m1[L] + t.m4[L]) / 2 + slope_offset(t, xm);
-                if ((b->y0 + b->y1) / 2 >= line_middle) break;
-            }
+            if (!stands_above_line(t, *b, L)) break;
             walked++;
             if (counts_as_char(b->c)) coded++;
             if (b->numac != 0 && b->weights[0] < j->certainty) b->c = UNKNOWN;

@@ -5,6 +5,9 @@
 // the job's result_lines (read back with get_result_line, result_line.h).
 #pragma once
 
+#include <vector>
+
+#include "core/box.h"
 #include "core/list.h"
 #include "layout/text_lines.h"
 #include "main/job.h"
@@ -27,3 +30,11 @@ int get_least_line_indent(list* boxlist, int dx, int dy);
 // uniform calls and not used.  Returns 0, or 1 when no line buffer could be
 // allocated.
 int store_boxtree(job* j, int mode);
+
+// The boxes on no text line whose result is markup (barcodes), top to
+// bottom: each comes out on a line of its own between the text lines.
+std::vector<box*> unlined_markup_boxes(list* boxes);
+// Whether such a box stands above the middle of text line L (at its own
+// column, on a sloped page), so that it comes out before L; true when L
+// is no line.
+bool stands_above_line(const text_line_record& t, const box& b, int L);

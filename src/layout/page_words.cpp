@@ -18,10 +18,6 @@ namespace {
 
 bool is_markup(const char* s) { return s && s[0] == '<'; }
 
-// As in the layout output: a box on no text line whose result is markup
-// (a barcode) stands on a line of its own between the text lines.
-bool placed_apart(const box* b) { return b->line <= 0 && b->numac > 0 && is_markup(b->alt_string[0]); }
-
 bool has_line_geometry(const text_line_record& t, int L) {
     return L >= 1 && L < MAXlines && t.x1[L] >= t.x0[L];
 }
@@ -102,12 +98,7 @@ void lower_uncertain(const job& j, box* b) {
 
 std::vector<raw_line> walk_lines(job* j) {
     const text_line_record& t = j->text_lines;
-    std::vector<box*> placed;
-    for (list_walk w(&j->box_list); w.more(); w.next()) {
-        box* b = static_cast<box*>(w.data());
-        if (placed_apart(b)) placed.push_back(b);
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const box* a, const box* b) { return a->y0 < b->y0; });
+    const std::vector<box*> placed = unlined_markup_boxes(&j->box_list);
 
     line_collector lines(*j);
     std::size_t next_placed = 0;
@@ -115,11 +106,7 @@ std::vector<raw_line> walk_lines(job* j) {
     const auto place_before = [&](int L) {
         for (; next_placed < placed.size(); ++next_placed) {
             box* b = placed[next_placed];
-            if (L > 0 && L < MAXlines) {
-                const int xm = (b->x0 + b->x1) / 2;
-                const int line_middle = (t.m1[L] + t.m4[L]) / 2 + slope_offset(t, xm);
-                if ((b->y0 + b->y1) / 2 >= line_middle) break;
-            }
+            if (!stands_above_line(t, *b, L)) break;
             lower_uncertain(*j, b);
             lines.open_line(b->line, true);
             lines.add_char(*b);
