@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -255,3 +258,55 @@ TEST_F(Packing, SameClassesAndTracesAsThePlainWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance the slow way: every pixel and neighbour through read_pixel,
+// to the end, whatever the limit.
+int plain_distance(pix* p, const box& a, const box& b) {
+    const int wa = a.x1 - a.x0 + 1, ha = a.y1 - a.y0 + 1, wb = b.x1 - b.x0 + 1, hb = b.y1 - b.y0 + 1;
+    const int W = std::max(wa, wb), H = std::max(ha, hb);
+    if (std::abs(wa - wb) > W / 16 + 1 || std::abs(ha - hb) > H / 16 + 1) return 100;
+    long long bad = 0, good = 0;
+    if (2 * a.y1 > a.m3 + a.m4 && 2 * b.y1 < b.m3 + b.m4) bad = 128;
+    if (2 * a.y0 > a.m1 + a.m2 && 2 * b.y0 < b.m1 + b.m2) bad += 128;
+    auto dark = [&](int x, int y) { return read_pixel(p, x, y) < 160; };
+    const int rx = W / 32 + 1, ry = H / 32 + 1;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const int ax = a.x0 + x, ay = a.y0 + y, bx = b.x0 + x, by = b.y0 + y;
+            if (dark(ax, ay) == dark(bx, by)) {
+                good += 8;
+                continue;
+            }
+            int n = 0;
+            for (int j = -1; j <= 1; j++)
+                for (int i = -1; i <= 1; i++)
+                    if ((i || j) && dark(ax + i * rx, ay + j * ry) != dark(bx + i * rx, by + j * ry)) n++;
+            bad += n >= 2 ? 16 * (n - 1) : 1;
+        }
+    if (good + bad == 0) return 99;
+    return static_cast<int>((100 * bad + good + bad - 1) / (good + bad));
+}
+
+}  // namespace
+
+TEST_F(Distance, SameAsReadingEveryPixelOnRandomPages) {
+    // Boxes wholly inside the page are compared on the bytes directly;
+    // boxes at and over the page's edges through the bounds-checked read.
+    // Both must give what the plain comparison gives.
+    std::mt19937 rng(13);
+    for (int i = 0; i < page.width * page.height; i++)
+        page.pixels[i] = static_cast<unsigned char>((rng() % 3 ? 255 : 0) & ~7);
+    for (int round = 0; round < 500; round++) {
+        box a{}, b{};
+        for (box* q : {&a, &b}) {
+            q->x0 = static_cast<int>(rng() % 210) - 5, q->y0 = static_cast<int>(rng() % 66) - 3;
+            q->x1 = q->x0 + 3 + static_cast<int>(rng() % 20), q->y1 = q->y0 + 3 + static_cast<int>(rng() % 20);
+            q->m1 = 0, q->m2 = 10, q->m3 = 30, q->m4 = 40;
+            q->image = &page;
+        }
+        if (rng() % 2) b.x1 = b.x0 + (a.x1 - a.x0), b.y1 = b.y0 + (a.y1 - a.y0);  // same size: a real comparison
+        ASSERT_EQ(box_distance(&page, &a, &page, &b, 160), plain_distance(&page, a, b)) << "round " << round;
+    }
+}
