@@ -1,0 +1,60 @@
+// Rendered pages of the faults the box repairs mend, beside the near misses
+// that must stay as they are: letters cut by a white column through their
+// middle come out whole, and letter pairs set a single pixel apart stay
+// two letters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/run_tarn.h"
+
+namespace {
+
+std::string source_file(const std::string& name) { return std::string(TARN_SOURCE_DIR) + "/" + name; }
+
+// Runs of blanks folded into one.
+std::string folded(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+// Every character but a blank or a line end becomes '_': one per box.
+std::string skeleton(const std::string& text) {
+    std::string out = folded(text);
+    for (char& c : out)
+        if (c != ' ' && c != '\n') c = '_';
+    return out;
+}
+
+constexpr const char* kFaces[] = {"dejavu-sans", "liberation-serif", "freesans"};
+
+TEST(RepairPages, LettersCutThroughTheirMiddleReadWhole) {
+    // o e a n m h u b d at 42 px, each with its middle column erased: the
+    // halves read as brackets, c and l, r and 1, L and J, two n, t and l.
+    const std::string truth = read_file(source_file("tests/data/broken-letters.txt"));
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/broken-letters-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page)});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        EXPECT_EQ(folded(r.out), truth) << page;
+    }
+}
+
+TEST(RepairPages, PairsAPixelApartStayTwoLetters) {
+    // rn cl fl ri ll il nn oo ee, the second letter one pixel column right
+    // of the first one's ink, as close as the halves above: rn, cl and nn
+    // joined read as m, d and m.
+    const std::string truth = read_file(source_file("tests/data/hair-pairs.txt"));
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/hair-pairs-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page)});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        EXPECT_EQ(skeleton(r.out), skeleton(truth)) << page << "\n" << r.out;
+    }
+}
+
+}  // namespace
