@@ -1,7 +1,8 @@
 // Rendered pages of the faults the box repairs mend, beside the near misses
 // that must stay as they are: letters cut by a white column through their
-// middle come out whole, and letter pairs set a single pixel apart stay
-// two letters.
+// middle come out whole, letter pairs set a single pixel apart stay two
+// letters, and the letter inside a copyright or registered sign is part of
+// the sign.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +55,20 @@ TEST(RepairPages, PairsAPixelApartStayTwoLetters) {
         const run_result r = run_tarn({source_file(page)});
         ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
         EXPECT_EQ(skeleton(r.out), skeleton(truth)) << page << "\n" << r.out;
+    }
+}
+
+TEST(RepairPages, ASignWithALetterInItsRingIsOneCharacter) {
+    // "o \u00a9 o \u00ae o" at 56 px: the C and the R, with its bowl, belong to
+    // their rings.  Blanks are not counted (the signs stand close).
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/rings-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page), "-f", "UTF8"});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        int signs = 0;  // UTF-8 lead bytes
+        for (char c : r.out)
+            if (c != ' ' && c != '\n' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) signs++;
+        EXPECT_EQ(signs, 5) << page << "\n" << r.out;
     }
 }
 
