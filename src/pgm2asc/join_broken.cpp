@@ -86,7 +86,7 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
     // The rows where both edges hold ink: each run of them is a stroke
     // crossing the gap, or a stem split along it.
     std::vector<char> stem(y1 - y0 + 1, 0);
-    int shared = 0;
+    int shared = 0, crossings = 0;
     for (int y = y0; y <= y1; y++) {
         if (!(ink_a(ca, y) && ink_b(cb, y))) continue;
         int e = y;
@@ -101,6 +101,8 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
                                        outer_stem(p, b->x1, cb + right, mid, t, 4));
             if (outer < 3 || across > outer + 1) return false;
             for (int k = y; k <= e; k++) stem[k - y0] = 1;
+        } else {
+            crossings++;
         }
         y = e;
     }
@@ -111,11 +113,20 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
     // row): a row of ink on one side needs ink on the other.  The stem of
     // an n or l just behind its serif, or the round side of a d, meets rows
     // the letter before it leaves white.  Beside a split stem the halves
-    // need not be alike (the cut is seldom in the stem's middle).
+    // need not be alike (the cut is seldom in the stem's middle), nor from
+    // the first stem on into which two or more cut strokes run (the cut
+    // top, bowl and foot of an a meet its stem just right of the cut; the
+    // serif of the n in "rn" is one stroke).
     const int reach = std::min(std::max(3, (y1 - y0 + 1) / 10), std::min(wa, wb) / 4);
     const int allowed = std::max(2, (y1 - y0 + 1) / 4);
+    auto has_stem = [&](int x, const box* k) {
+        for (int y = k->y0; y <= k->y1; y++)
+            if (2 * run_length(p, x, y, k->y1 - y + 1, t, 1, 2) >= k->y1 - k->y0 + 1) return true;
+        return false;
+    };
     for (int d = 0; d <= reach; d++) {
         const int xa = ca - d, xb = cb + d;
+        if (d > 0 && crossings >= 2 && (has_stem(xa, a) || has_stem(xb, b))) break;
         int lonely = 0;
         for (int y = y0; y <= y1; y++) {
             if (stem[y - y0] || (d > 0 && ((y > y0 && stem[y - y0 - 1]) || (y < y1 && stem[y - y0 + 1])))) continue;
@@ -303,7 +314,11 @@ struct letter_widths {
         std::vector<int> w;
         for (const auto& [width, k] : of[u.c])
             if (k != a && k != b) w.push_back(width);
-        const int width = u.x1 - u.x0 + 1, xh = u.m3 - u.m2;
+        // The guide lines of a short line may lie a row or two inside its
+        // letters: a small letter's own height is its x-height.
+        const bool x_height_letter = std::strchr("acemnorsuvwxz", u.c) != nullptr;
+        const int width = u.x1 - u.x0 + 1;
+        const int xh = std::max(u.m3 - u.m2, x_height_letter ? u.y1 - u.y0 + 1 : 0);
         if (!w.empty()) {
             std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
             return 4 * width <= 5 * w[w.size() / 2];
