@@ -99,7 +99,7 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
             // A stem along the cut: as wide as the outer stems, not twice.
             const int outer = std::max(outer_stem(p, a->x0, ca - left, mid, t, 3),
                                        outer_stem(p, b->x1, cb + right, mid, t, 4));
-            if (outer < 3 || across > outer + 1) return false;
+                if (outer < 3 || across > outer + 1) return false;
             for (int k = y; k <= e; k++) stem[k - y0] = 1;
         } else {
             crossings++;
@@ -225,10 +225,12 @@ int retrace_union(box& u, int threshold) {
     if (sx < 0 || black(p, sx - 1, sy, threshold)) return 0;
     box fresh = u;
     fresh.num_frames = 0;
+    fresh.x0 = fresh.x1 = sx, fresh.y0 = fresh.y1 = sy;  // the trace widens it to the piece
     if (frame_vector(&fresh, sx, sy, threshold, 1, 1, 2) <= 0) return 0;
-    // The joined piece spans the pair; a piece that does not (a mark above
-    // the letter, traced first) leaves the outlines as they are.
-    if (fresh.x0 != u.x0 || fresh.x1 != u.x1 || fresh.y0 < u.y0 || fresh.y1 > u.y1) return 0;
+    // The joined piece fills the pair's rectangle; a piece that does not (a
+    // mark above the letter, traced first, or two dots bridged into a bar)
+    // leaves the outlines as they are.
+    if (fresh.x0 != u.x0 || fresh.x1 != u.x1 || fresh.y0 != u.y0 || fresh.y1 != u.y1) return 0;
     const int px0 = fresh.x0, px1 = fresh.x1, py0 = fresh.y0, py1 = fresh.y1;
     fresh.x0 = u.x0, fresh.x1 = u.x1, fresh.y0 = u.y0, fresh.y1 = u.y1;
     // The outer outlines the new one replaces; two of them must lie side by
@@ -345,7 +347,10 @@ struct width_check {
 // must_retrace a box whose outlines stay those of its pieces is not read.
 bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace) {
     const bridge br = paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
-    if (retrace_union(u, j->thresholdValue) < 2 && must_retrace) {
+    // A union read as a plain letter is one piece: marks left apart (the
+    // dots of an o beside an l) belong to a letter of their own.
+    const int merged = retrace_union(u, j->thresholdValue);
+    if ((merged < 2 && must_retrace) || (merged >= 2 && u.boxes > 1)) {
         remove_bridge(u.image, br);
         return false;
     }
