@@ -58,6 +58,21 @@ TEST(RepairPages, PairsAPixelApartStayTwoLetters) {
     }
 }
 
+TEST(RepairPages, LettersWithTwoDotsKeepThem) {
+    // Nimbus Roman 10 pt: the dots of an o beside an l lie apart from the
+    // o, and an o and l joined without them read as 0.
+    const run_result r = run_tarn({source_file("tests/data/umlauts-nimbus-roman.pbm"), "-f", "UTF8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto count = [&](const std::string& letter) {
+        int n = 0;
+        for (std::size_t at = r.out.find(letter); at != std::string::npos; at = r.out.find(letter, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("\u00f6"), 2) << r.out;  // Köln, öl
+    EXPECT_EQ(count("\u00fc"), 3) << r.out;  // über, Müller, übel
+    EXPECT_EQ(count("\u00eb"), 3) << r.out;  // Zoë, Brontë, Noël
+}
+
 TEST(RepairPages, ASignWithALetterInItsRingIsOneCharacter) {
     // "o \u00a9 o \u00ae o" at 56 px: the C and the R, with its bowl, belong to
     // their rings.  Blanks are not counted (the signs stand close).
