@@ -167,6 +167,24 @@ TEST(TextLinesSlant, MarksAtTheFarEndOfASlantedLineWidenItsRange) {
     EXPECT_EQ(t.j.text_lines.x1[1], 277);
 }
 
+// A line set larger than the text (1.6 times, not enough to be measured
+// as a headline) has descenders twice the mean height of the page: they
+// are letters of the line, and its bottom line is theirs.
+TEST(TextLinesTight, DescendersOfALargerLineAreNoGluedBoxes) {
+    layout_job t(400, 300);
+    for (int i = 0; i < 6; i++) {
+        const int x = 10 + 16 * i;
+        if (i % 3 == 0) t.add(x, 10, x + 9, 33, true);       // capital, 24 rows
+        else if (i % 3 == 1) t.add(x, 18, x + 9, 33, true);  // small letter
+        else t.add(x, 18, x + 9, 41, true);                  // descender, 24 rows from the x-height
+    }
+    for (int l = 0; l < 8; l++) add_line(t, 60 + 25 * l, "AxxgxAxgxxAgxxAgxA", 10);
+    detect_lines1(&t.j.page, 0, 0, 400, 300);
+    ASSERT_EQ(t.j.text_lines.num, 10);
+    expect_guides(t, 1, {10, 18, 33, 41});
+    expect_guides(t, 2, {60, 65, 74, 79});
+}
+
 // Four lines at a pitch of 17 rows: each descender of a line (top + 5 ..
 // top + 19) and each bracket ('(': top .. top + 19) runs into the capital
 // below it (from top + 17 on), and each such pair is one box.  A bracket
