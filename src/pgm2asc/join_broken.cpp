@@ -57,6 +57,10 @@ bool certain_letter(const box* b, int certainty) {
     return alnum(b->c) && b->numac > 0 && b->weights[0] >= certainty;
 }
 
+// Letters that are a stem and little else: what a half of a cut letter
+// is read as.
+bool stem_letter(std::uint16_t c) { return c < 0x80 && std::strchr("1IJLfijlt", c) != nullptr; }
+
 bool black(pix* p, int x, int y, int threshold) { return read_pixel(p, x, y) < threshold; }
 
 int run(pix* p, int x, int y, int max_len, int threshold, int direction) {
@@ -107,13 +111,15 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
         y = e;
     }
     if (shared == 0) return false;
+    const bool split = std::find(stem.begin(), stem.end(), 1) != stem.end();
 
     // The strokes cut by the gap go on across it, so in the columns at the
     // same distance on either side the ink lies in the same rows (within a
     // row): a row of ink on one side needs ink on the other.  The stem of
     // an n or l just behind its serif, or the round side of a d, meets rows
-    // the letter before it leaves white.  Beside a split stem the halves
-    // need not be alike (the cut is seldom in the stem's middle), nor from
+    // the letter before it leaves white.  Beyond the facing edges of a
+    // split stem the halves need not be alike (the cut is seldom in the
+    // stem's middle, and the width test above decides), nor from
     // the first stem on into which two or more cut strokes run (the cut
     // top, bowl and foot of an a meet its stem just right of the cut; the
     // serif of the n in "rn" is one stroke).
@@ -126,14 +132,40 @@ bool facing_edges_cut(const job* j, const box* a, const box* b) {
     };
     for (int d = 0; d <= reach; d++) {
         const int xa = ca - d, xb = cb + d;
-        if (d > 0 && crossings >= 2 && (has_stem(xa, a) || has_stem(xb, b))) break;
+        if (d > 0 && (split || (crossings >= 2 && (has_stem(xa, a) || has_stem(xb, b))))) break;
+        std::vector<char> alone_a(y1 - y0 + 1, 0), alone_b(y1 - y0 + 1, 0), met_a(y1 - y0 + 1, 0),
+            met_b(y1 - y0 + 1, 0);
         int lonely = 0;
         for (int y = y0; y <= y1; y++) {
             if (stem[y - y0] || (d > 0 && ((y > y0 && stem[y - y0 - 1]) || (y < y1 && stem[y - y0 + 1])))) continue;
-            if (ink_a(xa, y) && !ink_b(xb, y) && !ink_b(xb, y - 1) && !ink_b(xb, y + 1)) lonely++;
-            if (ink_b(xb, y) && !ink_a(xa, y) && !ink_a(xa, y - 1) && !ink_a(xa, y + 1)) lonely++;
+            const bool near_b = ink_b(xb, y) || ink_b(xb, y - 1) || ink_b(xb, y + 1);
+            const bool near_a = ink_a(xa, y) || ink_a(xa, y - 1) || ink_a(xa, y + 1);
+            if (ink_a(xa, y)) (near_b ? met_a : alone_a)[y - y0] = 1;
+            if (ink_b(xb, y)) (near_a ? met_b : alone_b)[y - y0] = 1;
+            lonely += alone_a[y - y0] + alone_b[y - y0];
         }
         if (lonely > allowed) return false;
+        // On the facing edges (further in, a serif of the letter's own
+        // may come close to the cut), each stroke on one side (a run of two or
+        // more ink rows where both halves have rows) meets ink on the
+        // other: the foot serif of the n in "rn" meets nothing of the r,
+        // where a cut bowl only shifts by a row.  (The serif of a d's stem
+        // stands above the bowl half and is no such stroke.)
+        const int o0 = std::max(a->y0, b->y0) - y0, o1 = std::min(a->y1, b->y1) - y0;
+        auto stroke_unmet = [&](const std::vector<char>& alone, const std::vector<char>& met) {
+            for (int y = o0; y <= o1;) {
+                if (!alone[y] && !met[y]) {
+                    y++;
+                    continue;
+                }
+                const int start = y;
+                bool meets = false;
+                for (; y <= o1 && (alone[y] || met[y]); y++) meets = meets || met[y];
+                if (!meets && y - start >= 2) return true;
+            }
+            return false;
+        };
+        if (d == 0 && (stroke_unmet(alone_a, met_a) || stroke_unmet(alone_b, met_b))) return false;
     }
     return true;
 }
@@ -157,6 +189,13 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
     // Halves of a letter reach over most of the x-height band.
     if (has_band && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return halves::no;
     if (!certain_letter(a, j->certainty) && !certain_letter(b, j->certainty)) return halves::uncertain;
+    // Two different letters read with certainty, neither a stem, are two
+    // letters ("rn", "an", "ed", "rv"): the halves of a cut letter are a
+    // stem (r and 1, L and J, t and l), a bracket, or twice the same
+    // letter (the halves of an m are two n).
+    if (certain_letter(a, j->certainty) && certain_letter(b, j->certainty) && a->c != b->c &&
+        !stem_letter(a->c) && !stem_letter(b->c))
+        return halves::no;
     // Letters read with certainty are doubted only across the narrowest
     // gap: two letters set tight stand two pixels apart as often as one.
     if (gap > std::max(1, j->avX / 16)) return halves::no;
@@ -227,10 +266,14 @@ int retrace_union(box& u, int threshold) {
     fresh.num_frames = 0;
     fresh.x0 = fresh.x1 = sx, fresh.y0 = fresh.y1 = sy;  // the trace widens it to the piece
     if (frame_vector(&fresh, sx, sy, threshold, 1, 1, 2) <= 0) return 0;
-    // The joined piece fills the pair's rectangle; a piece that does not (a
-    // mark above the letter, traced first, or two dots bridged into a bar)
+    // The joined piece fills the pair's rectangle (but for a row or so that
+    // the smoothing may have taken off); a piece that does not (a mark
+    // above the letter, traced first, or two dots bridged into a bar)
     // leaves the outlines as they are.
-    if (fresh.x0 != u.x0 || fresh.x1 != u.x1 || fresh.y0 != u.y0 || fresh.y1 != u.y1) return 0;
+    const int slack = std::max(1, (u.y1 - u.y0 + 1) / 16);
+    if (fresh.x0 > u.x0 + slack || fresh.x1 < u.x1 - slack || fresh.y0 > u.y0 + slack || fresh.y1 < u.y1 - slack ||
+        fresh.x0 < u.x0 || fresh.x1 > u.x1 || fresh.y0 < u.y0 || fresh.y1 > u.y1)
+        return 0;
     const int px0 = fresh.x0, px1 = fresh.x1, py0 = fresh.y0, py1 = fresh.y1;
     fresh.x0 = u.x0, fresh.x1 = u.x1, fresh.y0 = u.y0, fresh.y1 = u.y1;
     // The outer outlines the new one replaces; two of them must lie side by
@@ -313,6 +356,11 @@ struct letter_widths {
     // u is the union of a and b, whose own readings do not count.
     bool plausible(const box& u, const box* a, const box* b) const {
         if (!alnum(u.c) || !fits_height(u)) return false;
+        // The halves of a capital or a digit are as high as each other;
+        // "th" read as N is not.
+        const int h = u.y1 - u.y0 + 1;
+        if ((std::isupper(u.c) || std::isdigit(u.c)) && (8 * std::abs(a->y0 - b->y0) > h || 8 * std::abs(a->y1 - b->y1) > h))
+            return false;
         std::vector<int> w;
         for (const auto& [width, k] : of[u.c])
             if (k != a && k != b) w.push_back(width);
@@ -432,7 +480,7 @@ int join_broken_halves(pix* page) {
         merge_boxes(&ua, &ub);
         box_free_alternatives(&ub);
         const width_check check{widths, a, b};
-        if (!reads_joined(j, ua, a->x1, b->x0, kind == halves::cut ? &check : nullptr, false)) continue;
+        if (!reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut)) continue;
         // The pair becomes one box: a takes the union and its reading.
         take_union(a, ua);
         delete_box(t, next);
