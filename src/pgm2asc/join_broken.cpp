@@ -9,22 +9,28 @@
 //     only); likewise their bottoms, or both reach the base line,
 //   - together they are no wider than a wide letter of the line,
 //   - and either neither is read with certainty as a letter or digit, or
-//     they stand a single pixel apart and the facing edges show a cut:
-//     each run of rows where both edges hold ink is a stroke crossing the
-//     gap (no taller there than the ink is wide across it) or one stem
-//     split lengthwise (both sides together no wider than an outer stem,
-//     so "ll", "il" or "nn" fail), and in the columns at the same distance
-//     on both sides the ink lies in the same rows, as a stroke that goes
-//     on across the gap does (the stem of the n in "rn" or of the l in
-//     "cl", "fl" or "Al" stands in rows the left letter leaves white).
+//     they stand a single pixel apart, are not two different letters
+//     neither of which is a stem ("rn", "an", "ed"), and the facing edges
+//     show a cut:
+//       - each run of rows where both edges hold ink is a stroke crossing
+//         the gap (no taller there than the ink is wide across it) or one
+//         stem split lengthwise (both sides together no wider than an
+//         outer stem, so "ll", "il" or "nn" fail),
+//       - every stroke of one edge meets ink of the other (the n's foot
+//         serif in "rn" meets nothing of the r),
+//       - and in the columns at the same distance on both sides the ink
+//         lies in the same rows, as a stroke that goes on across the gap
+//         does (the stem of the l in "cl", "fl" or "Al" stands in rows the
+//         left letter leaves white).
 // They are joined when the rules then read the pair with certainty as a
-// letter or digit; a pair of certain letters only when that letter also
-// has its height (a capital or an ascender letter rises above the
-// x-height) and is no wider than a quarter more than the same letter
-// elsewhere on the page.  For the reading the gap is bridged on the page in
-// the rows where both edges hold ink, so that a cut bowl is a bowl again,
-// and the union is given the outline of the joined piece; the bridge stays
-// when the pair is joined and goes when it is not.
+// letter or digit that has its height (a capital or an ascender letter
+// rises above the x-height; the halves of a capital are of one height) and
+// is no wider than a quarter more than the same letter elsewhere on the
+// page.  For the reading the gap is bridged on the page in the rows where
+// both edges hold ink, so that a cut bowl is a bowl again, and the union
+// is given the outline of the joined piece (a pair of certain letters must
+// become one piece); the bridge stays when the pair is joined and goes
+// when it is not.
 //
 // A box that the gluing of broken stems already made of two halves (it
 // draws two pixels across the cut) still has their two outlines; it is
