@@ -11,6 +11,16 @@ manifest.tsv that bench/accuracy.py reads, so that the skeleton score
   tight     tight leading: descenders resting on the ascenders below
   broken    letters whose middle column is lost, as in a faint scan
 
+and, in the three faces of ISSUE_FACES, the single-letter fixtures:
+
+  letters   o e a n m h u b d, each cut by a white column through its
+            middle, at 42 to 64 px
+  leading   the tight lines at a leading of 0.80 to 0.95 of the body size
+  rings     "o \u00a9 o \u00ae o" at 56 px
+  pairs     the near misses: letter pairs that must stay two (rn cl fl ri
+            ll il nn oo ee), each pair set a single pixel apart, at 42 and
+            56 px
+
 Requirements: python3-pil, fonts-dejavu-core, fonts-liberation,
 fonts-urw-base35, fonts-freefont-ttf.
 
@@ -29,6 +39,12 @@ FACES = {
     "nimbus-roman": "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf",
     "nimbus-sans": "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
     "freeserif": "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+}
+
+ISSUE_FACES = {
+    "dejavu-sans": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "liberation-serif": "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+    "freesans": "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
 }
 
 TEXTS = {
@@ -79,6 +95,29 @@ def broken_page(lines, font, size_px):
     return img
 
 
+def hair_pairs_page(words, font, size_px):
+    """Each word's two letters drawn alone, the second one pixel column
+    right of the first one's ink."""
+    asc, desc = font.getmetrics()
+    width = sum(int(font.getlength(w)) + 4 for w in words) + int(font.getlength(" ")) * len(words) + 80
+    img = Image.new("L", (width, asc + desc + 80), 255)
+    x = 40
+    for w in words:
+        right = None
+        for ch in w:
+            g = Image.new("L", img.size, 255)
+            ImageDraw.Draw(g).text((0, 40), ch, font=font, fill=0)
+            bw = g.point(lambda v: 0 if v < 128 else 255)
+            bb = bw.point(lambda v: 255 - v).getbbox()
+            dx = x - bb[0] if right is None else right + 2 - bb[0]
+            shifted = Image.new("L", img.size, 255)
+            shifted.paste(bw, (dx, 0))
+            img.paste(0, mask=shifted.point(lambda v: 255 - v))
+            right = bb[2] - 1 + dx
+        x = right + 1 + int(font.getlength(" ")) + 4
+    return img
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -116,6 +155,25 @@ def main():
             d.rectangle([x - 6, 34, x + w + 6, 40 + 50], outline=0, width=3)
             x += w + font.getlength(" ")
         save(img, f"holes-framed-{face}", ["a b d o p q"], "holes", face)
+
+    for face, path in ISSUE_FACES.items():
+        for px in (42, 50, 56, 64):
+            font = ImageFont.truetype(path, px)
+            lines = ["o e a n m h u b d"]
+            save(broken_page(lines, font, px), f"letters-{px}-{face}", lines, "letters", face)
+        size_px = int(10 * 300 / 72)
+        font = ImageFont.truetype(path, size_px)
+        for leading in (0.80, 0.85, 0.90, 0.95):
+            img, _ = page(TEXTS["tight"], font, leading, size_px)
+            save(img, f"leading-{int(leading * 100)}-{face}", TEXTS["tight"], "leading", face)
+        for px in (42, 56):
+            font = ImageFont.truetype(path, px)
+            words = ["rn", "cl", "fl", "ri", "ll", "il", "nn", "oo", "ee"]
+            save(hair_pairs_page(words, font, px), f"pairs-{px}-{face}", [" ".join(words)], "pairs", face)
+        font = ImageFont.truetype(path, 56)
+        lines = ["o \u00a9 o \u00ae o"]
+        img, _ = page(lines, font, 1.5, 56)
+        save(img, f"rings-{face}", lines, "rings", face)
 
     with open(os.path.join(out, "manifest.tsv"), "w") as f:
         f.write("image\tgt\tcondition\tdpi\tfamily\n")

@@ -301,11 +301,12 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         // below searches within a few units of the top: the line is then
         // measured in a unit taken from its own letters.
         int my = my_zone;
+        int hb = 0;
         {
             std::vector<int> hs;
             for (auto it = top_it; it != tops.end() && it->k <= m1 + my_zone / 4; ++it)
                 hs.push_back(it->b->y1 - it->b->y0);
-            const int hb = median(hs);
+            hb = median(hs);
             if (hb > 2 * my_zone) my = hb * 4 / 5;
         }
         int m2 = m1, m3 = m1 + 2 * my, m4 = m1;
@@ -315,9 +316,23 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
         // of a "!" before their dots are glued on), which would turn away
         // every letter with a descender; so the bottom taken is the lowest
         // one of the line-sized boxes that start at the top line too.
+        //
+        // Lines set tight glue a descender to the ascender below it: such a
+        // box, from this line's top to the next line's base, is far taller
+        // than any letter (a bracket or a j reaches about 1.3 mean heights,
+        // and the letters of a line set larger than the page's text are as
+        // high as those level with its top) and neither tells where this
+        // line ends nor moves its bottom line, or the next line would be
+        // taken into this one.
+        const int letter = std::max(my, hb + 1);
+        auto two_lines_tall = [&](const box& B) { return 5 * (B.y1 - B.y0 + 1) > 8 * letter; };
         int top_bottom = top.y1 - top_it->s;
-        for (auto it = top_it; it != tops.end() && it->k <= m1 + my / 4; ++it)
-            top_bottom = std::max(top_bottom, it->b->y1 - it->s);
+        bool measured = !two_lines_tall(top);
+        for (auto it = top_it; it != tops.end() && it->k <= m1 + my / 4; ++it) {
+            if (two_lines_tall(*it->b)) continue;
+            top_bottom = measured ? std::max(top_bottom, it->b->y1 - it->s) : it->b->y1 - it->s;
+            measured = true;
+        }
         int hiTop = m1 + my;  // top of a small mark above the line (dot, accent)
         int chars = 0;
 
@@ -351,7 +366,7 @@ int detect_lines_in_zone(pix* p, const std::vector<box*>& boxes, int x0, int y0,
                 m2 = bt;
                 if (v & 16) fprintf(stderr, " set m2= %d yy= %d\n#  ", m2, s);
             }
-            if (bb > m4 && (my > 6 || bb < m3 + my)) m4 = bb;
+            if (bb > m4 && (my > 6 || bb < m3 + my) && !two_lines_tall(B)) m4 = bb;
             if (bb < m3 && ((2 * bb > m2 + m4 && m2 > m1) || 4 * bb > m1 + 3 * m4) &&
                 bottom_is_base(B, p, my, j->thresholdValue))
                 m3 = bb;

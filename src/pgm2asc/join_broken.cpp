@@ -1,24 +1,48 @@
-// join_broken_halves: an o, e, n or m whose middle column was lost is two
-// boxes of full height side by side, a pixel or two apart.  The gluing of
-// broken characters only joins fragments lower than half a line, so these
-// stay apart, and the rules read them as brackets, a c and an l, or not at
-// all.  Two neighbours of one line are tried as one box when
+// join_broken_halves: a letter whose middle column was lost is two boxes
+// side by side, a pixel or two apart.  The gluing of broken characters only
+// joins fragments lower than half a line, so these stay apart, and the
+// rules read them as brackets, a c and an l, r and 1, L and J, two n, or
+// not at all.  Two neighbours of one line are tried as one box when
 //   - the gap between them is no wider than a thin stroke,
-//   - their tops and bottoms agree within an eighth of their height,
-//   - together they are no wider than a wide letter of the page,
-//   - and neither of them is read with certainty as a letter or digit
-//     (so "rn", "cl", "fl" or "ri" set tight are never joined into m, d or
-//     n);
-// they are joined when the rules then read the pair with certainty as a
-// letter or digit.  For the reading the gap is bridged on the page in the
-// rows where both edges hold ink, so that a cut bowl is a bowl again; the
-// bridge stays when the pair is joined and goes when it is not.
+//   - their tops agree within an eighth of their height, or both reach the
+//     x-height line (the stem of b, d or h rises above it on one side
+//     only); likewise their bottoms, or both reach the base line,
+//   - together they are no wider than a wide letter of the line,
+//   - and either neither is read with certainty as a letter or digit, or
+//     they stand a single pixel apart, are not two different letters
+//     neither of which is a stem ("rn", "an", "ed"), and the facing edges
+//     show a cut:
+//       - each run of rows where both edges hold ink is a stroke crossing
+//         the gap (no taller there than the ink is wide across it) or one
+//         stem split lengthwise (both sides together no wider than an
+//         outer stem, so "ll", "il" or "nn" fail),
+//       - every stroke of one edge meets ink of the other (the n's foot
+//         serif in "rn" meets nothing of the r),
+//       - and in the columns at the same distance on both sides the ink
+//         lies in the same rows, as a stroke that goes on across the gap
+//         does (the stem of the l in "cl", "fl" or "Al" stands in rows the
+//         left letter leaves white).
+// They are joined when the rules then read the pair with certainty as a
+// letter or digit that has its height (a capital or an ascender letter
+// rises above the x-height; the halves of a capital are of one height) and
+// is no wider than a quarter more than the same letter elsewhere on the
+// page.  For the reading the gap is bridged on the page in the rows where
+// both edges hold ink, so that a cut bowl is a bowl again, and the union
+// is given the outline of the joined piece (a pair of certain letters must
+// become one piece); the bridge stays when the pair is joined and goes
+// when it is not.
+//
+// A box that the gluing of broken stems already made of two halves (it
+// draws two pixels across the cut) still has their two outlines; it is
+// retraced and read again the same way, its cut bridged where still open.
 #include "pgm2asc/join_broken.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/box.h"
@@ -27,7 +51,9 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/whatletter.h"
+#include "rules/probes.h"
 #include "segment/box_index.h"
+#include "segment/outline.h"
 
 namespace {
 
@@ -37,16 +63,149 @@ bool certain_letter(const box* b, int certainty) {
     return alnum(b->c) && b->numac > 0 && b->weights[0] >= certainty;
 }
 
-bool halves_of_one(const job* j, const box* a, const box* b) {
-    if (a->line == 0 || a->line != b->line || a->c == PICTURE || b->c == PICTURE) return false;
+// Letters that are a stem and little else: what a half of a cut letter
+// is read as.
+bool stem_letter(std::uint16_t c) { return c < 0x80 && std::strchr("1IJLfijlt", c) != nullptr; }
+
+bool black(pix* p, int x, int y, int threshold) { return read_pixel(p, x, y) < threshold; }
+
+int run(pix* p, int x, int y, int max_len, int threshold, int direction) {
+    return run_length(p, x, y, max_len, threshold, 1, direction);
+}
+
+// The first black run met from x towards the direction (3 right, 4 left),
+// before the column stop; 0 when there is none.
+int outer_stem(pix* p, int x, int stop, int y, int threshold, int direction) {
+    const int step = direction == 3 ? 1 : -1, len = std::abs(stop - x);
+    const int white = run_length(p, x, y, len, threshold, 0, direction);
+    if (white >= len) return 0;
+    return std::min(run(p, x + step * white, y, len - white, threshold, direction), len - white);
+}
+
+// True when the edges of a and b facing each other look like the two sides
+// of one cut letter (see the head comment).
+bool facing_edges_cut(const job* j, const box* a, const box* b) {
+    pix* p = a->image;
+    const int t = j->thresholdValue;
+    const int ca = a->x1, cb = b->x0, gap = cb - ca - 1;
+    const int y0 = std::min(a->y0, b->y0), y1 = std::max(a->y1, b->y1);
+    const int wa = a->x1 - a->x0 + 1, wb = b->x1 - b->x0 + 1;
+    auto ink_a = [&](int x, int y) { return y >= a->y0 && y <= a->y1 && x >= a->x0 && black(p, x, y, t); };
+    auto ink_b = [&](int x, int y) { return y >= b->y0 && y <= b->y1 && x <= b->x1 && black(p, x, y, t); };
+
+    // The rows where both edges hold ink: each run of them is a stroke
+    // crossing the gap, or a stem split along it.
+    std::vector<char> stem(y1 - y0 + 1, 0);
+    int shared = 0, crossings = 0;
+    for (int y = y0; y <= y1; y++) {
+        if (!(ink_a(ca, y) && ink_b(cb, y))) continue;
+        int e = y;
+        while (e + 1 <= y1 && ink_a(ca, e + 1) && ink_b(cb, e + 1)) e++;
+        shared += e - y + 1;
+        const int tall = e - y + 1, mid = (y + e) / 2;
+        const int left = run(p, ca, mid, wa, t, 4), right = run(p, cb, mid, wb, t, 3);
+        const int across = left + gap + right;
+        if (tall > across) {
+            // A stem along the cut: as wide as the outer stems, not twice.
+            const int outer = std::max(outer_stem(p, a->x0, ca - left, mid, t, 3),
+                                       outer_stem(p, b->x1, cb + right, mid, t, 4));
+                if (outer < 3 || across > outer + 1) return false;
+            for (int k = y; k <= e; k++) stem[k - y0] = 1;
+        } else {
+            crossings++;
+        }
+        y = e;
+    }
+    if (shared == 0) return false;
+    const bool split = std::find(stem.begin(), stem.end(), 1) != stem.end();
+
+    // The strokes cut by the gap go on across it, so in the columns at the
+    // same distance on either side the ink lies in the same rows (within a
+    // row): a row of ink on one side needs ink on the other.  The stem of
+    // an n or l just behind its serif, or the round side of a d, meets rows
+    // the letter before it leaves white.  Beyond the facing edges of a
+    // split stem the halves need not be alike (the cut is seldom in the
+    // stem's middle, and the width test above decides), nor from
+    // the first stem on into which two or more cut strokes run (the cut
+    // top, bowl and foot of an a meet its stem just right of the cut; the
+    // serif of the n in "rn" is one stroke).
+    const int reach = std::min(std::max(3, (y1 - y0 + 1) / 10), std::min(wa, wb) / 4);
+    const int allowed = std::max(2, (y1 - y0 + 1) / 4);
+    auto has_stem = [&](int x, const box* k) {
+        for (int y = k->y0; y <= k->y1; y++)
+            if (2 * run_length(p, x, y, k->y1 - y + 1, t, 1, 2) >= k->y1 - k->y0 + 1) return true;
+        return false;
+    };
+    for (int d = 0; d <= reach; d++) {
+        const int xa = ca - d, xb = cb + d;
+        if (d > 0 && (split || (crossings >= 2 && (has_stem(xa, a) || has_stem(xb, b))))) break;
+        std::vector<char> alone_a(y1 - y0 + 1, 0), alone_b(y1 - y0 + 1, 0), met_a(y1 - y0 + 1, 0),
+            met_b(y1 - y0 + 1, 0);
+        int lonely = 0;
+        for (int y = y0; y <= y1; y++) {
+            if (stem[y - y0] || (d > 0 && ((y > y0 && stem[y - y0 - 1]) || (y < y1 && stem[y - y0 + 1])))) continue;
+            const bool near_b = ink_b(xb, y) || ink_b(xb, y - 1) || ink_b(xb, y + 1);
+            const bool near_a = ink_a(xa, y) || ink_a(xa, y - 1) || ink_a(xa, y + 1);
+            if (ink_a(xa, y)) (near_b ? met_a : alone_a)[y - y0] = 1;
+            if (ink_b(xb, y)) (near_a ? met_b : alone_b)[y - y0] = 1;
+            lonely += alone_a[y - y0] + alone_b[y - y0];
+        }
+        if (lonely > allowed) return false;
+        // On the facing edges (further in, a serif of the letter's own
+        // may come close to the cut), each stroke on one side (a run of two or
+        // more ink rows where both halves have rows) meets ink on the
+        // other: the foot serif of the n in "rn" meets nothing of the r,
+        // where a cut bowl only shifts by a row.  (The serif of a d's stem
+        // stands above the bowl half and is no such stroke.)
+        const int o0 = std::max(a->y0, b->y0) - y0, o1 = std::min(a->y1, b->y1) - y0;
+        auto stroke_unmet = [&](const std::vector<char>& alone, const std::vector<char>& met) {
+            for (int y = o0; y <= o1;) {
+                if (!alone[y] && !met[y]) {
+                    y++;
+                    continue;
+                }
+                const int start = y;
+                bool meets = false;
+                for (; y <= o1 && (alone[y] || met[y]); y++) meets = meets || met[y];
+                if (!meets && y - start >= 2) return true;
+            }
+            return false;
+        };
+        if (d == 0 && (stroke_unmet(alone_a, met_a) || stroke_unmet(alone_b, met_b))) return false;
+    }
+    return true;
+}
+
+// How a and b may be halves of one letter.
+enum class halves { no, uncertain, cut };
+
+halves halves_of_one(const job* j, const box* a, const box* b) {
+    if (a->line == 0 || a->line != b->line || a->c == PICTURE || b->c == PICTURE) return halves::no;
     const int gap = b->x0 - a->x1 - 1;
     const int h = std::max(a->y1 - a->y0, b->y1 - b->y0) + 1;
-    if (gap < 0 || gap > std::max(1, j->avX / 8)) return false;
-    if (std::abs(a->y0 - b->y0) > h / 8 || std::abs(a->y1 - b->y1) > h / 8) return false;
-    if (b->x1 - a->x0 + 1 > 2 * j->avX) return false;
+    if (gap < 0 || gap > std::max(1, j->avX / 8)) return halves::no;
+    const bool has_band = a->m3 > a->m2;
+    const bool tops = std::abs(a->y0 - b->y0) <= h / 8 ||
+                      (has_band && std::max(a->y0, b->y0) <= a->m2 + h / 8);
+    const bool bottoms = std::abs(a->y1 - b->y1) <= h / 8 ||
+                         (has_band && std::min(a->y1, b->y1) >= a->m3 - h / 8);
+    if (!tops || !bottoms) return halves::no;
+    const int wide = std::max(2 * j->avX, has_band ? 2 * (a->m3 - a->m2) : 0);
+    if (b->x1 - a->x0 + 1 > wide) return halves::no;
     // Halves of a letter reach over most of the x-height band.
-    if (a->m3 > a->m2 && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return false;
-    return !certain_letter(a, j->certainty) && !certain_letter(b, j->certainty);
+    if (has_band && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return halves::no;
+    if (!certain_letter(a, j->certainty) && !certain_letter(b, j->certainty)) return halves::uncertain;
+    // Two different letters read with certainty, neither a stem, are two
+    // letters ("rn", "an", "ed", "rv"): the halves of a cut letter are a
+    // stem (r and 1, L and J, t and l), a bracket, or twice the same
+    // letter (the halves of an m are two n).
+    if (certain_letter(a, j->certainty) && certain_letter(b, j->certainty) && a->c != b->c &&
+        !stem_letter(a->c) && !stem_letter(b->c))
+        return halves::no;
+    // Letters read with certainty are doubted only across the narrowest
+    // gap: two letters set tight stand two pixels apart as often as one.
+    if (gap > std::max(1, j->avX / 16)) return halves::no;
+    return facing_edges_cut(j, a, b) ? halves::cut : halves::no;
 }
 
 // The pixels painted across the gap, with what they were before.
@@ -55,15 +214,14 @@ struct bridge {
     std::vector<unsigned char> was;
 };
 
-// Paints the gap between a's right edge and b's left edge black in every
-// row where both edges hold ink: the cut strokes join again, and a cut
-// bowl closes into a hole.
-bridge paint_bridge(pix* p, const box* a, const box* b, int threshold) {
+// Paints the columns between xl and xr black in every row from y0 to y1
+// where both columns hold ink: the cut strokes join again, and a cut bowl
+// closes into a hole.
+bridge paint_bridge(pix* p, int xl, int xr, int y0, int y1, int threshold) {
     bridge br;
-    const int y0 = std::max(a->y0, b->y0), y1 = std::min(a->y1, b->y1);
     for (int y = y0; y <= y1; y++) {
-        if (read_pixel(p, a->x1, y) >= threshold || read_pixel(p, b->x0, y) >= threshold) continue;
-        for (int x = a->x1 + 1; x < b->x0; x++) {
+        if (!black(p, xl, y, threshold) || !black(p, xr, y, threshold)) continue;
+        for (int x = xl + 1; x < xr; x++) {
             if (x < 0 || y < 0 || x >= p->width || y >= p->height) continue;
             br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
             change_pixel(p, x, y, 0x07, 0);
@@ -76,13 +234,224 @@ void remove_bridge(pix* p, const bridge& br) {
     for (std::size_t i = 0; i < br.x.size(); i++) p->pixels[br.x[i] + br.y[i] * p->width] = br.was[i];
 }
 
-// A copy of the record that owns no strings.
+// Appends frame f of src to dst; false when dst has no room for it.
+bool copy_frame(box& dst, const box& src, int f) {
+    const int s0 = f > 0 ? src.frame_end[f - 1] : 0, n = src.frame_end[f] - s0;
+    const int d0 = dst.num_frames > 0 ? dst.frame_end[dst.num_frames - 1] : 0;
+    if (dst.num_frames >= MaxNumFrames || d0 + n > MAX_FRAME_VECTORS) return false;
+    for (int i = 0; i < n; i++) {
+        dst.frame_points[d0 + i][0] = src.frame_points[s0 + i][0];
+        dst.frame_points[d0 + i][1] = src.frame_points[s0 + i][1];
+    }
+    const int k = dst.num_frames++;
+    dst.frame_end[k] = d0 + n;
+    dst.frame_area[k] = src.frame_area[f];
+    dst.frame_steps[k] = src.frame_steps[f];
+    return true;
+}
+
+// With the gap bridged the halves are one piece of ink, but their
+// outlines still tell of two: the rules that measure outlines would read
+// the pair as two strokes.  The union gets the outline of the joined piece
+// instead, followed by the holes and the parts that lie apart from it (a
+// mark above the letter).  Nothing changes when the piece reaches beyond
+// the pair (it touches a neighbour) or the outlines do not fit.  Returns
+// the number of outer outlines the new one replaced (0: nothing changed,
+// also when they do not lie side by side).
+int retrace_union(box& u, int threshold) {
+    pix* p = u.image;
+    int sx = -1, sy = -1;
+    for (int y = u.y0; y <= u.y1 && sx < 0; y++)
+        for (int x = u.x0; x <= u.x1; x++)
+            if (black(p, x, y, threshold)) {
+                sx = x, sy = y;
+                break;
+            }
+    if (sx < 0 || black(p, sx - 1, sy, threshold)) return 0;
+    box fresh = u;
+    fresh.num_frames = 0;
+    fresh.x0 = fresh.x1 = sx, fresh.y0 = fresh.y1 = sy;  // the trace widens it to the piece
+    if (frame_vector(&fresh, sx, sy, threshold, 1, 1, 2) <= 0) return 0;
+    // The joined piece fills the pair's rectangle (but for a row or so that
+    // the smoothing may have taken off); a piece that does not (a mark
+    // above the letter, traced first, or two dots bridged into a bar)
+    // leaves the outlines as they are.
+    const int slack = std::max(1, (u.y1 - u.y0 + 1) / 16);
+    if (fresh.x0 > u.x0 + slack || fresh.x1 < u.x1 - slack || fresh.y0 > u.y0 + slack || fresh.y1 < u.y1 - slack ||
+        fresh.x0 < u.x0 || fresh.x1 > u.x1 || fresh.y0 < u.y0 || fresh.y1 > u.y1)
+        return 0;
+    const int px0 = fresh.x0, px1 = fresh.x1, py0 = fresh.y0, py1 = fresh.y1;
+    fresh.x0 = u.x0, fresh.x1 = u.x1, fresh.y0 = u.y0, fresh.y1 = u.y1;
+    // The outer outlines the new one replaces; two of them must lie side by
+    // side (a mark above its letter is no half of it).
+    int parts = 1, merged = 0, left_end = px1 + 1, right_start = px0 - 1;
+    for (int f = 0; f < u.num_frames; f++) {
+        const int s0 = f > 0 ? u.frame_end[f - 1] : 0;
+        bool apart = true;
+        int fx0 = px1, fx1 = px0;
+        for (int i = s0; i < u.frame_end[f]; i++) {
+            const int x = u.frame_points[i][0], y = u.frame_points[i][1];
+            apart = apart && (x < px0 || x > px1 || y < py0 || y > py1);
+            fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+        }
+        if (u.frame_area[f] >= 0 && !apart) {
+            merged++;
+            left_end = std::min(left_end, fx1);
+            right_start = std::max(right_start, fx0);
+            continue;
+        }
+        if (!copy_frame(fresh, u, f)) return 0;
+        if (u.frame_area[f] >= 0) parts++;
+    }
+    if (merged < 2 || left_end >= right_start) return 0;
+    fresh.boxes = parts;
+    fresh.ref_x = sx, fresh.ref_y = sy;
+    u = fresh;
+    return merged;
+}
+
+// A copy of the record that owns no strings and forgets its reading: the
+// mark a half was read with (the cut top of an a looks like an acute
+// accent over a c) must not be put on the letter the union is read as.
 box detached_copy(const box* b) {
     box c = *b;
     c.numac = 0;
+    c.mod = 0;
+    c.dots = 0;
     for (char*& s : c.alt_string) s = nullptr;
     c.c = UNKNOWN;
     return c;
+}
+
+// A letter that rises above the x-height (a capital, a digit, b d f h k l
+// t) must do so on a line whose letters rise above it: "an" set tight
+// reads as an M, at the height of an a.
+bool fits_height(const box& u) {
+    const int rise = u.m2 - u.m1;
+    if (u.m1 <= 0 || u.m3 <= u.m2 || 4 * rise < u.m3 - u.m2) return true;
+    // (Capitals shaped like their small letters may be either.)
+    const bool tall = (std::isupper(u.c) && !std::strchr("COPSUVWXZ", u.c)) || std::isdigit(u.c) ||
+                      std::strchr("bdfhklt", u.c);
+    return !tall || 2 * u.y0 < u.m1 + u.m2;
+}
+
+// The widths of the letters the page reads with certainty, to tell a
+// letter from two: "rn" set tight reads as an m, but half as wide again
+// as the m of the page.  A letter the page does not hold is measured
+// against the x-height: no small letter is wider than 1.4 times it but m
+// and w (1.8), no capital or digit wider than 1.6 times it but M and W
+// (2.0).
+struct letter_widths {
+    std::vector<std::vector<std::pair<int, const box*>>> of = decltype(of)(128);
+
+    // A box a hair's gap from a neighbour may be half a letter itself (the
+    // halves of an m read as n), so it does not count.
+    letter_widths(const box_table& t, const job* j) {
+        const int hair = std::max(1, j->avX / 8);
+        auto close = [&](const box* l, const box* r) {
+            return l->line == r->line && r->x0 > l->x1 && r->x0 - l->x1 - 1 <= hair;
+        };
+        for (int i = 0; i < t.size(); i++) {
+            const box* b = t.boxes[i];
+            if (!certain_letter(b, j->certainty)) continue;
+            if ((i > 0 && close(t.boxes[i - 1], b)) || (i + 1 < t.size() && close(b, t.boxes[i + 1]))) continue;
+            of[b->c].push_back({b->x1 - b->x0 + 1, b});
+        }
+    }
+
+    // u is the union of a and b, whose own readings do not count.
+    bool plausible(const box& u, const box* a, const box* b) const {
+        if (!alnum(u.c) || !fits_height(u)) return false;
+        // The halves of a capital or a digit are as high as each other;
+        // "th" read as N is not.
+        const int h = u.y1 - u.y0 + 1;
+        if ((std::isupper(u.c) || std::isdigit(u.c)) && (8 * std::abs(a->y0 - b->y0) > h || 8 * std::abs(a->y1 - b->y1) > h))
+            return false;
+        std::vector<int> w;
+        for (const auto& [width, k] : of[u.c])
+            if (k != a && k != b) w.push_back(width);
+        // The guide lines of a short line may lie a row or two inside its
+        // letters: a small letter's own height is its x-height.
+        const bool x_height_letter = std::strchr("acemnorsuvwxz", u.c) != nullptr;
+        const int width = u.x1 - u.x0 + 1;
+        const int xh = std::max(u.m3 - u.m2, x_height_letter ? u.y1 - u.y0 + 1 : 0);
+        if (!w.empty()) {
+            std::nth_element(w.begin(), w.begin() + w.size() / 2, w.end());
+            return 4 * width <= 5 * w[w.size() / 2];
+        }
+        if (xh <= 0) return false;
+        const bool wide = std::strchr("mwMW", u.c) != nullptr;
+        const int tenths = std::islower(u.c) ? (wide ? 18 : 14) : (wide ? 20 : 16);
+        return 10 * width <= tenths * xh;
+    }
+};
+
+// The check that the union is no wider than its letter: the widths of the
+// page and the halves it is made of.
+struct width_check {
+    const letter_widths& widths;
+    const box* a;
+    const box* b;
+};
+
+// Reads u, a detached copy, with the gap between columns xl and xr
+// bridged (none when xl + 1 = xr); true when it reads with certainty as a
+// letter or digit (and, given widths, is no wider than that letter on the
+// page).  Otherwise the bridge goes and u's alternatives are freed.  With
+// must_retrace a box whose outlines stay those of its pieces is not read.
+bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace) {
+    const bridge br = paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
+    // A union read as a plain letter is one piece: marks left apart (the
+    // dots of an o beside an l) belong to a letter of their own.
+    const int merged = retrace_union(u, j->thresholdValue);
+    if ((merged < 2 && must_retrace) || (merged >= 2 && u.boxes > 1)) {
+        remove_bridge(u.image, br);
+        return false;
+    }
+    const std::uint16_t code = whatletter(&u, j->thresholdValue);
+    const int w = testac(&u, code);
+    if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b))) {
+        if (j->verbose)
+            std::fprintf(stderr, "# joined broken halves at %d %d as %c (%d)\n", u.x0, u.y0,
+                         code < 0x80 ? static_cast<char>(code) : '_', w);
+        return true;
+    }
+    remove_bridge(u.image, br);
+    box_free_alternatives(&u);
+    return false;
+}
+
+// b takes the joined reading u over (b's number stays).
+void take_union(box* b, box& u) {
+    box_free_alternatives(b);
+    const int num = b->num;
+    *b = u;
+    b->num = num;
+    for (char*& s : u.alt_string) s = nullptr;
+}
+
+// A box glued from pieces side by side (the gluing of broken stems draws
+// two pixels across the cut) that reads with no certainty; the cut itself
+// may still be open in the rows that were not drawn.
+bool glued_halves(const job* j, const box* b) {
+    if (b->line == 0 || b->c == PICTURE || b->boxes < 2 || certain_letter(b, j->certainty)) return false;
+    return b->m3 > b->m2 && 2 * (b->y1 - b->y0) >= b->m3 - b->m2;
+}
+
+// The column of a glued box where the halves meet: at most the two drawn
+// pixels of ink, and less than in the columns on both sides; -1 when there
+// is none.
+int open_cut(const job* j, const box* b) {
+    auto ink = [&](int x) {
+        int n = 0;
+        for (int y = b->y0; y <= b->y1; y++) n += black(b->image, x, y, j->thresholdValue);
+        return n;
+    };
+    for (int x = b->x0 + 1; x < b->x1; x++) {
+        const int n = ink(x);
+        if (n <= 2 && ink(x - 1) > n && ink(x + 1) > n) return x;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -91,7 +460,18 @@ int join_broken_halves(pix* page) {
     (void)page;  // the boxes carry their image
     job* j = current_job;
     box_table t = collect_boxes(&j->box_list);
+    const letter_widths widths(t, j);
     int joined = 0;
+    // A box already glued from two halves still has the outlines of both.
+    for (int id = 0; id < t.size(); id++) {
+        box* b = t.boxes[id];
+        if (!glued_halves(j, b)) continue;
+        const int c = open_cut(j, b);
+        box u = detached_copy(b);
+        if (!reads_joined(j, u, c < 0 ? b->x0 : c - 1, c < 0 ? b->x0 + 1 : c + 1, nullptr, true)) continue;
+        take_union(b, u);
+        joined++;
+    }
     // The list is sorted by line and left edge: neighbours follow each other.
     for (int id = 0; id + 1 < t.size(); id++) {
         if (!t.alive[id]) continue;
@@ -100,30 +480,18 @@ int join_broken_halves(pix* page) {
         if (next >= t.size()) break;
         box* a = t.boxes[id];
         box* b = t.boxes[next];
-        if (!halves_of_one(j, a, b)) continue;
+        const halves kind = halves_of_one(j, a, b);
+        if (kind == halves::no) continue;
         box ua = detached_copy(a), ub = detached_copy(b);
         merge_boxes(&ua, &ub);
-        const bridge br = paint_bridge(a->image, a, b, j->thresholdValue);
-        const std::uint16_t code = whatletter(&ua, j->thresholdValue);
-        const int w = testac(&ua, code);
-        const bool take = alnum(code) && w >= j->certainty;
-        if (!take) remove_bridge(a->image, br);
-        if (take) {
-            // The pair becomes one box: a takes the union and its reading.
-            box_free_alternatives(a);
-            const int num = a->num;
-            *a = ua;
-            a->num = num;
-            for (char*& s : ua.alt_string) s = nullptr;
-            if (j->verbose) std::fprintf(stderr, "# joined broken halves at %d %d as %c (%d)\n", a->x0, a->y0,
-                                         code < 0x80 ? static_cast<char>(code) : '_', w);
-            delete_box(t, next);
-            j->nC--;
-            joined++;
-        } else {
-            box_free_alternatives(&ua);
-        }
         box_free_alternatives(&ub);
+        const width_check check{widths, a, b};
+        if (!reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut)) continue;
+        // The pair becomes one box: a takes the union and its reading.
+        take_union(a, ua);
+        delete_box(t, next);
+        j->nC--;
+        joined++;
     }
     return joined;
 }

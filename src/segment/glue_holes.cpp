@@ -8,9 +8,15 @@
 // the bowls of a and b, and the ring of a copyright sign takes its inner
 // hole although that hole holds the C.
 //
+// A letter with holes of its own (the R of a registered sign) is merged
+// too when it lies wholly in the hole of a round ring that is large
+// against it: ring and letter are one sign.  A frame drawn around a word
+// is a rectangle, and its words stay apart.
+//
 // Merging a box that lies inside B leaves B's rectangle as it is, so the
 // boxes inside each box can be looked up once in a grid of top left
 // corners; they are merged in list order, as a walk over the list would.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -48,6 +54,41 @@ bool hole_of_inner_box(const box_table& t, const std::vector<int>& in_b, int b_i
     return false;
 }
 
+// The rectangle of frame f of b.
+struct rect {
+    int x0, y0, x1, y1;
+};
+
+rect frame_rect(const box* b, int f) {
+    rect r{b->x1, b->y1, b->x0, b->y0};
+    for (int i = f > 0 ? b->frame_end[f - 1] : 0; i < b->frame_end[f]; i++) {
+        r.x0 = std::min(r.x0, b->frame_points[i][0]), r.x1 = std::max(r.x1, b->frame_points[i][0]);
+        r.y0 = std::min(r.y0, b->frame_points[i][1]), r.y1 = std::max(r.y1, b->frame_points[i][1]);
+    }
+    return r;
+}
+
+bool inside_rect(const box* o, const rect& r) { return r.x0 <= o->x0 && o->x1 <= r.x1 && r.y0 <= o->y0 && o->y1 <= r.y1; }
+
+// b is a round ring (its outline encloses clearly less than its rectangle,
+// as a circle does about 79 %) and o, at most 60 % of its width and 70 % of
+// its height, lies in the ring's hole: a hole box inside b, or a hole
+// already merged into b.
+bool letter_in_round_ring(const box_table& t, const std::vector<int>& in_b, const box* b, const box* o) {
+    if (is_hole(o) || b->num_frames == 0 || b->frame_area[0] <= 0) return false;
+    const long w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+    if (100L * b->frame_area[0] >= 88L * w * h) return false;
+    if (10 * (o->x1 - o->x0 + 1) > 6 * w || 10 * (o->y1 - o->y0 + 1) > 7 * h) return false;
+    for (int f = 1; f < b->num_frames; f++)
+        if (b->frame_area[f] < 0 && inside_rect(o, frame_rect(b, f))) return true;
+    for (int c_id : in_b) {
+        const box* c = t.boxes[c_id];
+        if (t.alive[c_id] && c != o && is_hole(c) && inside(c, b) && inside_rect(o, {c->x0, c->y0, c->x1, c->y1}))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int glue_holes_inside_chars(pix* page) {
@@ -78,7 +119,7 @@ int glue_holes_inside_chars(pix* page) {
                 same++;
             } else if (!inside(o, b) || (is_hole(o) && hole_of_inner_box(t, in_b, id, o_id))) {
                 continue;
-            } else if (o->subboxes == 0 || (is_hole(o) && !is_hole(b))) {
+            } else if (o->subboxes == 0 || (is_hole(o) && !is_hole(b)) || letter_in_round_ring(t, in_b, b, o)) {
                 // A hole goes to its own ink box, whatever it holds itself.
                 glued++;
             } else {

@@ -71,7 +71,9 @@ int line_under_top(const job* j, const box* b) {
     const text_line_record& tl = j->text_lines;
     for (int i = 1; i + 1 < tl.num && i + 1 < MAXlines; i++) {
         if (tl.m1[i] == tl.m4[i]) continue;
-        if (b->x0 < tl.x0[i] || b->x1 > tl.x1[i] + j->avX) continue;
+        // The line's columns come from its letters, which such a box is
+        // not one of: at the start of a line it stands left of them.
+        if (b->x1 < tl.x0[i] - j->avX || b->x1 > tl.x1[i] + j->avX) continue;
         const int s = slope_offset(tl, (b->x0 + b->x1) / 2);
         if (b->y0 >= tl.m1[i] + s - 2 && b->y0 <= tl.m2[i] + s + 2 && b->y1 >= tl.m4[i] + s + j->avY - 2) return i;
     }

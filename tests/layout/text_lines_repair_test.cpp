@@ -1,8 +1,9 @@
 // The line finder on lines that one scale or one height class cannot
 // measure: a headline far larger than the text below it, lines of small
 // letters without ascenders, lines of capitals and digits, a broken letter
-// whose lower part sits below the x-height, and marks at the far end of a
-// slanted line.
+// whose lower part sits below the x-height, marks at the far end of a
+// slanted line, and lines set so tight that descenders touch the capitals
+// below.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -164,6 +165,64 @@ TEST(TextLinesSlant, MarksAtTheFarEndOfASlantedLineWidenItsRange) {
     detect_lines1(&t.j.page, 0, 0, 300, 100);
     ASSERT_EQ(t.j.text_lines.num, 2);
     EXPECT_EQ(t.j.text_lines.x1[1], 277);
+}
+
+// A line set larger than the text (1.6 times, not enough to be measured
+// as a headline) has descenders twice the mean height of the page: they
+// are letters of the line, and its bottom line is theirs.
+TEST(TextLinesTight, DescendersOfALargerLineAreNoGluedBoxes) {
+    layout_job t(400, 300);
+    for (int i = 0; i < 6; i++) {
+        const int x = 10 + 16 * i;
+        if (i % 3 == 0) t.add(x, 10, x + 9, 33, true);       // capital, 24 rows
+        else if (i % 3 == 1) t.add(x, 18, x + 9, 33, true);  // small letter
+        else t.add(x, 18, x + 9, 41, true);                  // descender, 24 rows from the x-height
+    }
+    for (int l = 0; l < 8; l++) add_line(t, 60 + 25 * l, "AxxgxAxgxxAgxxAgxA", 10);
+    detect_lines1(&t.j.page, 0, 0, 400, 300);
+    ASSERT_EQ(t.j.text_lines.num, 10);
+    expect_guides(t, 1, {10, 18, 33, 41});
+    expect_guides(t, 2, {60, 65, 74, 79});
+}
+
+// Four lines at a pitch of 17 rows: each descender of a line (top + 5 ..
+// top + 19) and each bracket ('(': top .. top + 19) runs into the capital
+// below it (from top + 17 on), and each such pair is one box.  A bracket
+// glued so starts at its line's top like a capital, but reaches the next
+// line's base line: it must neither pull that line into its own nor move
+// its own bottom line.  Every line keeps its own guides, as at a wide
+// pitch.
+TEST(TextLinesTight, DescendersGluedToTheCapitalsBelowKeepTheLinesApart) {
+    const char* lines[] = {"AgxxxAxgxxAxx(AxxA", "AxAAgxgAx(xAxAxAgx", "gxAxgxAxxAxxxAxgAA", "xgxxAxxxxAxxxgxAxA"};
+    constexpr int pitch = 17, top = 10;
+    layout_job t(220, 120);
+    for (int col = 0; col < 18; col++) {
+        const int x = 10 * col;
+        int open_top = -1, open_bottom = -1;  // the box being built in this column
+        for (int l = 0; l < 4; l++) {
+            const int y = top + pitch * l;
+            int y0 = 0, y1 = 0;
+            switch (lines[l][col]) {
+            case 'A': y0 = y, y1 = y + 14; break;
+            case 'x': y0 = y + 5, y1 = y + 14; break;
+            case 'g': y0 = y + 5, y1 = y + 19; break;
+            case '(': y0 = y, y1 = y + 19; break;
+            }
+            if (open_top >= 0 && y0 <= open_bottom) {
+                open_bottom = y1;  // touches the letter above
+                continue;
+            }
+            if (open_top >= 0) t.add(x, open_top, x + 5, open_bottom, true);
+            open_top = y0, open_bottom = y1;
+        }
+        t.add(x, open_top, x + 5, open_bottom, true);
+    }
+    detect_lines1(&t.j.page, 0, 0, 220, 120);
+    ASSERT_EQ(t.j.text_lines.num, 5);
+    for (int l = 0; l < 4; l++) {
+        const int y = top + pitch * l;
+        expect_guides(t, 1 + l, {y, y + 5, y + 14, y + 19});
+    }
 }
 
 }  // namespace

@@ -102,6 +102,59 @@ TEST(GlueHoles, AHoleHoldingALetterStillGoesToItsRing) {
     EXPECT_EQ(r.boxes()[0]->num_frames, 3);
 }
 
+// A letter with a bowl of its own (the R of a registered sign) in the hole
+// of a round ring is part of the sign; the same letter in a drawn
+// rectangle is a framed letter and stays apart.
+TEST(GlueHoles, ALetterWithAHoleGoesToTheRoundRingAroundItNotToAFrame) {
+    const std::vector<std::string> ring = {"...................",
+                                           ".......#####.......",
+                                           ".....##.....##.....",
+                                           "...##.........##...",
+                                           "..#.............#..",
+                                           "..#....####.....#..",
+                                           ".#.....#..#......#.",
+                                           ".#.....#..#......#.",
+                                           ".#.....####......#.",
+                                           ".#.....#.#.......#.",
+                                           ".#.....#..#......#.",
+                                           "..#.............#..",
+                                           "..#.............#..",
+                                           "...##.........##...",
+                                           ".....##.....##.....",
+                                           ".......#####.......",
+                                           "..................."};
+    const std::vector<std::string> frame = {"...................",
+                                            ".#################.",
+                                            ".#...............#.",
+                                            ".#...............#.",
+                                            ".#...............#.",
+                                            ".#.....####......#.",
+                                            ".#.....#..#......#.",
+                                            ".#.....#..#......#.",
+                                            ".#.....####......#.",
+                                            ".#.....#.#.......#.",
+                                            ".#.....#..#......#.",
+                                            ".#...............#.",
+                                            ".#...............#.",
+                                            ".#...............#.",
+                                            ".#...............#.",
+                                            ".#################.",
+                                            "..................."};
+    {
+        repair_job r(ring);
+        ASSERT_EQ(scan_boxes(r.page()), 4);  // ring, its hole, the letter, its bowl
+        glue_holes_inside_chars(r.page());
+        EXPECT_EQ(r.rects(), (std::vector<std::string>{"1,1-17,15"}));
+        EXPECT_EQ(r.boxes()[0]->num_frames, 4);
+    }
+    {
+        repair_job r(frame);
+        ASSERT_EQ(scan_boxes(r.page()), 4);
+        glue_holes_inside_chars(r.page());
+        EXPECT_EQ(r.rects(), (std::vector<std::string>{"1,1-17,15", "7,5-10,10"}));
+    }
+}
+
 // A frame drawn around two letters with bowls: each bowl stays with its
 // letter, and the frame keeps only its own inner outline.
 TEST(GlueHoles, AFrameDoesNotTakeTheHolesOfTheLettersInIt) {

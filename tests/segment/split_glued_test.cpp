@@ -90,6 +90,27 @@ TEST(SplitGlued, BoxOnNoLineWhoseTopSitsOnALineIsCutToo) {
     EXPECT_EQ(b->m2, kLine2[1]);
 }
 
+TEST(SplitGlued, BoxOnNoLineAtTheStartOfALineIsCut) {
+    // The line's columns were measured from its letters, which the glued
+    // box is not one of: the first letter of a line stands left of them.
+    // A box ending more than a letter width left of that start is no
+    // letter of the line.
+    const struct {
+        int x0;
+        bool cut;
+    } cases[] = {{52, true}, {43, true}, {42, false}};
+    for (const auto& c : cases) {
+        lineless_job r;
+        for (int i = 1; i <= 2; i++) r.j.text_lines.x0[i] = 62;
+        on_line(r.add(70, 15, 78, 25), 1);
+        box* b = r.add(c.x0, 15, c.x0 + 9, 69);  // on no line
+        on_line(r.add(70, 45, 78, 55), 2);
+        split_vertically_glued();
+        EXPECT_EQ(r.boxes().size(), c.cut ? 4u : 3u) << c.x0;
+        EXPECT_EQ(b->line, c.cut ? 2 : 0) << c.x0;
+    }
+}
+
 TEST(SplitGlued, BoxOnNoLineThatIsNotCutStaysOnNoLine) {
     const struct {
         const char* name;

@@ -1,0 +1,90 @@
+// Rendered pages of the faults the box repairs mend, beside the near misses
+// that must stay as they are: letters cut by a white column through their
+// middle come out whole, letter pairs set a single pixel apart stay two
+// letters, and the letter inside a copyright or registered sign is part of
+// the sign.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/run_tarn.h"
+
+namespace {
+
+std::string source_file(const std::string& name) { return std::string(TARN_SOURCE_DIR) + "/" + name; }
+
+// Runs of blanks folded into one.
+std::string folded(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+// Every character but a blank or a line end becomes '_': one per box.
+std::string skeleton(const std::string& text) {
+    std::string out = folded(text);
+    for (char& c : out)
+        if (c != ' ' && c != '\n') c = '_';
+    return out;
+}
+
+constexpr const char* kFaces[] = {"dejavu-sans", "liberation-serif", "freesans"};
+
+TEST(RepairPages, LettersCutThroughTheirMiddleReadWhole) {
+    // o e a n m h u b d at 42 px, each with its middle column erased: the
+    // halves read as brackets, c and l, r and 1, L and J, two n, t and l.
+    const std::string truth = read_file(source_file("tests/data/broken-letters.txt"));
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/broken-letters-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page)});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        EXPECT_EQ(folded(r.out), truth) << page;
+    }
+}
+
+TEST(RepairPages, PairsAPixelApartStayTwoLetters) {
+    // rn cl fl ri ll il nn oo ee, the second letter one pixel column right
+    // of the first one's ink, as close as the halves above: rn, cl and nn
+    // joined read as m, d and m.
+    const std::string truth = read_file(source_file("tests/data/hair-pairs.txt"));
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/hair-pairs-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page)});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        EXPECT_EQ(skeleton(r.out), skeleton(truth)) << page << "\n" << r.out;
+    }
+}
+
+TEST(RepairPages, LettersWithTwoDotsKeepThem) {
+    // Nimbus Roman 10 pt: the dots of an o beside an l lie apart from the
+    // o, and an o and l joined without them read as 0.
+    const run_result r = run_tarn({source_file("tests/data/umlauts-nimbus-roman.pbm"), "-f", "UTF8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto count = [&](const std::string& letter) {
+        int n = 0;
+        for (std::size_t at = r.out.find(letter); at != std::string::npos; at = r.out.find(letter, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("\u00f6"), 2) << r.out;  // Köln, öl
+    EXPECT_EQ(count("\u00fc"), 3) << r.out;  // über, Müller, übel
+    EXPECT_EQ(count("\u00eb"), 3) << r.out;  // Zoë, Brontë, Noël
+}
+
+TEST(RepairPages, ASignWithALetterInItsRingIsOneCharacter) {
+    // "o \u00a9 o \u00ae o" at 56 px: the C and the R, with its bowl, belong to
+    // their rings.  Blanks are not counted (the signs stand close).
+    for (const char* face : kFaces) {
+        const std::string page = "tests/data/rings-" + std::string(face) + ".pbm";
+        const run_result r = run_tarn({source_file(page), "-f", "UTF8"});
+        ASSERT_EQ(r.status, 0) << page << "\n" << r.err;
+        int signs = 0;  // UTF-8 lead bytes
+        for (char c : r.out)
+            if (c != ' ' && c != '\n' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) signs++;
+        EXPECT_EQ(signs, 5) << page << "\n" << r.out;
+    }
+}
+
+}  // namespace
