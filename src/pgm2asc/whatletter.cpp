@@ -13,6 +13,7 @@
 #include "codes/compose.h"
 #include "main/job.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/upright_box.h"
 #include "rules/detect_accent.h"
 #include "rules/probes.h"
 #include "rules/recognise_by_rules.h"
@@ -140,7 +141,10 @@ std::uint16_t whatletter(box* b, int threshold) {
         return r;
     }
 
-    r = recognise_by_rules(b, &copy, threshold);
+    // A box of a slanted line is read sheared upright, as the rules know
+    // the letters.
+    const int shear = (b->line > 0 && b->line < MAXlines) ? j->text_lines.shear[b->line] : 0;
+    r = shear != 0 ? recognise_upright(b, copy, shear, threshold) : recognise_by_rules(b, &copy, threshold);
     if (r == UNKNOWN && box_is_certain(b)) r = b->alt_code[0];
 
     // setac has composed every code it stored with the modifier already;

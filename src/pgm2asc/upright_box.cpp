@@ -1,0 +1,92 @@
+// Shearing one box upright.  Row y moves left by shear_offset(y): rows
+// above the base line by as much as the stems lean there, rows below it
+// (descenders) to the right.  The outline vectors move with their rows, so
+// the outline rules find the corners of the upright letter.
+#include "pgm2asc/upright_box.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "layout/slant.h"
+#include "rules/recognise_by_rules.h"
+
+namespace {
+
+constexpr unsigned char PAPER = 0xF8;
+// White border around the sheared ink: the rules probe just outside a box.
+constexpr int MARGIN = 2;
+
+}  // namespace
+
+void make_upright_copy(const box& b, const pix& own, int shear, int threshold, upright_copy& out) {
+    const int W = own.width, H = own.height;
+    const int top = b.y0;
+    // Offsets of the top and bottom rows bound those of every row between.
+    const int off_top = shear_offset(top, b.m3, shear), off_bottom = shear_offset(top + H - 1, b.m3, shear);
+    const int max_off = std::max(off_top, off_bottom), min_off = std::min(off_top, off_bottom);
+    const int NW = W + (max_off - min_off) + 2 * MARGIN, NH = H + 2 * MARGIN;
+    // page column x, row y -> copy column x - b.x0 - off(y) + dx, row y - top + MARGIN
+    const int dx = max_off + MARGIN;
+    out.pixels.assign(static_cast<std::size_t>(NW) * NH, PAPER);
+    out.image = pix{out.pixels.data(), NW, NH, 1};
+    int l = NW, r = -1, t = NH, bt = -1;
+    for (int y = 0; y < H; y++) {
+        const int off = shear_offset(top + y, b.m3, shear);
+        for (int x = 0; x < W; x++) {
+            const unsigned char v = static_cast<unsigned char>(own.pixels[x + y * W] & ~7);
+            const int nx = x - off + dx, ny = y + MARGIN;
+            out.pixels[static_cast<std::size_t>(nx + ny * NW)] = v;
+            if (v < threshold) l = std::min(l, nx), r = std::max(r, nx), t = std::min(t, ny), bt = std::max(bt, ny);
+        }
+    }
+    if (r < 0) l = r = dx, t = bt = MARGIN;  // no ink: one pixel, as an empty box keeps
+
+    box& c = out.b;
+    c = b;
+    c.numac = 0;
+    for (char*& s : c.alt_string) s = nullptr;
+    c.image = &out.image;
+    auto map_x = [&](int x, int y) { return x - b.x0 - shear_offset(y, b.m3, shear) + dx; };
+    auto map_y = [&](int y) { return y - top + MARGIN; };
+    c.x0 = l, c.x1 = r, c.y0 = t, c.y1 = bt;
+    c.ref_x = map_x(b.ref_x, b.ref_y), c.ref_y = map_y(b.ref_y);
+    c.m1 = map_y(b.m1), c.m2 = map_y(b.m2), c.m3 = map_y(b.m3), c.m4 = map_y(b.m4);
+    const int n = b.num_frames > 0 ? std::min(b.frame_end[b.num_frames - 1], MAX_FRAME_VECTORS) : 0;
+    for (int k = 0; k < n; k++) {
+        const int x = b.frame_points[k][0], y = b.frame_points[k][1];
+        c.frame_points[k][0] = map_x(x, y);
+        c.frame_points[k][1] = map_y(y);
+    }
+}
+
+std::uint16_t recognise_upright(box* b, const pix& own, int shear, int threshold) {
+    upright_copy u;
+    make_upright_copy(*b, own, shear, threshold, u);
+    box& c = u.b;
+    // The copy starts with b's alternatives (earlier passes may have left
+    // some); the rules then work on it as on b itself.
+    c.numac = b->numac;
+    for (int i = 0; i < std::min(b->numac, MAX_ALTERNATIVES); i++) {
+        c.alt_code[i] = b->alt_code[i];
+        c.weights[i] = b->weights[i];
+        c.alt_string[i] = b->alt_string[i] ? strdup(b->alt_string[i]) : nullptr;
+    }
+    const int W = c.x1 - c.x0 + 1, H = c.y1 - c.y0 + 1;
+    std::vector<unsigned char> own_pixels(static_cast<std::size_t>(W) * H);
+    pix upright_own{own_pixels.data(), 0, 0, 1};
+    std::uint16_t r = UNKNOWN;
+    if (copybox(&u.image, c.x0, c.y0, W, H, &upright_own, W * H) == 0) r = recognise_by_rules(&c, &upright_own, threshold);
+
+    box_free_alternatives(b);
+    b->numac = c.numac;
+    for (int i = 0; i < std::min(c.numac, MAX_ALTERNATIVES); i++) {
+        b->alt_code[i] = c.alt_code[i];
+        b->weights[i] = c.weights[i];
+        b->alt_string[i] = c.alt_string[i];
+        c.alt_string[i] = nullptr;
+    }
+    b->c = c.c;
+    b->mod = c.mod;
+    return r;
+}
