@@ -84,7 +84,12 @@ upright_extent sheared_extent(const box& b, int shear, int threshold) {
     if (shear == 0) return {b.x0, b.x1};
     bool any = false;
     upright_extent e{0, 0};
-    for (int y = b.y0; y <= b.y1; y++) {
+    // Descenders are left out: the tail of an italic f, j or p runs in
+    // under the letter before it, so a word gap is the white between the
+    // upright bodies.  A box lying wholly below the base line (a comma)
+    // keeps all its rows.
+    const int last_row = b.y0 <= b.m3 ? std::min(b.y1, b.m3) : b.y1;
+    for (int y = b.y0; y <= last_row; y++) {
         int first = b.x0;
         while (first <= b.x1 && read_pixel(b.image, first, y) >= threshold) first++;
         if (first > b.x1) continue;

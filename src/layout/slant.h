@@ -34,8 +34,9 @@ inline int shear_offset(int y, int m3, int shear) {
     return static_cast<int>(h >= 0 ? (h + SHEAR_ONE / 2) / SHEAR_ONE : -((-h + SHEAR_ONE / 2) / SHEAR_ONE));
 }
 
-// The columns of b's ink after shearing upright (x - shear_offset), for
-// measuring gaps between the boxes of a slanted line.
+// The columns of b's ink above the base line after shearing upright
+// (x - shear_offset), for measuring gaps between the boxes of a slanted
+// line.
 struct upright_extent {
     int x0, x1;
 };

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "layout/slant.h"
-#include "rules/recognise_by_rules.h"
 
 namespace {
 
@@ -60,33 +59,14 @@ void make_upright_copy(const box& b, const pix& own, int shear, int threshold, u
     }
 }
 
-std::uint16_t recognise_upright(box* b, const pix& own, int shear, int threshold) {
-    upright_copy u;
-    make_upright_copy(*b, own, shear, threshold, u);
-    box& c = u.b;
-    // The copy starts with b's alternatives (earlier passes may have left
-    // some); the rules then work on it as on b itself.
-    c.numac = b->numac;
-    for (int i = 0; i < std::min(b->numac, MAX_ALTERNATIVES); i++) {
-        c.alt_code[i] = b->alt_code[i];
-        c.weights[i] = b->weights[i];
-        c.alt_string[i] = b->alt_string[i] ? strdup(b->alt_string[i]) : nullptr;
+void copy_alternatives(const box& from, box& to) {
+    box_free_alternatives(&to);
+    to.numac = from.numac;
+    for (int i = 0; i < std::min(from.numac, MAX_ALTERNATIVES); i++) {
+        to.alt_code[i] = from.alt_code[i];
+        to.weights[i] = from.weights[i];
+        to.alt_string[i] = from.alt_string[i] ? strdup(from.alt_string[i]) : nullptr;
     }
-    const int W = c.x1 - c.x0 + 1, H = c.y1 - c.y0 + 1;
-    std::vector<unsigned char> own_pixels(static_cast<std::size_t>(W) * H);
-    pix upright_own{own_pixels.data(), 0, 0, 1};
-    std::uint16_t r = UNKNOWN;
-    if (copybox(&u.image, c.x0, c.y0, W, H, &upright_own, W * H) == 0) r = recognise_by_rules(&c, &upright_own, threshold);
-
-    box_free_alternatives(b);
-    b->numac = c.numac;
-    for (int i = 0; i < std::min(c.numac, MAX_ALTERNATIVES); i++) {
-        b->alt_code[i] = c.alt_code[i];
-        b->weights[i] = c.weights[i];
-        b->alt_string[i] = c.alt_string[i];
-        c.alt_string[i] = nullptr;
-    }
-    b->c = c.c;
-    b->mod = c.mod;
-    return r;
+    to.c = from.c;
+    to.mod = from.mod;
 }

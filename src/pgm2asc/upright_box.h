@@ -2,7 +2,8 @@
 // copy of the box whose rows are shifted so that its stems stand
 // vertical, with its outline and guide lines moved alike.  Only the
 // copy is sheared; the box keeps its page bounds, and what it takes back
-// is the alternatives, the code and the modifier the rules gave.
+// is the alternatives, the code and the modifier the rules gave
+// (whatletter.cpp does the reading).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +24,8 @@ struct upright_copy {
 // Shears own (the box's own pixels, origin at b's top-left corner, b's
 // size) by shear (layout/slant.h) into out.  out.b is b's record with
 // page coordinates replaced by those of out.image and no alternative
-// strings of its own; alternatives are copied by recognise_upright.
+// alternatives.
 void make_upright_copy(const box& b, const pix& own, int shear, int threshold, upright_copy& out);
 
-// Runs the rule dispatcher on b sheared upright and moves the
-// alternatives it found back onto b.  own as above.  Returns the
-// dispatcher's code.
-std::uint16_t recognise_upright(box* b, const pix& own, int shear, int threshold);
+// Replaces to's alternatives, code and modifier by copies of from's.
+void copy_alternatives(const box& from, box& to);
