@@ -1,7 +1,8 @@
-// Slant from the column profile: sheared by the right angle, the stems of
-// a line stand upright and pile their ink into few columns, so the sum of
-// the squared column counts is largest there.  Serifs, bowls and
-// diagonals add the same amount at every angle and only blur the peak.
+// Slant from the edges of the ink: row by row, how far the left and right
+// edges of the strokes move from one row to the next.  Checked against
+// the column profile: sheared by the right angle, the stems of a line
+// stand upright and pile their ink into few columns, so the sum of the
+// squared column counts grows over that of the unsheared line.
 #include "layout/slant.h"
 
 #include <algorithm>
@@ -25,25 +26,36 @@ constexpr std::size_t MIN_INK = 200;
 // one, or the slant is not clear.
 constexpr double MIN_GAIN = 1.06;
 
-int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degrees * M_PI / 180.0) * SHEAR_ONE)); }
-
-std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold) {
+// The black pixels of the boxes, each box in columns of its own (the
+// boxes laid side by side with room to shear between them): ink of
+// different letters that happens to meet in one column says nothing.
+std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width) {
     std::vector<ink> out;
+    int hmax = 0;
+    for (const box* b : boxes)
+        if (b->y1 - b->y0 + 1 >= MIN_BOX_HEIGHT) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
+    // the largest offset at the steepest candidate, tan(27 degrees) < 0.51
+    const int spread = hmax * 51 / 100 + 2;
+    int start = spread;
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         for (int y = b->y0; y <= b->y1; y++)
             for (int x = b->x0; x <= b->x1; x++)
-                if (read_pixel(page, x, y) < threshold) out.push_back({x, b->m3 - y});
+                if (read_pixel(page, x, y) < threshold) out.push_back({start + x - b->x0, b->m3 - y});
+        start += b->x1 - b->x0 + 1 + 2 * spread;
     }
+    width = start;
     return out;
 }
 
-// Sum of the squared column counts of the ink sheared by shear; cols is
-// scratch space wide enough for every sheared column.
-double profile_score(const std::vector<ink>& px, int shear, std::vector<int>& cols, int xmin, int spread) {
+// Sum of the squared column counts of the ink sheared by shear, the
+// offsets rounded down after adding phase (in 1/SHEAR_ONE columns); cols
+// is scratch space wide enough for every sheared column.
+double profile_score(const std::vector<ink>& px, int shear, int phase, std::vector<int>& cols) {
     std::fill(cols.begin(), cols.end(), 0);
     for (const ink& p : px) {
-        const int c = p.x - xmin - shear_offset(0, p.h, shear) + spread;
+        const long long h = static_cast<long long>(p.h) * shear + phase;
+        const int c = p.x - static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
         if (c >= 0 && c < static_cast<int>(cols.size())) cols[static_cast<std::size_t>(c)]++;
     }
     double s = 0;
@@ -51,33 +63,51 @@ double profile_score(const std::vector<ink>& px, int shear, std::vector<int>& co
     return s;
 }
 
+
+int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degrees * M_PI / 180.0) * SHEAR_ONE)); }
+
 }  // namespace
 
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
-    const std::vector<ink> px = collect_ink(page, boxes, threshold);
+    int width = 0;
+    const std::vector<ink> px = collect_ink(page, boxes, threshold, width);
     if (px.size() < MIN_INK) return 0;
-    int xmin = px[0].x, xmax = px[0].x, hmax = 0;
-    for (const ink& p : px) {
-        xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
-        hmax = std::max(hmax, std::abs(p.h));
-    }
-    // the largest offset at the steepest candidate, tan(26 degrees) < 1/2
-    const int spread = hmax / 2 + 2;
-    std::vector<int> cols(static_cast<std::size_t>(xmax - xmin + 1 + 2 * spread));
+    std::vector<int> cols(static_cast<std::size_t>(width));
+    // Where a slanted stem steps over to the next column depends on where
+    // the pixel grid happened to fall: the best of four such phases.
+    auto score = [&](double degrees) {
+        double best_phase = 0;
+        for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4)
+            best_phase = std::max(best_phase, profile_score(px, shear_of(degrees), phase, cols));
+        return best_phase;
+    };
 
-    const double upright = profile_score(px, 0, cols, xmin, spread);
-    double best_deg = 0, best = upright;
-    for (int d = -8; d <= 26; d++) {
-        const double s = profile_score(px, shear_of(d), cols, xmin, spread);
-        if (s > best) best = s, best_deg = d;
+    // A coarse look first, in steps of two degrees and one phase: most
+    // lines are upright, and they end here.
+    const double upright = profile_score(px, 0, 0, cols);
+    int coarse = 0;
+    double best = upright;
+    for (int d = -10; d <= 26; d += 2) {
+        const double s = profile_score(px, shear_of(d), 0, cols);
+        if (s > best) best = s, coarse = d;
     }
-    const double coarse = best_deg;
-    for (double d = coarse - 0.75; d <= coarse + 0.76; d += 0.25) {
-        const double s = profile_score(px, shear_of(d), cols, xmin, spread);
-        if (s > best) best = s, best_deg = d;
+    if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return 0;
+    // Within two and a half degrees of it in steps of 1/8, each score averaged
+    // with its neighbours up to half a degree away: a line only so many
+    // rows high gives nearly the same profile over a range of angles, and
+    // the broad top of the stems beats a narrow chance peak beside it.
+    constexpr int STEPS = 8, REACH = 5 * STEPS / 2, HALF = STEPS / 2;
+    std::vector<double> fine(2 * REACH + 1);
+    for (int k = -REACH; k <= REACH; k++) fine[static_cast<std::size_t>(k + REACH)] = score(coarse + k / double(STEPS));
+    double degrees = coarse, best_mean = -1;
+    for (int k = -REACH + HALF; k <= REACH - HALF; k++) {
+        double sum = 0;
+        for (int i = k - HALF; i <= k + HALF; i++) sum += fine[static_cast<std::size_t>(i + REACH)];
+        if (sum > best_mean) best_mean = sum, degrees = coarse + k / double(STEPS);
     }
-    if (std::fabs(best_deg) < MIN_SLANT_DEGREES || best < MIN_GAIN * upright) return 0;
-    return shear_of(best_deg);
+    best = std::max(best, score(degrees));
+    if (std::fabs(degrees) < MIN_SLANT_DEGREES || best < MIN_GAIN * upright) return 0;
+    return shear_of(degrees);
 }
 
 upright_extent sheared_extent(const box& b, int shear, int threshold) {

@@ -20,10 +20,10 @@ constexpr int SHEAR_ONE = 1024;
 constexpr double MIN_SLANT_DEGREES = 5.0;
 
 // The shear of the stems of boxes (taken as one line; heights are
-// counted from each box's base line m3): the one among the candidate angles of -8 to 26 degrees that
-// makes the ink's column profile sharpest.  0 when the boxes hold too
-// little ink, when the best angle lies below MIN_SLANT_DEGREES, or when
-// it sharpens the profile hardly more than the vertical does.
+// counted from each box's base line m3): the mean lean of the strokes'
+// edges from row to row.  0 when the boxes hold too little ink, when the
+// lean is below MIN_SLANT_DEGREES, or when shearing by it sharpens the
+// ink's column profile hardly more than the vertical does.
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold);
 
 // Column offset of row y of a line with base line m3 and the given shear:
