@@ -16,11 +16,47 @@ constexpr unsigned char PAPER = 0xF8;
 // White border around the sheared ink: the rules probe just outside a box.
 constexpr int MARGIN = 2;
 
+// Column offset of row y, rounded down after adding phase (1/SHEAR_ONE
+// columns).
+int phased_offset(int y, int m3, int shear, int phase) {
+    const long long h = static_cast<long long>(m3 - y) * shear + phase;
+    return static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
+}
+
+// The phase at which the rows of this letter step over in time with its
+// own pixel stairs, so that its stems come out straight rather than
+// wobbling by a column: the one of eight that piles the ink into the
+// fewest columns (largest sum of squared column counts).
+int best_phase(const pix& own, int top, int m3, int shear, int threshold) {
+    const int W = own.width, H = own.height;
+    const int span = std::abs(phased_offset(top, m3, shear, 0)) + std::abs(phased_offset(top + H - 1, m3, shear, 0)) + 2;
+    std::vector<int> cols(static_cast<std::size_t>(W + 2 * span));
+    int best = 0;
+    long long best_score = -1;
+    for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 8) {
+        std::fill(cols.begin(), cols.end(), 0);
+        for (int y = 0; y < H; y++) {
+            const int off = phased_offset(top + y, m3, shear, phase);
+            for (int x = 0; x < W; x++)
+                if ((own.pixels[x + y * W] & ~7) < threshold) {
+                    const int c = x - off + span;
+                    if (c >= 0 && c < static_cast<int>(cols.size())) cols[static_cast<std::size_t>(c)]++;
+                }
+        }
+        long long score = 0;
+        for (int v : cols) score += static_cast<long long>(v) * v;
+        if (score > best_score) best_score = score, best = phase;
+    }
+    return best;
+}
+
 }  // namespace
 
 void make_upright_copy(const box& b, const pix& own, int shear, int threshold, upright_copy& out) {
     const int W = own.width, H = own.height;
     const int top = b.y0;
+    const int phase = best_phase(own, top, b.m3, shear, threshold);
+    auto shear_offset = [&](int y, int m3, int s) { return phased_offset(y, m3, s, phase); };
     // Offsets of the top and bottom rows bound those of every row between.
     const int off_top = shear_offset(top, b.m3, shear), off_bottom = shear_offset(top + H - 1, b.m3, shear);
     const int max_off = std::max(off_top, off_bottom), min_off = std::min(off_top, off_bottom);
