@@ -9,12 +9,14 @@
 
 namespace {
 
-// The pages of the faces named, loaded once per suite.
-template <const char* const* Faces, int N>
+// The pages of the faces named (at 300 and 200 dpi, or at 300 only),
+// loaded once per suite.
+template <const char* const* Faces, int N, bool Only300 = false>
 class italic_pages : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        pages_ = new std::vector<glyph_page>(load_glyph_pages("italic", 0, std::vector<const char*>(Faces, Faces + N)));
+        pages_ = new std::vector<glyph_page>(load_glyph_pages(
+            "italic", 0, std::vector<const char*>(Faces, Faces + N), Only300 ? std::vector<int>{300} : std::vector<int>{300, 200}));
     }
     static void TearDownTestSuite() {
         free_glyph_pages(*pages_);
@@ -27,10 +29,13 @@ protected:
 
 constexpr const char* four_faces[] = {"serif", "sans", "mono", "book"};
 constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};
-// The four faces; and with them the Times-like italic, whose e loses its
-// thin bar at 200 dpi (see the note in SmallEWithARisingBar).
+constexpr const char* times_face[] = {"times"};
+// The four faces; with them the Times-like cursive italic; and that face
+// at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
+// its bar and the a the top of its bowl, and no gate takes them.
 using ItalicRules = italic_pages<four_faces, 4>;
 using ItalicRulesWithTimes = italic_pages<five_faces, 5>;
+using TimesItalic300 = italic_pages<times_face, 1, true>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -42,9 +47,12 @@ TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
 
 // The bar of an italic e rises to the right, so no single row crosses the
 // letter as one stroke; an o, a c (whose ball terminal stands apart from
-// its back), an a and a u must stay no e.  (The Times-like italic e at
-// 200 dpi is left out: its bar breaks off the back and no gate takes it.)
+// its back), an a and a u must stay no e.
 TEST_F(ItalicRules, SmallEWithARisingBar) {
+    expect_read(pages(), rule_e, {{U'e', 'e', 96, 100}});
+    expect_not_read(pages(), rule_e, U"coaus", "e");
+}
+TEST_F(TimesItalic300, SmallEWithARisingBar) {
     expect_read(pages(), rule_e, {{U'e', 'e', 96, 100}});
     expect_not_read(pages(), rule_e, U"coaus", "e");
 }
@@ -55,6 +63,18 @@ TEST_F(ItalicRules, SmallEWithARisingBar) {
 TEST_F(ItalicRulesWithTimes, DottedIWithAnExitStroke) {
     expect_read(pages(), rule_ij, {{U'i', 'i', 96, 100}});
     expect_not_read(pages(), rule_ij, U"ltuhfr", "i");
+}
+
+// The single-storey italic a: a bowl closed by a stem whose foot curls
+// out to the right, so the box is wider than the stem.  The round letters
+// and the stems with a bowl must stay no a.
+TEST_F(ItalicRules, SingleStoreyAWithAnExitStroke) {
+    expect_read(pages(), rule_a, {{U'a', 'a', 95, 100}});
+    expect_not_read(pages(), rule_a, U"ocedqugs", "a");
+}
+TEST_F(TimesItalic300, SingleStoreyAWithAnExitStroke) {
+    expect_read(pages(), rule_a, {{U'a', 'a', 95, 100}});
+    expect_not_read(pages(), rule_a, U"ocedqugs", "a");
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ inline std::vector<truth_glyph> pair_dropping_pieces(rule_page& page, const std:
 // with the text in tests/data/glyphs/KIND-text.txt.
 inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mode = 0,
                                                 const std::vector<const char*>& faces = {"serif", "sans", "mono",
-                                                                                         "book"}) {
-    static const int dpis[] = {300, 200};
+                                                                                         "book"},
+                                                const std::vector<int>& dpis = {300, 200}) {
     const std::string dir = TARN_SOURCE_DIR "/tests/data/glyphs/";
     std::vector<glyph_page> pages;
     for (const char* face : faces)
