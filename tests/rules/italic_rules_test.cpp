@@ -77,4 +77,12 @@ TEST_F(TimesItalic300, SingleStoreyAWithAnExitStroke) {
     expect_not_read(pages(), rule_a, U"ocedqugs", "a");
 }
 
+// An italic h whose right leg curls out to the right at the foot: the
+// legs are taken above the curl.  The n, the b, the k, the l and the u
+// must stay no h.
+TEST_F(ItalicRules, SmallHWithAnExitStroke) {
+    expect_read(pages(), rule_h, {{U'h', 'h', 96, 100}});
+    expect_not_read(pages(), rule_h, U"nbklu", "h");
+}
+
 }  // namespace
