@@ -122,7 +122,15 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     if (!one_stem(g, stem + 1, foot)) return false;
     // The stroke width is compared above the foot serif, which takes two
     // rows or a sixth of the height.
-    const int above_foot = H - 1 - (low ? H / 4 : (H / 6 > 2 ? H / 6 : 2));
+    int above_foot = H - 1 - (low ? H / 4 : (H / 6 > 2 ? H / 6 : 2));
+    // A heavy foot (a bold typewriter i's slab) can be taller than that:
+    // the comparison ends where the stroke first widens by half going down.
+    if (!low) {
+        const int s_mid = g.sw((stem + H) / 2);
+        int y = H - 1;
+        while (y > stem && 2 * g.sw(y) > 3 * s_mid) y--;
+        if (y < above_foot && y > stem + (H - stem) / 4) above_foot = y;
+    }
     int thin, thick;
     stroke_range(g, stem + (H - stem) / 4, above_foot > stem ? above_foot : foot, thin, thick);
     if (2 * thin < thick) return false;
