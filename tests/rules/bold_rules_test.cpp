@@ -3,6 +3,7 @@
 // that share their stems.
 #include <gtest/gtest.h>
 
+#include "pgm2asc/whatletter.h"
 #include "rules/outline_glyph_pages.h"
 
 namespace {
@@ -20,11 +21,25 @@ protected:
 };
 
 // The slab foot of a bold typewriter i is taller than a sixth of the
-// letter; the stroke width is compared above it.  The stems without a dot
-// (and the j, whose stem goes down) stay no i.
+// letter; the stroke width is compared above it.  Read as recognition
+// reads a box (the dot split off as an accent first); the stems without
+// a dot (and the j, whose stem goes down) stay no i.
 TEST_F(BoldMonoRules, DottedIOnATallSlab) {
-    expect_read(pages(), rule_ij, {{U'i', 'i', 98, 100}});
-    expect_not_read(pages(), rule_ij, U"ltfrI1!j", "i");
+    for (glyph_page& p : pages()) {
+        ASSERT_TRUE(p.page->ok()) << p.name;
+        int seen = 0;
+        for (truth_glyph& t : p.glyphs) {
+            rule_page::reset(t.g->b);
+            const std::uint16_t got = whatletter(t.g->b, p.page->page_job().thresholdValue);
+            if (t.ch == U'i') {
+                EXPECT_EQ(got, 'i') << p.name << " i #" << seen;
+                seen++;
+            } else {
+                EXPECT_NE(got, 'i') << p.name << " '" << static_cast<char>(t.ch) << "'";
+            }
+        }
+        EXPECT_EQ(seen, 2) << p.name;
+    }
 }
 
 }  // namespace
