@@ -77,8 +77,9 @@ bool small_e(const glyph_view& g) {
         !three_strokes(g, xs = 3 * W / 4, bar, bottom))
         return false;
     const int bar_end = bar + g.run(xs, bar, 1, 2);  // first row under the bar
-    // The bar lies above the lower third and leaves room for the eye.
-    if (2 * bar >= H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
+    // The bar lies no lower than half-way (an italic bar starts there at
+    // the back and rises) and leaves room for the eye.
+    if (2 * bar > H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
     // The left side bows out furthest in the middle.
     const int lt = g.lm(H / 8), lb = g.lm(H - 1 - H / 8), lmid = g.lm(ym) < g.lm(ym - 1) ? g.lm(ym) : g.lm(ym - 1);
     if (lmid >= lt || lmid >= lb) return false;

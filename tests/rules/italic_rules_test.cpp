@@ -5,6 +5,7 @@
 // checked against the near misses they must still leave alone.
 #include <gtest/gtest.h>
 
+#include "rules/drawn_box_fixture.h"
 #include "rules/outline_glyph_pages.h"
 
 namespace {
@@ -83,6 +84,54 @@ TEST_F(TimesItalic300, SingleStoreyAWithAnExitStroke) {
 TEST_F(ItalicRules, SmallHWithAnExitStroke) {
     expect_read(pages(), rule_h, {{U'h', 'h', 96, 100}});
     expect_not_read(pages(), rule_h, U"nbklu", "h");
+}
+
+// Drawn boxes: glyphs of a hairline italic (Berenis ADF Italic, 12 pt at
+// 300 dpi, sheared upright as recognition shears them), whose thin strokes
+// break apart in the glyph pages, so they are copied here as drawn.
+class DrawnItalic : public drawn_box_test {
+protected:
+    // Runs member on the drawing standing on the base line, its top at
+    // the x-height.
+    void run(const std::vector<std::string>& art, rule_member member) {
+        free_pix(page);
+        free_pix(own);
+        box_free_alternatives(&b);
+        page = make_pix(art);
+        clear_marks(page);
+        own = make_pix(art);
+        clear_marks(own);
+        b = box{};
+        b.c = UNKNOWN;
+        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        const int h = page.height;
+        b.m1 = -(3 * h) / 4, b.m2 = 0, b.m3 = h - 1, b.m4 = h + h / 2;
+        b.image = &page;
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &own, 160);
+        member(ctx);
+    }
+};
+
+// Its bar starts at the back exactly half-way down and rises to the
+// right; the eye's hairline does not close.  The same letter without its
+// bar is a c, which stays no e.
+TEST_F(DrawnItalic, SmallEWhoseBarStartsHalfWayDown) {
+    const std::vector<std::string> e = {
+        ".........###......", ".....#.....##.....", "....##......###...", "...##.......####..",
+        "..###.......####..", ".###........####..", ".####........###..", ".####.......###...",
+        "####........###...", ".####.......##....", ".####.....###.....", "######..###.......",
+        "#########.........", ".#####............", ".####.............", ".####.............",
+        "..####............", "..####............", "...###..........##", "....###........##.",
+        "......###......#..", ".......#######....",
+    };
+    run(e, rule_e);
+    EXPECT_EQ(b.numac > 0 ? b.alt_code[0] : UNKNOWN, 'e');
+    std::vector<std::string> c = e;
+    for (int y = 9; y <= 12; y++)
+        for (int x = 6; x < 18; x++) c[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+    run(c, rule_e);
+    EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
 }
 
 }  // namespace
