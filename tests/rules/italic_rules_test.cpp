@@ -5,6 +5,12 @@
 // checked against the near misses they must still leave alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "rules/drawn_box_fixture.h"
 #include "rules/outline_glyph_pages.h"
 
@@ -132,6 +138,73 @@ TEST_F(DrawnItalic, SmallEWhoseBarStartsHalfWayDown) {
         for (int x = 6; x < 18; x++) c[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
     run(c, rule_e);
     EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
+}
+
+// A drawn glyph written as a page (with a row of x-height letters o
+// beside it, so that the line gets its guide lines) and scanned with the
+// rules off: the glyph's box then carries its traced outline.
+struct drawn_page {
+    std::string path;
+    std::unique_ptr<rule_page> page;
+    explicit drawn_page(const std::vector<std::string>& art, const std::string& name) {
+        const int H = static_cast<int>(art.size()), W = static_cast<int>(art[0].size());
+        const int o = H * 2 / 3;  // the o's height: the x-height of the glyph's line
+        const int width = 40 + W + 4 * (o + 12), height = H + 40;
+        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') rows[static_cast<std::size_t>(20 + y)][static_cast<std::size_t>(20 + x)] = '1';
+        // rings of o's on the same base line
+        for (int k = 0; k < 4; k++) {
+            const int cx = 20 + W + 12 + k * (o + 12) + o / 2, cy = 20 + H - o / 2 - 1, r = o / 2;
+            for (int y = cy - r; y <= cy + r; y++)
+                for (int x = cx - r; x <= cx + r; x++) {
+                    const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (d <= r * r && d >= (r - 4) * (r - 4)) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
+                }
+        }
+        path = testing::TempDir() + "/" + name + ".pbm";
+        std::ofstream out(path);
+        out << "P1\n" << width << " " << height << "\n";
+        for (const std::string& r : rows) {
+            for (char c : r) out << c << ' ';
+            out << "\n";
+        }
+        out.close();
+        page = std::make_unique<rule_page>(path);
+    }
+    ~drawn_page() { std::remove(path.c_str()); }
+    // The glyph's box: the first box of the page.
+    rule_glyph& glyph() { return page->glyphs().front(); }
+};
+
+// DejaVu Sans Oblique f, 12 pt at 300 dpi, sheared upright: the lower
+// edge of its crossbar steps down to the left, so the first rows under
+// the bar's right end still hold the bar.  Without its hook (a t of this
+// shape) it stays no f.
+TEST(DrawnItalicPage, SmallFWhoseBarStepsDown) {
+    std::vector<std::string> f = {
+        ".........#########", ".......###########", "......###########.", ".....###########..",
+        ".....#####........", ".....#####........", ".....####.........", "....#####.........",
+        "....#####.........", "....#####.........", "....#####.........", ".################.",
+        "################..", "################..", ".##############...", "....######........",
+    };
+    const char* stem[] = {".....####.........", "....#####........."};
+    for (int k = 0; k < 22; k++) f.push_back(stem[(k / 2) % 2]);
+    f.push_back("....####..........");
+    {
+        drawn_page page(f, "italic-f");
+        ASSERT_TRUE(page.page->ok());
+        rule_glyph& g = page.glyph();
+        page.page->run(g, rule_f);
+        EXPECT_GE(rule_page::weight_of(g.b, 'f'), 95);
+    }
+    std::vector<std::string> t = f;
+    for (int y = 0; y < 4; y++) t[static_cast<std::size_t>(y)] = ".....####.........";
+    drawn_page page(t, "italic-t");
+    rule_glyph& g = page.glyph();
+    page.page->run(g, rule_f);
+    EXPECT_EQ(rule_page::weight_of(g.b, 'f'), 0);
 }
 
 }  // namespace
