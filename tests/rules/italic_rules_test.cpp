@@ -92,6 +92,14 @@ TEST_F(ItalicRules, SmallHWithAnExitStroke) {
     expect_not_read(pages(), rule_h, U"nbklu", "h");
 }
 
+// An italic j has an entry stroke on top of its stem and a hook at its
+// foot, so a column may cross three strokes as through a g's bowl and
+// tail; but no row of its upper half crosses two sides of a bowl.
+TEST_F(ItalicRules, OpenTailGNotForAnItalicJ) {
+    expect_read(pages(), rule_g, {{U'g', 'g', 90, 100}});
+    expect_not_read(pages(), rule_g, U"jyq", "g");
+}
+
 // Drawn boxes: glyphs of a hairline italic (Berenis ADF Italic, 12 pt at
 // 300 dpi, sheared upright as recognition shears them), whose thin strokes
 // break apart in the glyph pages, so they are copied here as drawn.
