@@ -294,29 +294,73 @@ def print_tables(results, worst, out=sys.stdout):
 
 
 def compare(before_path, after_path, out=sys.stdout):
-    """Per character on each set: tarn's share before and after; the
-    characters that dropped are flagged."""
+    """Tarn before and after (two --json files of the same grid) beside
+    ocrad, per style, per face and per character, for each set; a
+    character whose share on a set dropped by more than a point is
+    flagged."""
     data = []
     for p in (before_path, after_path):
         with open(p, encoding="utf-8") as f:
             data.append(json.load(f))
+
+    def cells(d, s, key):
+        agg = collections.defaultdict(lambda: [0, 0, 0, 0, 0, 0])  # tarn right, n, edits, chars; ocrad right, n
+        for r in d:
+            if r["set"] != s:
+                continue
+            for k in key(r):
+                e = agg[k]
+                for c, (right, total, _) in r["per"].items():
+                    if key is per_char and k != c:
+                        continue
+                    if r["engine"] == "tarn":
+                        e[0] += right
+                        e[1] += total
+                    else:
+                        e[4] += right
+                        e[5] += total
+                if r["engine"] == "tarn" and r["doc"] == "page" and key is not per_char:
+                    e[2] += r["edits"]
+                    e[3] += r["chars"]
+        return agg
+
+    def per_style(r):
+        return [style_group(r["style"]), "all"]
+
+    def per_face(r):
+        return [(r["face"], r["style"])]
+
+    def per_char(r):
+        return list(r["per"])
+
     for s in ("tune", "heldout"):
-        print("\n## %s: tarn before -> after\n" % s, file=out)
-        print("| char | before % | after % | change |", file=out)
-        print("|---|---:|---:|---:|", file=out)
-        sums = []
-        for d in data:
-            per = collections.defaultdict(lambda: [0, 0])
-            for r in d:
-                if r["set"] == s and r["engine"] == "tarn":
-                    for c, (right, total, _) in r["per"].items():
-                        per[c][0] += right
-                        per[c][1] += total
-            sums.append(per)
-        for c in sorted(set(sums[0]) | set(sums[1])):
-            b, a = pct(*sums[0][c]), pct(*sums[1][c])
-            flag = " **drop**" if a < b - 1.0 else ""
-            print("| `%s` | %.1f | %.1f | %+.1f%s |" % (c, b, a, a - b, flag), file=out)
+        b, a = cells(data[0], s, per_style), cells(data[1], s, per_style)
+        if not a:
+            continue
+        print("\n## %s faces: tarn before -> after, beside ocrad\n" % s, file=out)
+        print("| style | tarn right % before | after | ocrad right % | tarn page CER % before | after |", file=out)
+        print("|---|---:|---:|---:|---:|---:|", file=out)
+        for k in ("regular", "bold", "italic", "all"):
+            if k in a:
+                print("| %s | %.1f | %.1f | %.1f | %.2f | %.2f |" % (
+                    k, pct(b[k][0], b[k][1]), pct(a[k][0], a[k][1]), pct(a[k][4], a[k][5]),
+                    pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3])), file=out)
+        b, a = cells(data[0], s, per_face), cells(data[1], s, per_face)
+        print("\n| face | style | tarn right % before | after | ocrad right % | tarn page CER % before | after |", file=out)
+        print("|---|---|---:|---:|---:|---:|---:|", file=out)
+        for k in sorted(a):
+            flag = " **<ocrad**" if pct(a[k][0], a[k][1]) < pct(a[k][4], a[k][5]) else ""
+            print("| %s | %s | %.1f | %.1f%s | %.1f | %.2f | %.2f |" % (
+                k[0], k[1], pct(b[k][0], b[k][1]), pct(a[k][0], a[k][1]), flag, pct(a[k][4], a[k][5]),
+                pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3])), file=out)
+        b, a = cells(data[0], s, per_char), cells(data[1], s, per_char)
+        print("\n| char | tarn right % before | after | change | ocrad right % | n |", file=out)
+        print("|---|---:|---:|---:|---:|---:|", file=out)
+        for k in sorted(a):
+            bb, aa = pct(b[k][0], b[k][1]), pct(a[k][0], a[k][1])
+            flag = " **drop**" if aa < bb - 1.0 else ""
+            print("| `%s` | %.1f | %.1f | %+.1f%s | %.1f | %d |" % (k, bb, aa, aa - bb, flag, pct(a[k][4], a[k][5]),
+                                                                   a[k][1]), file=out)
 
 
 def main():

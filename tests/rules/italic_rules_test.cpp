@@ -5,6 +5,7 @@
 // checked against the near misses they must still leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -37,12 +38,16 @@ protected:
 constexpr const char* four_faces[] = {"serif", "sans", "mono", "book"};
 constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};
 constexpr const char* times_face[] = {"times"};
+constexpr const char* jetbrains_face[] = {"jetbrains"};
 // The four faces; with them the Times-like cursive italic; and that face
 // at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
 // its bar and the a the top of its bowl, and no gate takes them.
 using ItalicRules = italic_pages<four_faces, 4>;
 using ItalicRulesWithTimes = italic_pages<five_faces, 5>;
 using TimesItalic300 = italic_pages<times_face, 1, true>;
+// JetBrains Mono Italic at 12 pt and 300 dpi, whose rings read upright
+// step back a column here and there.
+using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -148,15 +153,17 @@ TEST_F(DrawnItalic, SmallEWhoseBarStartsHalfWayDown) {
     EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
 }
 
-// A drawn glyph written as a page (with a row of x-height letters o
-// beside it, so that the line gets its guide lines) and scanned with the
-// rules off: the glyph's box then carries its traced outline.
+// A drawn glyph written as a page (with a row of rings of the line's
+// x-height beside it, so that the line gets its guide lines: two thirds
+// of the glyph's height, or all of it for a glyph of x-height) and
+// scanned with the rules off: the glyph's box then carries its traced
+// outline.
 struct drawn_page {
     std::string path;
     std::unique_ptr<rule_page> page;
-    explicit drawn_page(const std::vector<std::string>& art, const std::string& name) {
+    drawn_page(const std::vector<std::string>& art, const std::string& name, bool x_height = false) {
         const int H = static_cast<int>(art.size()), W = static_cast<int>(art[0].size());
-        const int o = H * 2 / 3;  // the o's height: the x-height of the glyph's line
+        const int o = x_height ? H - 1 : H * 2 / 3;  // the rings' height
         const int width = 40 + W + 4 * (o + 12), height = H + 40;
         std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
         for (int y = 0; y < H; y++)
@@ -213,6 +220,14 @@ TEST(DrawnItalicPage, SmallFWhoseBarStepsDown) {
     rule_glyph& g = page.glyph();
     page.page->run(g, rule_f);
     EXPECT_EQ(rule_page::weight_of(g.b, 'f'), 0);
+}
+
+// The right side of a ring read upright may step back by one column on
+// its way down; a Q's tail pulls it back further (and the p, q, d, b and
+// the digits keep their own shapes).
+TEST_F(JetBrainsItalic300, RingWhoseRightSideStepsBack) {
+    expect_read(pages(), rule_o, {{U'o', 'o', 95, 100}});
+    expect_not_read(pages(), rule_o, U"pqdbcea", "o");
 }
 
 }  // namespace
