@@ -304,7 +304,8 @@ def compare(before_path, after_path, out=sys.stdout):
             data.append(json.load(f))
 
     def cells(d, s, key):
-        agg = collections.defaultdict(lambda: [0, 0, 0, 0, 0, 0])  # tarn right, n, edits, chars; ocrad right, n
+        # tarn right, n, page edits, page chars; ocrad right, n, page edits, page chars
+        agg = collections.defaultdict(lambda: [0, 0, 0, 0, 0, 0, 0, 0])
         for r in d:
             if r["set"] != s:
                 continue
@@ -319,9 +320,10 @@ def compare(before_path, after_path, out=sys.stdout):
                     else:
                         e[4] += right
                         e[5] += total
-                if r["engine"] == "tarn" and r["doc"] == "page" and key is not per_char:
-                    e[2] += r["edits"]
-                    e[3] += r["chars"]
+                if r["doc"] == "page" and key is not per_char:
+                    off = 2 if r["engine"] == "tarn" else 6
+                    e[off] += r["edits"]
+                    e[off + 1] += r["chars"]
         return agg
 
     def per_style(r):
@@ -338,21 +340,23 @@ def compare(before_path, after_path, out=sys.stdout):
         if not a:
             continue
         print("\n## %s faces: tarn before -> after, beside ocrad\n" % s, file=out)
-        print("| style | tarn right % before | after | ocrad right % | tarn page CER % before | after |", file=out)
-        print("|---|---:|---:|---:|---:|---:|", file=out)
+        print("| style | tarn right % before | after | ocrad right % | tarn page CER % before | after "
+              "| ocrad page CER % |", file=out)
+        print("|---|---:|---:|---:|---:|---:|---:|", file=out)
         for k in ("regular", "bold", "italic", "all"):
             if k in a:
-                print("| %s | %.1f | %.1f | %.1f | %.2f | %.2f |" % (
+                print("| %s | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f |" % (
                     k, pct(b[k][0], b[k][1]), pct(a[k][0], a[k][1]), pct(a[k][4], a[k][5]),
-                    pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3])), file=out)
+                    pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3]), pct(a[k][6], a[k][7])), file=out)
         b, a = cells(data[0], s, per_face), cells(data[1], s, per_face)
-        print("\n| face | style | tarn right % before | after | ocrad right % | tarn page CER % before | after |", file=out)
-        print("|---|---|---:|---:|---:|---:|---:|", file=out)
+        print("\n| face | style | tarn right % before | after | ocrad right % | tarn page CER % before | after "
+              "| ocrad page CER % |", file=out)
+        print("|---|---|---:|---:|---:|---:|---:|---:|", file=out)
         for k in sorted(a):
             flag = " **<ocrad**" if pct(a[k][0], a[k][1]) < pct(a[k][4], a[k][5]) else ""
-            print("| %s | %s | %.1f | %.1f%s | %.1f | %.2f | %.2f |" % (
+            print("| %s | %s | %.1f | %.1f%s | %.1f | %.2f | %.2f | %.2f |" % (
                 k[0], k[1], pct(b[k][0], b[k][1]), pct(a[k][0], a[k][1]), flag, pct(a[k][4], a[k][5]),
-                pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3])), file=out)
+                pct(b[k][2], b[k][3]), pct(a[k][2], a[k][3]), pct(a[k][6], a[k][7])), file=out)
         b, a = cells(data[0], s, per_char), cells(data[1], s, per_char)
         print("\n| char | tarn right % before | after | change | ocrad right % | n |", file=out)
         print("|---|---:|---:|---:|---:|---:|", file=out)
