@@ -202,5 +202,16 @@ std::uint16_t read_upright(box* b, int threshold, int shear) {
 std::uint16_t whatletter(box* b, int threshold) {
     const job* j = current_job;
     const int shear = (j && b->line > 0 && b->line < MAXlines) ? j->text_lines.shear[b->line] : 0;
-    return shear != 0 ? read_upright(b, threshold, shear) : read_box(b, threshold);
+    // A comma keeps its slant: it is its shape, and it has no stem (a mark
+    // lower than three quarters of the x-height that hangs below the base
+    // line).
+    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && b->y1 > b->m3;
+    if (shear == 0 || comma) return read_box(b, threshold);
+    const std::uint16_t r = read_upright(b, threshold, shear);
+    if (box_is_certain(b)) return r;
+    // Marks whose slant is their shape (a slash) and letters the
+    // rules know in their slanted form as well: what the box itself gives
+    // joins the upright copy's alternatives, the best of both leads.
+    const std::uint16_t again = read_box(b, threshold);
+    return box_is_certain(b) ? again : r;
 }

@@ -80,4 +80,13 @@ TEST(Paragraphs, ItalicPagesReadUpright) {
     }
 }
 
+// Slashes and commas in an italic line: their slant is their shape, so
+// they are read as the page has them rather than sheared upright.
+TEST(Paragraphs, ItalicMarksKeepTheirSlant) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-marks.pbm"});  // Liberation Serif Italic 12 pt
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* piece : {"3/4", "and/or", "a/b,", "long,"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+}
+
 }  // namespace
