@@ -17,6 +17,7 @@ struct text_line_record {
     int wt[MAXlines] = {};
     int pitch[MAXlines] = {};
     int mono[MAXlines] = {};
+    int shear[MAXlines] = {};  // slant of the line's stems, 0 = upright (layout/slant.h)
 };
 
 // Slope offset at column x: x * dy / dx, 0 when no slope is known.  The

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "layout/slant.h"
 
 namespace {
 
@@ -38,18 +39,31 @@ void print_samples(const int* values, int n, const char* name, int line) {
     std::fprintf(stderr, " <- %s[%d]\n# ...", name, line);
 }
 
+// The columns a box spans for measuring gaps: on a slanted line those of
+// its ink sheared upright, so that an overhanging italic f or a leaning
+// capital does not close the space after it.
+upright_extent gap_columns(const box& b, const text_line_record& t, int threshold) {
+    const int shear = (b.line > 0 && b.line < MAXlines && b.image) ? t.shear[b.line] : 0;
+    return shear != 0 ? sheared_extent(b, shear, threshold) : upright_extent{b.x0, b.x1};
+}
+
+int centre_distance(const upright_extent& b, const upright_extent& p) { return (b.x0 + b.x1 + 1 - p.x0 - p.x1) / 2; }
+int gap_distance(const upright_extent& b, const upright_extent& p) { return b.x0 + 1 - p.x1; }
+
 // Samples the gaps between the boxes of one visit.  prev carries over from
 // the previous visit, so the first box of a line is measured against the
 // last box seen before it (which is normally far to its right and so gives
 // no sample).
-int sample_gaps(const std::vector<box*>& boxes, box*& prev, int* mdist, int* pdist) {
+int sample_gaps(const std::vector<box*>& boxes, box*& prev, int* mdist, int* pdist, const text_line_record& t,
+                int threshold) {
     int n = 0;
     for (box* b : boxes) {
         if (b->y1 - b->y0 > 2 && b->c != PICTURE && prev) {
-            const int d = centre_distance(*b, *prev);
+            const upright_extent e = gap_columns(*b, t, threshold), pe = gap_columns(*prev, t, threshold);
+            const int d = centre_distance(e, pe);
             if (d >= 4 && d <= 149 && n < MAX_PITCH_SAMPLES) {
                 mdist[n] = d;
-                pdist[n] = gap_distance(*b, *prev);
+                pdist[n] = gap_distance(e, pe);
                 n++;
             }
         }
@@ -184,7 +198,7 @@ void find_word_pitch(job* j) {
     box* prev = nullptr;
 
     for (int L = 0; L < num; L++) {
-        const int n = sample_gaps(visits[static_cast<size_t>(L)], prev, mdist, pdist);
+        const int n = sample_gaps(visits[static_cast<size_t>(L)], prev, mdist, pdist, t, j->thresholdValue);
         if (verbose) {
             std::fprintf(stderr, "\n#  line %2d", L);
             std::fprintf(stderr, " num_gaps= %2d", n);
@@ -292,12 +306,17 @@ int word_gap(const box& b, const box& p, int digit_cell) {
 namespace {
 
 // Does the gap between p and the box b that follows it start a word?
-bool starts_word(const box& b, const box& p, const text_line_record& t, int digit_cell) {
-    const int l = b.line;
+bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, int threshold, int digit_cell) {
+    const int l = box_b.line;
     if (l < 0 || l >= MAXlines) return false;
+    const upright_extent b = gap_columns(box_b, t, threshold), p = gap_columns(box_p, t, threshold);
     const int pitch = t.pitch[l];
     if (t.mono[l] == 1) return centre_distance(b, p) >= pitch;
-    return word_gap(b, p, digit_cell) >= pitch;
+    // On a slanted line the gap lies between the ink sheared upright; an
+    // upright line measures it from the boxes, with the cells of narrow
+    // digits and the body of an f.
+    if (t.shear[l] != 0) return gap_distance(b, p) >= pitch;
+    return word_gap(box_b, box_p, digit_cell) >= pitch;
 }
 
 // The typical ink width of the wide digits (0, 2 to 9) of every line, the
@@ -390,7 +409,8 @@ int insert_spaces(pix* p, job* j) {
             if (prev && !out_of_memory) {
                 // A box on no line between boxes of lines stands apart.
                 if (last_line != 0 && b->line == 0 && code == 0) code = ' ';
-                if (code == 0 && starts_word(*b, *prev, t, cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))]))
+                if (code == 0 && starts_word(*b, *prev, t, j->thresholdValue,
+                                             cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))]))
                     code = ' ';
                 if (code != 0) {
                     box* s = new_spacing_box(code, *b, *prev, p, t);

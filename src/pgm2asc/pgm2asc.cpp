@@ -25,6 +25,7 @@
 #include "layout/word_spacing.h"
 #include "main/progress.h"
 #include "pgm2asc/char_recognition.h"
+#include "layout/slant.h"
 #include "pgm2asc/compare_chars.h"
 #include "pgm2asc/correct_by_context.h"
 #include "pgm2asc/divide_chars.h"
@@ -128,6 +129,7 @@ int pgm2asc_main(job* j) {
     glue_broken_chars(page);
     remove_dust2();
     list_sort(&j->box_list, box_order);
+    measure_slants(j);
     find_word_pitch(j);
     if (j->mode & 64) packing(page);
 

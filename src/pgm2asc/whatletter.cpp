@@ -13,6 +13,7 @@
 #include "codes/compose.h"
 #include "main/job.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/upright_box.h"
 #include "rules/detect_accent.h"
 #include "rules/probes.h"
 #include "rules/recognise_by_rules.h"
@@ -99,7 +100,9 @@ bool copy_own_pixels(pix* page, int l, int t, int r, int b, int sx, int sy, int 
     return true;
 }
 
-std::uint16_t whatletter(box* b, int threshold) {
+namespace {
+
+std::uint16_t read_box(box* b, int threshold) {
     job* j = current_job;
     pix* img = b->image;
     std::uint16_t r = box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
@@ -159,4 +162,56 @@ std::uint16_t whatletter(box* b, int threshold) {
     restore();
     std::free(copy.pixels);
     return r;
+}
+
+// A box of a slanted line is read as an upright copy: its own ink
+// (neighbours erased on the page, as for any box) sheared so that the
+// stems stand vertical, in an image of its own.  The accent split, the
+// trimming and the rules then all see the letter as an upright face has
+// it; the box takes back the copy's alternatives, code and modifier.
+std::uint16_t read_upright(box* b, int threshold, int shear) {
+    pix* img = b->image;
+    const int x0 = b->x0, y0 = b->y0, x1 = b->x1, y1 = b->y1;
+    int t = y0;
+    while (t < y1 && !row_has_ink(img, x0, x1, t, threshold)) t++;
+    int bt = y1;
+    while (bt > t && !row_has_ink(img, x0, x1, bt, threshold)) bt--;
+    int l = x0;
+    while (l < x1 && !column_has_ink(img, l, t, bt, threshold)) l++;
+    int rt = x1;
+    while (rt > l && !column_has_ink(img, rt, t, bt, threshold)) rt--;
+    int sx = b->ref_x, sy = b->ref_y;
+    const bool keep_ref = sx >= l && sx <= rt && sy >= t && sy <= bt && is_black(img, sx, sy, threshold) && b->dots == 0;
+    if (!keep_ref && !find_start_pixel(img, l, t, rt, bt, threshold, sx, sy)) sx = b->ref_x, sy = b->ref_y;
+    pix own;
+    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, own)) return box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
+    box tight = *b;
+    tight.x0 = l, tight.y0 = t, tight.x1 = rt, tight.y1 = bt;
+    upright_copy u;
+    make_upright_copy(tight, own, shear, threshold, u);
+    std::free(own.pixels);
+    copy_alternatives(*b, u.b);
+    const std::uint16_t r = read_box(&u.b, threshold);
+    copy_alternatives(u.b, *b);
+    box_free_alternatives(&u.b);
+    return r;
+}
+
+}  // namespace
+
+std::uint16_t whatletter(box* b, int threshold) {
+    const job* j = current_job;
+    const int shear = (j && b->line > 0 && b->line < MAXlines) ? j->text_lines.shear[b->line] : 0;
+    // A comma keeps its slant: it is its shape, and it has no stem (a mark
+    // lower than three quarters of the x-height that hangs below the base
+    // line).
+    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && b->y1 > b->m3;
+    if (shear == 0 || comma) return read_box(b, threshold);
+    const std::uint16_t r = read_upright(b, threshold, shear);
+    if (box_is_certain(b)) return r;
+    // Marks whose slant is their shape (a slash) and letters the
+    // rules know in their slanted form as well: what the box itself gives
+    // joins the upright copy's alternatives, the best of both leads.
+    const std::uint16_t again = read_box(b, threshold);
+    return box_is_certain(b) ? again : r;
 }

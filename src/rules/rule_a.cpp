@@ -93,16 +93,38 @@ bool double_storey(const glyph& g) {
 // The single-storey a: a round bowl closed by a straight stem on the
 // right that covers the bowl's height (the top right corner is inked,
 // unlike an o).
+//
+// In an italic the stem ends in a stroke that curls out to the right at
+// the foot; the box is then wider than the stem, and the stem's right
+// edge is taken in the middle row: every row ends there down to where
+// the curl begins, and the top corner is inked against it.  The curl may leave
+// a second, small hole against the stem.
 bool single_storey(const glyph& g) {
     const int W = g.W, H = g.H;
     const holes_list& hl = g.ctx.holes;
-    if (hl.num != 1) return false;
+    if (hl.num < 1 || hl.num > 2) return false;
     const hole_entry& h0 = hl.hole[0];
     if (h0.y0 > H / 3 || h0.y1 < 2 * H / 3) return false;
-    for (int y = H / 8; y <= 7 * H / 8; y++)
-        if (rm(g, y) > W / 8 + 1) return false;
-    if (lm(g, H / 8) <= lm(g, H / 2) + W / 8) return false;  // round on the left
-    return box_black(g, g.dx - W / 8, g.dx, 0, H / 16);
+    const int edge = rm(g, H / 2);
+    int foot = W;
+    for (int y = g.dy - H / 4; y <= g.dy; y++) foot = std::min(foot, rm(g, y));
+    const bool exit_stroke = edge > W / 8 + 1 && foot + W / 8 < edge;
+    if (hl.num == 2) {
+        const hole_entry& h1 = hl.hole[1];
+        const bool small_low = (h1.x1 - h1.x0 + 1) * 4 < W && h1.y0 > H / 2;
+        if (!exit_stroke || !small_low) return false;
+    }
+    const int base = exit_stroke ? edge : 0;
+    for (int y = H / 8; y <= 7 * H / 8; y++) {
+        if (rm(g, y) > base + W / 8 + 1) return false;
+        if (rm(g, y) + W / 8 + 1 < base) {
+            if (y > H / 2) break;  // the curl begins
+            return false;
+        }
+    }
+    // Round on the left: the bowl's top lies well right of its middle.
+    if (std::max(lm(g, H / 8), lm(g, H / 16)) <= lm(g, H / 2) + W / 8) return false;
+    return box_black(g, g.dx - base - W / 8, g.dx - base, 0, H / 16);
 }
 
 // The arch a whose bowl does not close at the top (the hairline where the

@@ -7,6 +7,9 @@
 //
 // An E has four sharp corners, a straight stem on the left and three arms
 // to the right, the middle one no longer than the others.
+#include <utility>
+#include <vector>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/outline_measures.h"
 #include "rules/rule_family.h"
@@ -28,6 +31,34 @@ bool three_strokes(const glyph_view& g, int x, int& bar, int& bottom) {
     return true;
 }
 
+// Does ink lead from the left quarter of the box to its right quarter
+// within rows ya .. yb (8-connected, never leaving those rows)?
+bool band_joins_sides(const glyph_view& g, int ya, int yb) {
+    const int W = g.W;
+    if (ya < 0) ya = 0;
+    if (yb > g.H - 1) yb = g.H - 1;
+    if (ya > yb) return false;
+    const int rows = yb - ya + 1;
+    std::vector<char> seen(static_cast<std::size_t>(W * rows), 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int y = ya; y <= yb; y++)
+        for (int x = 0; x <= W / 4; x++)
+            if (g.black(x, y)) todo.push_back({x, y}), seen[static_cast<std::size_t>(x + (y - ya) * W)] = 1;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x >= W - 1 - W / 4) return true;
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || nx >= W || ny < ya || ny > yb) continue;
+                char& s = seen[static_cast<std::size_t>(nx + (ny - ya) * W)];
+                if (!s && g.black(nx, ny)) s = 1, todo.push_back({nx, ny});
+            }
+    }
+    return false;
+}
+
 bool small_e(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     box* b = g.b;
@@ -46,8 +77,9 @@ bool small_e(const glyph_view& g) {
         !three_strokes(g, xs = 3 * W / 4, bar, bottom))
         return false;
     const int bar_end = bar + g.run(xs, bar, 1, 2);  // first row under the bar
-    // The bar lies above the lower third and leaves room for the eye.
-    if (2 * bar >= H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
+    // The bar lies no lower than half-way (an italic bar starts there at
+    // the back and rises) and leaves room for the eye.
+    if (2 * bar > H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
     // The left side bows out furthest in the middle.
     const int lt = g.lm(H / 8), lb = g.lm(H - 1 - H / 8), lmid = g.lm(ym) < g.lm(ym - 1) ? g.lm(ym) : g.lm(ym - 1);
     if (lmid >= lt || lmid >= lb) return false;
@@ -65,6 +97,10 @@ bool small_e(const glyph_view& g) {
     bool across = false;
     for (int y = bar; y < bar_end && !across; y++)
         if (g.cross_row(y) == 1 && g.lm(y) <= W / 4 && g.rm(y) <= W / 4) across = true;
+    // In an italic e read upright the bar still rises to the right, so no
+    // one row crosses the letter: the ink near the bar leads from the back
+    // to the right side all the same, never through the top or bottom.
+    if (!across) across = band_joins_sides(g, bar - H / 8, bar_end + H / 8);
     if (!across) return false;
     const int rbar = g.rm(bar);
     int open = -1;

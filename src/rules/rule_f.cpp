@@ -80,8 +80,12 @@ std::uint16_t rule_f(const rule_context& ctx) {
     if (ys + 1 - g.run((sl + sr) / 2, ys, 1, 1) > H / 6 + 1) return b->c;
     // The stem is upright from under the bar to above the foot (the round
     // side of an e is not).
+    // The bar's lower edge may step down to the left (an italic f read
+    // upright): the stem starts at the first row no wider than it.
+    int from = bar_low + 1;
+    while (from < H - 1 - H / 5 && g.sw(from) > sr - sl + 2) from++;
     int lo = W, hi = 0;
-    for (int y = bar_low + 1; y <= H - 1 - H / 5; y++) {
+    for (int y = from; y <= H - 1 - H / 5; y++) {
         lo = g.lm(y) < lo ? g.lm(y) : lo;
         hi = g.lm(y) > hi ? g.lm(y) : hi;
     }

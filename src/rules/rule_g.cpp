@@ -123,6 +123,11 @@ void open_tail_g(const glyph& g) {
     bool three = col_cross(g, W / 2) == 3;
     for (int x = W / 4; x <= g.dx - W / 4 && !three; x++) three = col_cross(g, x) == 3;
     if (!three) return;
+    // The bowl: some row of the upper half crosses its two sides (the stem
+    // of a dotless italic j under its entry stroke crosses one).
+    bool bowl = false;
+    for (int y = H / 8; y <= H / 2 && !bowl; y++) bowl = row_cross(g, y) >= 2;
+    if (!bowl) return;
     // The hook: ink at the lower left below the bowl, joined to the right
     // side by the bottom of the tail.
     if (!box_black(g, 0, W / 3, g.dy - H / 6, g.dy)) return;

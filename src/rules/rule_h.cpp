@@ -26,7 +26,17 @@ std::uint16_t rule_h(const rule_context& ctx) {
     const int stem_right = g.lm(yb) + g.sw(yb);  // first column right of the stem
     // The legs: two strokes above the foot; the gap between them is open
     // to the bottom up to the arch, and the arch is the only ink above it.
-    const int yf = H - 1 - H / 8;
+    // An italic h ends its right leg in a stroke curling out to the right,
+    // a third stroke in the lowest rows: the legs are then taken on the
+    // lowest row above it, within the lowest third.
+    int yf = H - 1 - H / 8;
+    int curl = 0;  // columns the curl reaches right of the leg
+    if (g.cross_row(yf) == 3) {
+        int y = yf;
+        while (y > H - 1 - H / 3 && g.cross_row(y) == 3) y--;
+        // the curl is the third stroke, right of the leg
+        if (g.cross_row(y) == 2 && g.rm(yf) < g.rm(y)) curl = g.rm(y), yf = y;
+    }
     if (g.cross_row(yf) != 2) return b->c;
     int x = g.lm(yf);
     x += g.run(x, yf, 1, 3);
@@ -51,7 +61,7 @@ std::uint16_t rule_h(const rule_context& ctx) {
     // spreads its leg to the right).
     const int yl = (under + yf) / 2;
     if (g.cross_row(yl) != 2) return b->c;
-    if (std::abs(g.rm(yl) - g.rm(yf)) > W / 8 + 1 || g.rm(yl) > W / 5) return b->c;
+    if (std::abs(g.rm(yl) - g.rm(yf)) > W / 8 + 1 || g.rm(yl) > W / 5 + curl) return b->c;
     // The gap between the legs keeps its width down to the foot; under the
     // junction of a k it widens as the leg slants away.
     const int yu = under + (yf - under) / 3;

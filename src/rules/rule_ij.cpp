@@ -107,17 +107,37 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     const bool low = ctx.descends || (b->m3 > 0 && b->y1 > b->m3 + (b->m4 - b->m3) / 3);
     // The stem: one stroke; a j may hook to the left at its foot, an i may
     // have serifs.
-    const int foot = H - 1 - (low ? H / 4 : H / 8);
+    int foot = H - 1 - (low ? H / 4 : H / 8);
+    // An italic i ends in a stroke that curls out to the right and up:
+    // the foot is then its lowest quarter, and the bottom row reaches
+    // right of the stem.
+    bool exit_stroke = false;
+    if (!low && !one_stem(g, stem + 1, foot)) {
+        const int above = H - 1 - H / 4;
+        const int stem_right = W - 1 - g.rm((stem + above) / 2);
+        if (!one_stem(g, stem + 1, above) || W - 1 - g.rm(H - 1) <= stem_right) return false;
+        exit_stroke = true;
+        foot = above;
+    }
     if (!one_stem(g, stem + 1, foot)) return false;
     // The stroke width is compared above the foot serif, which takes two
     // rows or a sixth of the height.
-    const int above_foot = H - 1 - (low ? H / 4 : (H / 6 > 2 ? H / 6 : 2));
+    int above_foot = H - 1 - (low ? H / 4 : (H / 6 > 2 ? H / 6 : 2));
+    // A heavy foot (a bold typewriter i's slab) can be taller than that:
+    // the comparison ends where the stroke first widens by half going down.
+    if (!low) {
+        const int s_mid = g.sw((stem + H) / 2);
+        int y = H - 1;
+        while (y > stem && 2 * g.sw(y) > 3 * s_mid) y--;
+        if (y < above_foot && y > stem + (H - stem) / 4) above_foot = y;
+    }
     int thin, thick;
     stroke_range(g, stem + (H - stem) / 4, above_foot > stem ? above_foot : foot, thin, thick);
     if (2 * thin < thick) return false;
     if (!low) {
         // i: the dot sits over the stem.
         int w = b->dots == 1 ? 100 : 98;
+        if (exit_stroke) w = penalise(w, 98);
         if (dot_inside) {
             const int dot_c = g.lm(gap - 1) + g.sw(gap - 1) / 2;
             const int stem_c = g.lm((stem + H) / 2) + g.sw((stem + H) / 2) / 2;

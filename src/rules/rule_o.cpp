@@ -16,8 +16,10 @@ namespace {
 bool ring_shape(const glyph& g) {
     const int W = g.W, H = g.H, dy = g.dy;
     if (!(lm(g, 2) < lm(g, 0))) return false;  // the top narrows
+    // The right side opens downwards (a Q's tail pulls it back out); a
+    // ring sheared upright from an italic may step back by one column.
     for (int y = dy - H / 3; y < dy; y++)
-        if (rm(g, y + 1) < rm(g, y)) return false;  // the right side opens downwards
+        if (rm(g, y + 1) + 1 < rm(g, y) || (rm(g, y + 1) < rm(g, y) && y + 1 >= dy - H / 16)) return false;
     const int h = H / 16;
     if (!(W / 8 + 2 * lm(g, H / 2) < lm(g, h) + lm(g, dy - h))) return false;  // the left side bulges
     if (!(rm(g, h + 1) < lm(g, h + 1) + W / 4)) return false;

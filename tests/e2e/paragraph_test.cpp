@@ -55,4 +55,38 @@ TEST(Paragraphs, ThreeFacesReadWithAlmostNoError) {
     }
 }
 
+// Italic paragraphs: every line's slant is measured and its letters read
+// sheared upright, and the word gaps measured between the upright bodies
+// (an f or a j leaning into the next word keeps its space).
+TEST(Paragraphs, ItalicPagesReadUpright) {
+    const struct {
+        const char* page;
+        std::size_t most_edits;  // measured: 2 and 6 of 210 characters
+    } cases[] = {
+        {"tests/data/italic-liberation-serif.pbm", 4},  // Liberation Serif Italic 12 pt
+        {"tests/data/italic-dejavu-sans.pbm", 8},       // DejaVu Sans Oblique 12 pt
+    };
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const std::string truth = folded(read_file(dir + "tests/data/italic.txt"));
+    for (const auto& c : cases) {
+        const run_result r = run_tarn({dir + c.page});
+        ASSERT_EQ(r.status, 0) << c.page << "\n" << r.err;
+        EXPECT_LE(edit_distance(folded(r.out), truth), c.most_edits) << c.page << "\n" << r.out;
+        // Every word gap of the truth is found: as many words per line.
+        std::size_t truth_gaps = 0, gaps = 0;
+        for (char ch : truth) truth_gaps += ch == ' ';
+        for (char ch : folded(r.out)) gaps += ch == ' ';
+        EXPECT_EQ(gaps, truth_gaps) << c.page << "\n" << r.out;
+    }
+}
+
+// Slashes and commas in an italic line: their slant is their shape, so
+// they are read as the page has them rather than sheared upright.
+TEST(Paragraphs, ItalicMarksKeepTheirSlant) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-marks.pbm"});  // Liberation Serif Italic 12 pt
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* piece : {"3/4", "and/or", "a/b,", "long,"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+}
+
 }  // namespace

@@ -45,9 +45,10 @@ inline std::vector<truth_glyph> pair_dropping_pieces(rule_page& page, const std:
 
 // kind: "outline" or "digits"; the pages are tests/data/glyphs/KIND-FACE-DPI.pbm
 // with the text in tests/data/glyphs/KIND-text.txt.
-inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mode = 0) {
-    static const char* const faces[] = {"serif", "sans", "mono", "book"};
-    static const int dpis[] = {300, 200};
+inline std::vector<glyph_page> load_glyph_pages(const std::string& kind, int mode = 0,
+                                                const std::vector<const char*>& faces = {"serif", "sans", "mono",
+                                                                                         "book"},
+                                                const std::vector<int>& dpis = {300, 200}) {
     const std::string dir = TARN_SOURCE_DIR "/tests/data/glyphs/";
     std::vector<glyph_page> pages;
     for (const char* face : faces)

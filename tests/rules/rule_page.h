@@ -12,13 +12,15 @@
 //
 // The private box image is a plain copy of the box rectangle: the glyph
 // pages leave enough room between characters that no neighbour's ink
-// reaches into a box.
+// reaches into a box.  A box of a slanted (italic) line is handed over as
+// recognition sees it: its copy sheared upright (pgm2asc/upright_box.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "image/pnm.h"
 #include "main/job.h"
 #include "pgm2asc/pgm2asc.h"
+#include "pgm2asc/upright_box.h"
 #include "rules/rule_context.h"
 #include "rules/rule_family.h"
 
@@ -52,10 +55,21 @@ public:
             box* b = static_cast<box*>(w.data());
             if (b->c == ' ' || b->c == '\n' || b->c == PICTURE) continue;
             if (b->x1 < b->x0 || b->y1 < b->y0) continue;
-            glyphs_.push_back({b, copy_box(b)});
+            const int shear = b->line > 0 && b->line < MAXlines ? j_.text_lines.shear[b->line] : 0;
+            if (shear == 0) {
+                glyphs_.push_back({b, copy_box(b)});
+                continue;
+            }
+            pix own = copy_box(b);
+            auto u = std::make_unique<upright_copy>();
+            make_upright_copy(*b, own, shear, j_.thresholdValue, *u);
+            std::free(own.pixels);
+            glyphs_.push_back({&u->b, copy_box(&u->b)});
+            upright_.push_back(std::move(u));
         }
     }
     ~rule_page() {
+        for (auto& u : upright_) box_free_alternatives(&u->b);
         for (rule_glyph& g : glyphs_) std::free(g.image.pixels);
         for (element* e = j_.result_lines.head.next; e && e != &j_.result_lines.tail; e = e->next) std::free(e->data);
         list_clear(&j_.result_lines);
@@ -67,6 +81,8 @@ public:
 
     bool ok() const { return result_ == 0; }
     job& page_job() { return j_; }
+    // Boxes handed over sheared upright.
+    std::size_t upright_count() const { return upright_.size(); }
     std::vector<rule_glyph>& glyphs() { return glyphs_; }
 
     // Forgets what earlier runs added to the box, then runs one member.
@@ -110,4 +126,5 @@ private:
     job* saved_ = nullptr;
     int result_ = -1;
     std::vector<rule_glyph> glyphs_;
+    std::vector<std::unique_ptr<upright_copy>> upright_;
 };

@@ -1,0 +1,153 @@
+// Slant from the edges of the ink: row by row, how far the left and right
+// edges of the strokes move from one row to the next.  Checked against
+// the column profile: sheared by the right angle, the stems of a line
+// stand upright and pile their ink into few columns, so the sum of the
+// squared column counts grows over that of the unsheared line.
+#include "layout/slant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "core/list.h"
+
+namespace {
+
+struct ink {
+    int x, h;  // column, rows above the base line
+};
+
+// Boxes smaller than this (dots, commas, specks) say little about stems.
+constexpr int MIN_BOX_HEIGHT = 6;
+// Too little ink for a measure: fewer black pixels than this.
+constexpr std::size_t MIN_INK = 200;
+// The best angle must sharpen the profile by this share over the upright
+// one, or the slant is not clear.
+constexpr double MIN_GAIN = 1.06;
+
+// The black pixels of the boxes, each box in columns of its own (the
+// boxes laid side by side with room to shear between them): ink of
+// different letters that happens to meet in one column says nothing.
+std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width) {
+    std::vector<ink> out;
+    int hmax = 0;
+    for (const box* b : boxes)
+        if (b->y1 - b->y0 + 1 >= MIN_BOX_HEIGHT) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
+    // the largest offset at the steepest candidate, tan(27 degrees) < 0.51
+    const int spread = hmax * 51 / 100 + 2;
+    int start = spread;
+    for (const box* b : boxes) {
+        if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
+        for (int y = b->y0; y <= b->y1; y++)
+            for (int x = b->x0; x <= b->x1; x++)
+                if (read_pixel(page, x, y) < threshold) out.push_back({start + x - b->x0, b->m3 - y});
+        start += b->x1 - b->x0 + 1 + 2 * spread;
+    }
+    width = start;
+    return out;
+}
+
+// Sum of the squared column counts of the ink sheared by shear, the
+// offsets rounded down after adding phase (in 1/SHEAR_ONE columns); cols
+// is scratch space wide enough for every sheared column.
+double profile_score(const std::vector<ink>& px, int shear, int phase, std::vector<int>& cols) {
+    std::fill(cols.begin(), cols.end(), 0);
+    for (const ink& p : px) {
+        const long long h = static_cast<long long>(p.h) * shear + phase;
+        const int c = p.x - static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
+        if (c >= 0 && c < static_cast<int>(cols.size())) cols[static_cast<std::size_t>(c)]++;
+    }
+    double s = 0;
+    for (int v : cols) s += static_cast<double>(v) * v;
+    return s;
+}
+
+
+int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degrees * M_PI / 180.0) * SHEAR_ONE)); }
+
+}  // namespace
+
+int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
+    int width = 0;
+    const std::vector<ink> px = collect_ink(page, boxes, threshold, width);
+    if (px.size() < MIN_INK) return 0;
+    std::vector<int> cols(static_cast<std::size_t>(width));
+    // Where a slanted stem steps over to the next column depends on where
+    // the pixel grid happened to fall: the best of four such phases.
+    auto score = [&](double degrees) {
+        double best_phase = 0;
+        for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4)
+            best_phase = std::max(best_phase, profile_score(px, shear_of(degrees), phase, cols));
+        return best_phase;
+    };
+
+    // A coarse look first, in steps of two degrees and one phase: most
+    // lines are upright, and they end here.
+    const double upright = profile_score(px, 0, 0, cols);
+    int coarse = 0;
+    double best = upright;
+    for (int d = -10; d <= 26; d += 2) {
+        const double s = profile_score(px, shear_of(d), 0, cols);
+        if (s > best) best = s, coarse = d;
+    }
+    if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return 0;
+    // Within two and a half degrees of it in steps of 1/8, each score averaged
+    // with its neighbours up to half a degree away: a line only so many
+    // rows high gives nearly the same profile over a range of angles, and
+    // the broad top of the stems beats a narrow chance peak beside it.
+    constexpr int STEPS = 8, REACH = 5 * STEPS / 2, HALF = STEPS / 2;
+    std::vector<double> fine(2 * REACH + 1);
+    for (int k = -REACH; k <= REACH; k++) fine[static_cast<std::size_t>(k + REACH)] = score(coarse + k / double(STEPS));
+    double degrees = coarse, best_mean = -1;
+    for (int k = -REACH + HALF; k <= REACH - HALF; k++) {
+        double sum = 0;
+        for (int i = k - HALF; i <= k + HALF; i++) sum += fine[static_cast<std::size_t>(i + REACH)];
+        if (sum > best_mean) best_mean = sum, degrees = coarse + k / double(STEPS);
+    }
+    best = std::max(best, score(degrees));
+    if (std::fabs(degrees) < MIN_SLANT_DEGREES || best < MIN_GAIN * upright) return 0;
+    return shear_of(degrees);
+}
+
+upright_extent sheared_extent(const box& b, int shear, int threshold) {
+    if (shear == 0) return {b.x0, b.x1};
+    bool any = false;
+    upright_extent e{0, 0};
+    // Descenders are left out: the tail of an italic f, j or p runs in
+    // under the letter before it, so a word gap is the white between the
+    // upright bodies.  A box lying wholly below the base line (a comma)
+    // keeps all its rows.
+    const int last_row = b.y0 <= b.m3 ? std::min(b.y1, b.m3) : b.y1;
+    for (int y = b.y0; y <= last_row; y++) {
+        int first = b.x0;
+        while (first <= b.x1 && read_pixel(b.image, first, y) >= threshold) first++;
+        if (first > b.x1) continue;
+        int last = b.x1;
+        while (read_pixel(b.image, last, y) >= threshold) last--;
+        const int off = shear_offset(y, b.m3, shear);
+        if (!any || first - off < e.x0) e.x0 = first - off;
+        if (!any || last - off > e.x1) e.x1 = last - off;
+        any = true;
+    }
+    if (!any) return {b.x0, b.x1};
+    return e;
+}
+
+void measure_slants(job* j) {
+    text_line_record& t = j->text_lines;
+    std::fill(std::begin(t.shear), std::end(t.shear), 0);
+    if (t.num < 2) return;
+    std::vector<std::vector<const box*>> lines(static_cast<std::size_t>(t.num));
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        if (b->line > 0 && b->line < t.num && b->c != PICTURE) lines[static_cast<std::size_t>(b->line)].push_back(b);
+    }
+    for (int l = 1; l < t.num; l++) {
+        const auto& boxes = lines[static_cast<std::size_t>(l)];
+        if (boxes.empty()) continue;
+        t.shear[l] = measure_shear(boxes.front()->image, boxes, j->thresholdValue);
+        if ((j->verbose & 16) && t.shear[l] != 0)
+            std::fprintf(stderr, "\n# line %d slanted: shear %d/%d", l, t.shear[l], SHEAR_ONE);
+    }
+}

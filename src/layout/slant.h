@@ -1,0 +1,48 @@
+// Slant of italic lines: how far the stems of a line lean from the
+// vertical, measured from the ink of its boxes, so that recognition can
+// see each box sheared upright and the word gaps can be measured between
+// upright boxes.  Upright lines get no slant, and nothing changes for them.
+#pragma once
+
+#include <vector>
+
+#include "core/box.h"
+#include "image/pix.h"
+#include "main/job.h"
+
+// A shear is given in 1/SHEAR_ONE columns per row: a pixel h rows above
+// the base line lies h * shear / SHEAR_ONE columns to the right of where
+// the upright letter has it.
+constexpr int SHEAR_ONE = 1024;
+
+// Slants below this angle are left alone (upright faces, slightly
+// turned scans).
+constexpr double MIN_SLANT_DEGREES = 5.0;
+
+// The shear of the stems of boxes (taken as one line; heights are
+// counted from each box's base line m3): the mean lean of the strokes'
+// edges from row to row.  0 when the boxes hold too little ink, when the
+// lean is below MIN_SLANT_DEGREES, or when shearing by it sharpens the
+// ink's column profile hardly more than the vertical does.
+int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold);
+
+// Column offset of row y of a line with base line m3 and the given shear:
+// subtracting it from x sets the row upright.
+inline int shear_offset(int y, int m3, int shear) {
+    const long long h = static_cast<long long>(m3 - y) * shear;  // rows above the base line times the shear
+    // rounded to the nearest column, also for rows below the base line
+    return static_cast<int>(h >= 0 ? (h + SHEAR_ONE / 2) / SHEAR_ONE : -((-h + SHEAR_ONE / 2) / SHEAR_ONE));
+}
+
+// The columns of b's ink above the base line after shearing upright
+// (x - shear_offset), for measuring gaps between the boxes of a slanted
+// line.
+struct upright_extent {
+    int x0, x1;
+};
+upright_extent sheared_extent(const box& b, int shear, int threshold);
+
+// Measures every text line of the job and stores the shears in
+// text_lines.shear (0 for upright lines).  With verbosity bit 16 prints
+// each slanted line.
+void measure_slants(job* j);

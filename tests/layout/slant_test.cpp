@@ -1,0 +1,193 @@
+// The slant of a line from its stems: a rendered upright paragraph,
+// sheared by known angles, measured back within a degree; upright and
+// barely turned lines get no slant at all.  And the two uses of a shear:
+// the upright copy of a box and the columns of a box for word gaps.
+#include "layout/slant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixtures/ascii_pix.h"
+#include "fixtures/job_guard.h"
+#include "image/pnm.h"
+#include "pgm2asc/upright_box.h"
+
+namespace {
+
+constexpr int THRESHOLD = 160;
+
+struct owned_pix {
+    std::vector<unsigned char> px;
+    pix p;
+};
+
+// in sheared by degrees: row y moves right by (height - 1 - y) * tan,
+// the fraction of a column shared between two pixels as grey, as a
+// renderer of a slanted face would draw it.
+owned_pix sheared(const pix& in, double degrees) {
+    const double s = std::tan(degrees * M_PI / 180.0);
+    const int extra = static_cast<int>(std::ceil(in.height * std::fabs(s))) + 2;
+    owned_pix o;
+    o.px.assign(static_cast<std::size_t>(in.width + extra) * in.height, 255);
+    o.p = pix{o.px.data(), in.width + extra, in.height, 1};
+    auto at = [&](int x, int y) { return x >= 0 && x < in.width ? (in.pixels[x + y * in.width] & ~7) : 248; };
+    for (int y = 0; y < in.height; y++) {
+        const double off = (in.height - 1 - y) * s + (s < 0 ? extra - 1 : 0);
+        const int whole = static_cast<int>(std::floor(off));
+        const double frac = off - whole;
+        for (int x = 0; x < o.p.width; x++) {
+            const int src = x - whole;
+            const double v = (1 - frac) * at(src, y) + frac * at(src - 1, y);
+            o.px[static_cast<std::size_t>(x + y * o.p.width)] = static_cast<unsigned char>(std::lround(v));
+        }
+    }
+    return o;
+}
+
+// One box per word: the columns of a line's rows between runs of at
+// least three white columns.
+std::vector<box> word_boxes(pix& p, const box& line) {
+    std::vector<box> out;
+    auto inked = [&](int x) {
+        for (int y = line.y0; y <= line.y1; y++)
+            if (read_pixel(&p, x, y) < THRESHOLD) return true;
+        return false;
+    };
+    int x = 0;
+    while (x < p.width) {
+        while (x < p.width && !inked(x)) x++;
+        if (x >= p.width) break;
+        box w = line;
+        w.x0 = x;
+        int white = 0;
+        while (x < p.width && white < 3) white = inked(x) ? 0 : white + 1, x++;
+        w.x1 = x - 1 - white;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// One box per band of inked rows, spanning the page's width.
+std::vector<box> line_boxes(pix& p) {
+    std::vector<box> out;
+    int y = 0;
+    auto inked = [&](int row) {
+        for (int x = 0; x < p.width; x++)
+            if (read_pixel(&p, x, row) < THRESHOLD) return true;
+        return false;
+    };
+    while (y < p.height) {
+        while (y < p.height && !inked(y)) y++;
+        if (y >= p.height) break;
+        const int top = y;
+        while (y < p.height && inked(y)) y++;
+        box b{};
+        b.x0 = 0, b.x1 = p.width - 1, b.y0 = top, b.y1 = y - 1;
+        b.m3 = y - 1;
+        b.image = &p;
+        out.push_back(b);
+    }
+    return out;
+}
+
+double degrees_of(int shear) { return std::atan(static_cast<double>(shear) / SHEAR_ONE) * 180.0 / M_PI; }
+
+TEST(Slant, RenderedLinesShearedByKnownAnglesAreMeasuredWithinADegree) {
+    job_guard guard;
+    const std::string path = std::string(TARN_SOURCE_DIR) + "/tests/data/two-lines.pbm";
+    pix page;
+    ASSERT_GE(readpgm(path.c_str(), &page, 0), 0);
+    pnm_close_stream();
+    for (double angle : {0.0, 3.0, 8.0, 12.0, 16.0, -8.0}) {
+        owned_pix s = sheared(page, angle);
+        const std::vector<box> lines = line_boxes(s.p);
+        ASSERT_EQ(lines.size(), 2u) << angle;
+        for (const box& l : lines) {
+            const std::vector<box> words = word_boxes(s.p, l);
+            std::vector<const box*> of_line;
+            for (const box& w : words) of_line.push_back(&w);
+            const int shear = measure_shear(&s.p, of_line, THRESHOLD);
+            if (std::fabs(angle) < MIN_SLANT_DEGREES) {
+                EXPECT_EQ(shear, 0) << "an upright or barely slanted line stays as it is: " << angle;
+            } else {
+                EXPECT_NEAR(degrees_of(shear), angle, 1.0) << "line at rows " << l.y0 << ".." << l.y1;
+            }
+        }
+    }
+    std::free(page.pixels);
+}
+
+TEST(Slant, TooLittleInkGivesNoSlant) {
+    job_guard guard;
+    scoped_pix img({"....#",
+                    "...#.",
+                    "..#..",
+                    ".#...",
+                    "#...."});
+    box b{};
+    b.x0 = 0, b.x1 = 4, b.y0 = 0, b.y1 = 4, b.m3 = 4, b.image = img.get();
+    EXPECT_EQ(measure_shear(img.get(), {&b}, THRESHOLD), 0);
+}
+
+// A stem leaning one column per two rows (about 26.6 degrees), on a
+// base line at its bottom row.
+const std::vector<std::string> leaning_stem = {
+    "....##",
+    "...##.",
+    "...##.",
+    "..##..",
+    "..##..",
+    ".##...",
+    ".##...",
+    "##....",
+};
+
+TEST(Slant, UprightCopyStandsTheStemVerticalAndMovesGuideLinesAndOutline) {
+    job_guard guard;
+    scoped_pix img(leaning_stem);
+    box b{};
+    b.x0 = 0, b.x1 = 5, b.y0 = 0, b.y1 = 7;
+    b.m1 = 0, b.m2 = 2, b.m3 = 7, b.m4 = 9;
+    b.ref_x = 4, b.ref_y = 0;
+    b.num_frames = 1, b.frame_end[0] = 2;
+    b.frame_points[0][0] = 5, b.frame_points[0][1] = 0;  // top right
+    b.frame_points[1][0] = 0, b.frame_points[1][1] = 7;  // bottom left
+    b.image = img.get();
+    upright_copy u;
+    make_upright_copy(b, *img.get(), SHEAR_ONE / 2, THRESHOLD, u);
+    const box& c = u.b;
+    EXPECT_EQ(c.x1 - c.x0, 1) << "two columns wide in every row";
+    EXPECT_EQ(c.y1 - c.y0, 7);
+    for (int y = c.y0; y <= c.y1; y++)
+        for (int x = c.x0 - 1; x <= c.x1 + 1; x++)
+            EXPECT_EQ(read_pixel(&u.image, x, y) < THRESHOLD, x >= c.x0 && x <= c.x1) << x << "," << y;
+    EXPECT_EQ(c.m3 - c.y1, 0) << "guide lines keep their rows relative to the ink";
+    EXPECT_EQ(c.m1, c.y0);
+    EXPECT_EQ(c.m4 - c.m3, 2);
+    EXPECT_EQ(c.frame_points[0][0], c.x1) << "the outline's corners move with their rows";
+    EXPECT_EQ(c.frame_points[1][0], c.x0);
+    EXPECT_EQ(c.frame_points[0][1], c.y0);
+    EXPECT_LT(read_pixel(&u.image, c.ref_x, c.ref_y), THRESHOLD) << "the start pixel stays on the ink";
+}
+
+TEST(Slant, GapColumnsAreThoseOfTheUprightBodyWithoutItsDescender) {
+    job_guard guard;
+    scoped_pix img(leaning_stem);
+    box b{};
+    b.x0 = 0, b.x1 = 5, b.y0 = 0, b.y1 = 7, b.m2 = 0, b.m3 = 7, b.image = img.get();
+    EXPECT_EQ(sheared_extent(b, 0, THRESHOLD).x0, 0) << "no shear: the box's own columns";
+    const upright_extent e = sheared_extent(b, SHEAR_ONE / 2, THRESHOLD);
+    EXPECT_EQ(e.x1 - e.x0, 1);
+    EXPECT_EQ(e.x0, 0) << "the foot on the base line keeps its column";
+    // With the base line two rows higher the two lowest rows are a
+    // descender: they are left out, and what stays is still upright.
+    b.m3 = 5;
+    const upright_extent d = sheared_extent(b, SHEAR_ONE / 2, THRESHOLD);
+    EXPECT_EQ(d.x1 - d.x0, 1);
+    EXPECT_EQ(d.x0, 1);
+}
+
+}  // namespace

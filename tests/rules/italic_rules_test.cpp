@@ -1,0 +1,233 @@
+// Members on italic glyphs read upright: the letters of five italic faces
+// (two Times-like serifs, an oblique sans, a schoolbook and a typewriter
+// italic) at 300 and 200 dpi, each box sheared upright by its line's
+// slant as recognition does, and the gates widened for the italic forms
+// checked against the near misses they must still leave alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/drawn_box_fixture.h"
+#include "rules/outline_glyph_pages.h"
+
+namespace {
+
+// The pages of the faces named (at 300 and 200 dpi, or at 300 only),
+// loaded once per suite.
+template <const char* const* Faces, int N, bool Only300 = false>
+class italic_pages : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pages_ = new std::vector<glyph_page>(load_glyph_pages(
+            "italic", 0, std::vector<const char*>(Faces, Faces + N), Only300 ? std::vector<int>{300} : std::vector<int>{300, 200}));
+    }
+    static void TearDownTestSuite() {
+        free_glyph_pages(*pages_);
+        delete pages_;
+        pages_ = nullptr;
+    }
+    static std::vector<glyph_page>& pages() { return *pages_; }
+    static inline std::vector<glyph_page>* pages_ = nullptr;
+};
+
+constexpr const char* four_faces[] = {"serif", "sans", "mono", "book"};
+constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};
+constexpr const char* times_face[] = {"times"};
+constexpr const char* jetbrains_face[] = {"jetbrains"};
+// The four faces; with them the Times-like cursive italic; and that face
+// at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
+// its bar and the a the top of its bowl, and no gate takes them.
+using ItalicRules = italic_pages<four_faces, 4>;
+using ItalicRulesWithTimes = italic_pages<five_faces, 5>;
+using TimesItalic300 = italic_pages<times_face, 1, true>;
+// JetBrains Mono Italic at 12 pt and 300 dpi, whose rings read upright
+// step back a column here and there.
+using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
+
+TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
+    for (glyph_page& p : pages()) {
+        ASSERT_TRUE(p.page->ok()) << p.name;
+        EXPECT_EQ(p.page->upright_count(), p.page->glyphs().size()) << p.name;
+        EXPECT_GE(p.glyphs.size(), 24u) << p.name << ": the boxes of the lines pair with their letters";
+    }
+}
+
+// The bar of an italic e rises to the right, so no single row crosses the
+// letter as one stroke; an o, a c (whose ball terminal stands apart from
+// its back), an a and a u must stay no e.
+TEST_F(ItalicRules, SmallEWithARisingBar) {
+    expect_read(pages(), rule_e, {{U'e', 'e', 96, 100}});
+    expect_not_read(pages(), rule_e, U"coaus", "e");
+}
+TEST_F(TimesItalic300, SmallEWithARisingBar) {
+    expect_read(pages(), rule_e, {{U'e', 'e', 96, 100}});
+    expect_not_read(pages(), rule_e, U"coaus", "e");
+}
+
+// An italic i ends in a stroke curling out to the right; the dot still
+// decides, so the stems without one (l, t, and the hooked u, h, f, r)
+// stay no i.
+TEST_F(ItalicRulesWithTimes, DottedIWithAnExitStroke) {
+    expect_read(pages(), rule_ij, {{U'i', 'i', 96, 100}});
+    expect_not_read(pages(), rule_ij, U"ltuhfr", "i");
+}
+
+// The single-storey italic a: a bowl closed by a stem whose foot curls
+// out to the right, so the box is wider than the stem.  The round letters
+// and the stems with a bowl must stay no a.
+TEST_F(ItalicRules, SingleStoreyAWithAnExitStroke) {
+    expect_read(pages(), rule_a, {{U'a', 'a', 95, 100}});
+    expect_not_read(pages(), rule_a, U"ocedqugs", "a");
+}
+TEST_F(TimesItalic300, SingleStoreyAWithAnExitStroke) {
+    expect_read(pages(), rule_a, {{U'a', 'a', 95, 100}});
+    expect_not_read(pages(), rule_a, U"ocedqugs", "a");
+}
+
+// An italic h whose right leg curls out to the right at the foot: the
+// legs are taken above the curl.  The n, the b, the k, the l and the u
+// must stay no h.
+TEST_F(ItalicRules, SmallHWithAnExitStroke) {
+    expect_read(pages(), rule_h, {{U'h', 'h', 96, 100}});
+    expect_not_read(pages(), rule_h, U"nbklu", "h");
+}
+
+// An italic j has an entry stroke on top of its stem and a hook at its
+// foot, so a column may cross three strokes as through a g's bowl and
+// tail; but no row of its upper half crosses two sides of a bowl.
+TEST_F(ItalicRules, OpenTailGNotForAnItalicJ) {
+    expect_read(pages(), rule_g, {{U'g', 'g', 90, 100}});
+    expect_not_read(pages(), rule_g, U"jyq", "g");
+}
+
+// Drawn boxes: glyphs of a hairline italic (Berenis ADF Italic, 12 pt at
+// 300 dpi, sheared upright as recognition shears them), whose thin strokes
+// break apart in the glyph pages, so they are copied here as drawn.
+class DrawnItalic : public drawn_box_test {
+protected:
+    // Runs member on the drawing standing on the base line, its top at
+    // the x-height.
+    void run(const std::vector<std::string>& art, rule_member member) {
+        free_pix(page);
+        free_pix(own);
+        box_free_alternatives(&b);
+        page = make_pix(art);
+        clear_marks(page);
+        own = make_pix(art);
+        clear_marks(own);
+        b = box{};
+        b.c = UNKNOWN;
+        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        const int h = page.height;
+        b.m1 = -(3 * h) / 4, b.m2 = 0, b.m3 = h - 1, b.m4 = h + h / 2;
+        b.image = &page;
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &own, 160);
+        member(ctx);
+    }
+};
+
+// Its bar starts at the back exactly half-way down and rises to the
+// right; the eye's hairline does not close.  The same letter without its
+// bar is a c, which stays no e.
+TEST_F(DrawnItalic, SmallEWhoseBarStartsHalfWayDown) {
+    const std::vector<std::string> e = {
+        ".........###......", ".....#.....##.....", "....##......###...", "...##.......####..",
+        "..###.......####..", ".###........####..", ".####........###..", ".####.......###...",
+        "####........###...", ".####.......##....", ".####.....###.....", "######..###.......",
+        "#########.........", ".#####............", ".####.............", ".####.............",
+        "..####............", "..####............", "...###..........##", "....###........##.",
+        "......###......#..", ".......#######....",
+    };
+    run(e, rule_e);
+    EXPECT_EQ(b.numac > 0 ? b.alt_code[0] : UNKNOWN, 'e');
+    std::vector<std::string> c = e;
+    for (int y = 9; y <= 12; y++)
+        for (int x = 6; x < 18; x++) c[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+    run(c, rule_e);
+    EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
+}
+
+// A drawn glyph written as a page (with a row of rings of the line's
+// x-height beside it, so that the line gets its guide lines: two thirds
+// of the glyph's height, or all of it for a glyph of x-height) and
+// scanned with the rules off: the glyph's box then carries its traced
+// outline.
+struct drawn_page {
+    std::string path;
+    std::unique_ptr<rule_page> page;
+    drawn_page(const std::vector<std::string>& art, const std::string& name, bool x_height = false) {
+        const int H = static_cast<int>(art.size()), W = static_cast<int>(art[0].size());
+        const int o = x_height ? H - 1 : H * 2 / 3;  // the rings' height
+        const int width = 40 + W + 4 * (o + 12), height = H + 40;
+        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') rows[static_cast<std::size_t>(20 + y)][static_cast<std::size_t>(20 + x)] = '1';
+        // rings of o's on the same base line
+        for (int k = 0; k < 4; k++) {
+            const int cx = 20 + W + 12 + k * (o + 12) + o / 2, cy = 20 + H - o / 2 - 1, r = o / 2;
+            for (int y = cy - r; y <= cy + r; y++)
+                for (int x = cx - r; x <= cx + r; x++) {
+                    const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (d <= r * r && d >= (r - 4) * (r - 4)) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
+                }
+        }
+        path = testing::TempDir() + "/" + name + ".pbm";
+        std::ofstream out(path);
+        out << "P1\n" << width << " " << height << "\n";
+        for (const std::string& r : rows) {
+            for (char c : r) out << c << ' ';
+            out << "\n";
+        }
+        out.close();
+        page = std::make_unique<rule_page>(path);
+    }
+    ~drawn_page() { std::remove(path.c_str()); }
+    // The glyph's box: the first box of the page.
+    rule_glyph& glyph() { return page->glyphs().front(); }
+};
+
+// DejaVu Sans Oblique f, 12 pt at 300 dpi, sheared upright: the lower
+// edge of its crossbar steps down to the left, so the first rows under
+// the bar's right end still hold the bar.  Without its hook (a t of this
+// shape) it stays no f.
+TEST(DrawnItalicPage, SmallFWhoseBarStepsDown) {
+    std::vector<std::string> f = {
+        ".........#########", ".......###########", "......###########.", ".....###########..",
+        ".....#####........", ".....#####........", ".....####.........", "....#####.........",
+        "....#####.........", "....#####.........", "....#####.........", ".################.",
+        "################..", "################..", ".##############...", "....######........",
+    };
+    const char* stem[] = {".....####.........", "....#####........."};
+    for (int k = 0; k < 22; k++) f.push_back(stem[(k / 2) % 2]);
+    f.push_back("....####..........");
+    {
+        drawn_page page(f, "italic-f");
+        ASSERT_TRUE(page.page->ok());
+        rule_glyph& g = page.glyph();
+        page.page->run(g, rule_f);
+        EXPECT_GE(rule_page::weight_of(g.b, 'f'), 95);
+    }
+    std::vector<std::string> t = f;
+    for (int y = 0; y < 4; y++) t[static_cast<std::size_t>(y)] = ".....####.........";
+    drawn_page page(t, "italic-t");
+    rule_glyph& g = page.glyph();
+    page.page->run(g, rule_f);
+    EXPECT_EQ(rule_page::weight_of(g.b, 'f'), 0);
+}
+
+// The right side of a ring read upright may step back by one column on
+// its way down; a Q's tail pulls it back further (and the p, q, d, b and
+// the digits keep their own shapes).
+TEST_F(JetBrainsItalic300, RingWhoseRightSideStepsBack) {
+    expect_read(pages(), rule_o, {{U'o', 'o', 95, 100}});
+    expect_not_read(pages(), rule_o, U"pqdbcea", "o");
+}
+
+}  // namespace
