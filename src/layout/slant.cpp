@@ -14,8 +14,10 @@
 
 namespace {
 
-struct ink {
-    int x, h;  // column, rows above the base line
+// The black pixels of one row of a box, in the laid-out columns below:
+// x0 to x1, h rows above the base line.
+struct ink_run {
+    int x0, x1, h;
 };
 
 // Boxes smaller than this (dots, commas, specks) say little about stems.
@@ -26,11 +28,14 @@ constexpr std::size_t MIN_INK = 200;
 // one, or the slant is not clear.
 constexpr double MIN_GAIN = 1.06;
 
-// The black pixels of the boxes, each box in columns of its own (the
-// boxes laid side by side with room to shear between them): ink of
-// different letters that happens to meet in one column says nothing.
-std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width) {
-    std::vector<ink> out;
+// The black pixels of the boxes as runs along their rows, each box in
+// columns of its own (the boxes laid side by side with room to shear
+// between them): ink of different letters that happens to meet in one
+// column says nothing.  pixels counts the black pixels.
+std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width,
+                                 std::size_t& pixels) {
+    std::vector<ink_run> out;
+    pixels = 0;
     int hmax = 0;
     for (const box* b : boxes)
         if (b->y1 - b->y0 + 1 >= MIN_BOX_HEIGHT) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
@@ -40,8 +45,13 @@ std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, in
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         for (int y = b->y0; y <= b->y1; y++)
-            for (int x = b->x0; x <= b->x1; x++)
-                if (read_pixel(page, x, y) < threshold) out.push_back({start + x - b->x0, b->m3 - y});
+            for (int x = b->x0; x <= b->x1; x++) {
+                if (read_pixel(page, x, y) >= threshold) continue;
+                const int first = x;
+                while (x + 1 <= b->x1 && read_pixel(page, x + 1, y) < threshold) x++;
+                out.push_back({start + first - b->x0, start + x - b->x0, b->m3 - y});
+                pixels += static_cast<std::size_t>(x - first + 1);
+            }
         start += b->x1 - b->x0 + 1 + 2 * spread;
     }
     width = start;
@@ -50,16 +60,25 @@ std::vector<ink> collect_ink(pix* page, const std::vector<const box*>& boxes, in
 
 // Sum of the squared column counts of the ink sheared by shear, the
 // offsets rounded down after adding phase (in 1/SHEAR_ONE columns); cols
-// is scratch space wide enough for every sheared column.
-double profile_score(const std::vector<ink>& px, int shear, int phase, std::vector<int>& cols) {
+// is scratch space one wider than the laid-out columns.  The runs are
+// added as steps at their ends and summed up column by column.
+double profile_score(const std::vector<ink_run>& runs, int shear, int phase, std::vector<int>& cols) {
     std::fill(cols.begin(), cols.end(), 0);
-    for (const ink& p : px) {
-        const long long h = static_cast<long long>(p.h) * shear + phase;
-        const int c = p.x - static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
-        if (c >= 0 && c < static_cast<int>(cols.size())) cols[static_cast<std::size_t>(c)]++;
+    const int n = static_cast<int>(cols.size()) - 1;
+    for (const ink_run& r : runs) {
+        const long long h = static_cast<long long>(r.h) * shear + phase;
+        const int off = static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
+        const int c0 = std::max(r.x0 - off, 0), c1 = std::min(r.x1 - off, n - 1);
+        if (c0 > c1) continue;
+        cols[static_cast<std::size_t>(c0)]++;
+        cols[static_cast<std::size_t>(c1) + 1]--;
     }
     double s = 0;
-    for (int v : cols) s += static_cast<double>(v) * v;
+    int v = 0;
+    for (int c = 0; c < n; c++) {
+        v += cols[static_cast<std::size_t>(c)];
+        s += static_cast<double>(v) * v;
+    }
     return s;
 }
 
@@ -70,9 +89,10 @@ int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degr
 
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
     int width = 0;
-    const std::vector<ink> px = collect_ink(page, boxes, threshold, width);
-    if (px.size() < MIN_INK) return 0;
-    std::vector<int> cols(static_cast<std::size_t>(width));
+    std::size_t pixels = 0;
+    const std::vector<ink_run> px = collect_ink(page, boxes, threshold, width, pixels);
+    if (pixels < MIN_INK) return 0;
+    std::vector<int> cols(static_cast<std::size_t>(width) + 1);
     // Where a slanted stem steps over to the next column depends on where
     // the pixel grid happened to fall: the best of four such phases.
     auto score = [&](double degrees) {
