@@ -44,14 +44,21 @@ std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes
     int start = spread;
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
-        for (int y = b->y0; y <= b->y1; y++)
+        // The box's rows on the bytes themselves when it lies inside the
+        // page and no smoothing read is on.
+        const bool direct = !(current_job && current_job->nrun > 0) && b->x0 >= 0 && b->y0 >= 0 &&
+                            b->x1 < page->width && b->y1 < page->height;
+        for (int y = b->y0; y <= b->y1; y++) {
+            const unsigned char* row = direct ? page->pixels + static_cast<long>(y) * page->width : nullptr;
+            auto dark = [&](int x) { return row ? (row[x] & ~7) < threshold : read_pixel(page, x, y) < threshold; };
             for (int x = b->x0; x <= b->x1; x++) {
-                if (read_pixel(page, x, y) >= threshold) continue;
+                if (!dark(x)) continue;
                 const int first = x;
-                while (x + 1 <= b->x1 && read_pixel(page, x + 1, y) < threshold) x++;
+                while (x + 1 <= b->x1 && dark(x + 1)) x++;
                 out.push_back({start + first - b->x0, start + x - b->x0, b->m3 - y});
                 pixels += static_cast<std::size_t>(x - first + 1);
             }
+        }
         start += b->x1 - b->x0 + 1 + 2 * spread;
     }
     width = start;
