@@ -17,6 +17,7 @@
 #include "database/database.h"
 #include "image/debug_image.h"
 #include "layout/averages.h"
+#include "layout/junk_lines.h"
 #include "layout/layout_output.h"
 #include "layout/pictures.h"
 #include "layout/rotation.h"
@@ -148,6 +149,9 @@ int pgm2asc_main(job* j) {
 
     if (j->verbose) fprintf(stderr, "# context correction if !(mode&32)\n");
     if (!(j->mode & 32)) correct_by_context(j);
+    // Lines read from what is not text (mode bit 2048 keeps them).  With
+    // the shape rules off nothing is read as a letter, so nothing is judged.
+    if (!(j->mode & (2048 | 0x100))) drop_junk_lines(j);
 
     store_boxtree(j, j->mode);
     progress.step(90);
