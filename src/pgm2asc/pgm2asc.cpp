@@ -38,6 +38,7 @@
 #include "segment/broken_chars.h"
 #include "segment/split_glued.h"
 #include "segment/melted_serifs.h"
+#include "segment/non_text.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ int pgm2asc_main(job* j) {
 
     progress.step(12);
     detect_barcode(j);
+    // Rules, line art and the like off the page (mode bit 2048 keeps them).
+    if (!(j->mode & 2048)) remove_non_text(j);
     mark_pictures(j);
     prune_pictures(j);
     glue_holes_inside_chars(page);
