@@ -496,6 +496,56 @@ def page_grey_band(rng, small):
     return img.crop((0, 0, W, y + 60)), truth
 
 
+def broken_hatch(img, box, pitch, angle, rng, dash=6, gap=3):
+    """A hatch whose lines fall apart into dashes, as a scanned fine hatch does."""
+    x0, y0, x1, y1 = box
+    px = img.load()
+    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    phase = {}
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            u = (-x * sa + y * ca) / pitch
+            k = math.floor(u)
+            if (u - k) * pitch >= 1:
+                continue
+            along = x * ca + y * sa
+            off = phase.setdefault(k, rng.uniform(0, dash + gap))
+            if (along + off) % (dash + gap) < dash:
+                px[x, y] = 0
+
+
+def page_hatch_broken(rng, small):
+    f = font("sans", 10)
+    W = 2400
+    truth = []
+    img = Image.new("L", (W, 3000), 255)
+    d = ImageDraw.Draw(img)
+    y = 60
+    for angle, pitch in ((30, 4), (50, 3.2)):
+        broken_hatch(img, (60, y, W - 60, y + 100), pitch, angle, rng)
+        y += 150
+        lines = paragraph(rng, f, W - 160, 3)
+        y = draw_lines(d, lines, f, 80, y, 55) + 30
+        truth += lines
+    for angle, pitch, level in ((60, 3, 0.5), (30, 5, 0.35)):
+        screen(img, (60, y, W - 60, y + 100), level, pitch, angle=angle)
+        y += 150
+        lines = paragraph(rng, f, W - 160, 3)
+        y = draw_lines(d, lines, f, 80, y, 55) + 30
+        truth += lines
+    # A table header on a light screen: the text on it is to be read.
+    screen(img, (60, y, W - 60, y + 80), 0.12, 5, angle=30)
+    head = ["Region", "Sales", "Costs", "Margin"]
+    for i, t in enumerate(head):
+        d.text((100 + i * 560, y + 18), t, font=font("sans", 11), fill=0)
+    truth.append(" ".join(head))
+    y += 110
+    lines = paragraph(rng, f, W - 160, 3)
+    y = draw_lines(d, lines, f, 80, y, 55)
+    truth += lines
+    return img.crop((0, 0, W, y + 60)), truth
+
+
 REAL_PAGES = [
     # (name, maker, cause, image ending)
     ("hatch", page_hatch, "nontext", "pbm"),
@@ -508,6 +558,7 @@ REAL_PAGES = [
     ("fivecol", page_five_columns, "columns", "pbm"),
     ("whiteondark", page_white_on_dark, "panels", "pgm"),
     ("greyband", page_grey_band, "panels", "pgm"),
+    ("hatchbroken", page_hatch_broken, "nontext", "pbm"),
 ]
 
 

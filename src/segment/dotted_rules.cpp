@@ -43,7 +43,7 @@ std::vector<char> find_dotted_rules(const box_table& t, const text_measures& m) 
     std::vector<char> mark(n, 0);
     int marks = 0;
     for (int id = 0; id < n; id++) {
-        if (!t.alive[id] || !non_text_candidate(t.boxes[id])) continue;
+        if (!t.alive[id] || !non_text_candidate(t.boxes[id]) || t.boxes[id]->c == PICTURE) continue;
         const box* b = t.boxes[id];
         if (std::max(b->x1 - b->x0, b->y1 - b->y0) + 1 <= max_mark) mark[id] = 1, marks++;
     }

@@ -20,8 +20,8 @@ struct text_measures {
 // The measures of the outer components of t (holes and markup left out).
 text_measures measure_text(pix* p, const box_table& t, int threshold);
 
-// True for a box that takes part: an outer outline, no picture or barcode
-// markup, on the page.
+// True for a box that takes part: an outer outline that is no barcode
+// (large components are pictures from the scan on, and take part).
 bool non_text_candidate(const box* b);
 
 // Runs the detectors, whitens the ink of what they find and deletes those
