@@ -4,8 +4,8 @@
 //      is empty over the whole height of the region, with at least six rows
 //      of text on either side, where the strips of text on both sides (up
 //      to the next gutter or the region's edge) are text columns: at
-//      least 20 mean character widths and four gutters wide, their rows filling at
-//      least half their width on average.  A word gap of justified text
+//      least 20 mean character widths and three gutters wide, their rows
+//      filling at least half their width on average.  A word gap of justified text
 //      does not stay empty through six lines, nor do the word spaces of a
 //      typewriter page, which are one or two characters wide; the columns
 //      of a table hold a number, a date or a name, narrow beside the gaps
@@ -25,7 +25,7 @@ namespace {
 constexpr int kMaxDepth = 40;
 constexpr int kMinRows = 6;
 constexpr int kColumnChars = 20;  // a text column is this many mean characters wide or more
-constexpr int kGutterShare = 4;   // and this many times as wide as its gutter
+constexpr int kGutterShare = 3;   // and this many times as wide as its gutter
 
 struct finder {
     int avX, avY;
