@@ -39,6 +39,7 @@
 #include "segment/split_glued.h"
 #include "segment/melted_serifs.h"
 #include "segment/non_text.h"
+#include "segment/dark_panels.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ int pgm2asc_main(job* j) {
         j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
     j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue);
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
+    // White text on dark panels is turned over to black on white.
+    if (!(j->mode & 2048)) invert_dark_panels(page, j->thresholdValue, j->verbose);
 
     progress.step(5);
     j->work_image = *page;  // shares the page's pixels
