@@ -546,6 +546,35 @@ def page_hatch_broken(rng, small):
     return img.crop((0, 0, W, y + 60)), truth
 
 
+def page_grey_scan(rng, small):
+    """Grey bands as a scanner sees them: dark grey text, grey 127 and 150
+    bands that cover much of the page, blur and noise."""
+    from PIL import ImageFilter
+    f = font("serif", 10)
+    W = 2400
+    truth = []
+    img = Image.new("L", (W, 2600), 250)
+    d = ImageDraw.Draw(img)
+    y = 60
+    lines = paragraph(rng, f, W - 160, 3)
+    y = draw_lines(d, lines, f, 80, y, 55, fill=40) + 30
+    truth += lines
+    for grey in (127, 150):
+        d.rectangle([40, y, W - 40, y + 600], fill=grey)
+        bl = paragraph(rng, font("sans", 10), W - 200, 10)
+        draw_lines(d, bl, font("sans", 10), 100, y + 30, 55, fill=40)
+        truth += bl
+        y += 640
+    img = img.crop((0, 0, W, y + 40)).filter(ImageFilter.GaussianBlur(1.2))
+    noise = random.Random(rng.random())
+    img = img.point(lambda v: v)  # a copy to write into
+    px = img.load()
+    for yy in range(img.size[1]):
+        for xx in range(img.size[0]):
+            px[xx, yy] = max(0, min(255, px[xx, yy] + noise.randint(-12, 12)))
+    return img, truth
+
+
 REAL_PAGES = [
     # (name, maker, cause, image ending)
     ("hatch", page_hatch, "nontext", "pbm"),
@@ -559,6 +588,7 @@ REAL_PAGES = [
     ("whiteondark", page_white_on_dark, "panels", "pgm"),
     ("greyband", page_grey_band, "panels", "pgm"),
     ("hatchbroken", page_hatch_broken, "nontext", "pbm"),
+    ("greyscan", page_grey_scan, "panels", "pgm"),
 ]
 
 

@@ -40,6 +40,7 @@
 #include "segment/melted_serifs.h"
 #include "segment/non_text.h"
 #include "segment/dark_panels.h"
+#include "segment/grey_bands.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ int pgm2asc_main(job* j) {
     progress.step(0);
 
     const int stride = page->width;
+    // Grey bands are evened out before a threshold is chosen for the page.
+    if (j->thresholdValue == 0 && !(j->mode & 2048)) even_grey_bands(page, j->verbose);
     if (j->thresholdValue == 0)
         j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
     j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue);

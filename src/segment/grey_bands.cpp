@@ -1,0 +1,108 @@
+// Grey bands.  The background of the page is estimated in cells of 8 x 8
+// pixels: the lightest pixel of each cell (strokes of text are thinner
+// than a cell), then a grey closing over 17 x 17 cells (136 pixels, about
+// four text heights at 300 dpi), which fills in text and keeps areas wider
+// than that.  The paper's background is the 90th percentile over the
+// cells (bands may cover most of a page).  A band is a connected area of
+// at least 64 cells whose background lies 40 or more below the paper's,
+// not darker than 60 (dark panels are turned over later, after the
+// threshold), and flat: the middle 80 % of its cells' backgrounds lie
+// within 40 of each other (a photo's do not; the cells along its edge take
+// in some paper).  Its pixels are scaled by the paper's background over
+// the cell's, so that the band becomes as light as the paper and the text
+// on it stays dark.  A page whose background is even has no band and is
+// left exactly as it was.
+#include "segment/grey_bands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kCell = 8;
+constexpr int kRadius = 8;     // cells each way of the closing
+constexpr int kDiffer = 40;    // below the page's background
+constexpr int kDarkest = 60;   // darker backgrounds are panels
+constexpr int kMinCells = 64;
+constexpr int kFlat = 40;
+
+// Running maximum (or minimum) over 2 r + 1 values along rows or columns.
+void filter(std::vector<int>& v, int cw, int ch, bool rows, bool take_max) {
+    std::vector<int> out(v.size());
+    const int n = rows ? cw : ch, lines = rows ? ch : cw;
+    for (int l = 0; l < lines; l++)
+        for (int i = 0; i < n; i++) {
+            int best = take_max ? 0 : 255;
+            for (int k = std::max(0, i - kRadius); k <= std::min(n - 1, i + kRadius); k++) {
+                const int x = rows ? v[static_cast<std::size_t>(l) * cw + k] : v[static_cast<std::size_t>(k) * cw + l];
+                best = take_max ? std::max(best, x) : std::min(best, x);
+            }
+            out[rows ? static_cast<std::size_t>(l) * cw + i : static_cast<std::size_t>(i) * cw + l] = best;
+        }
+    v.swap(out);
+}
+
+}  // namespace
+
+int even_grey_bands(pix* p, int verbose) {
+    const int W = p->width, H = p->height;
+    const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
+    if (cw < 2 * kRadius || ch < 2 * kRadius) return 0;
+    std::vector<int> bg(static_cast<std::size_t>(cw) * ch, 0);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            int& c = bg[static_cast<std::size_t>(y / kCell) * cw + x / kCell];
+            c = std::max(c, static_cast<int>(p->pixels[x + static_cast<long>(y) * W]));
+        }
+    for (bool rows : {true, false}) filter(bg, cw, ch, rows, true);
+    for (bool rows : {true, false}) filter(bg, cw, ch, rows, false);
+    std::vector<int> sorted(bg);
+    const std::size_t paper = sorted.size() * 9 / 10;
+    std::nth_element(sorted.begin(), sorted.begin() + paper, sorted.end());
+    const int page_bg = sorted[paper];
+
+    std::vector<char> seen(bg.size(), 0);
+    std::vector<int> band, stack;
+    int evened = 0;
+    auto differs = [&](std::size_t i) { return bg[i] + kDiffer <= page_bg && bg[i] >= kDarkest; };
+    for (std::size_t start = 0; start < bg.size(); start++) {
+        if (seen[start] || !differs(start)) continue;
+        band.clear();
+        stack.assign(1, static_cast<int>(start));
+        seen[start] = 1;
+        int lo = 255, hi = 0;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            band.push_back(i);
+            lo = std::min(lo, bg[i]), hi = std::max(hi, bg[i]);
+            const int cx = i % cw, cy = i / cw;
+            const int nb[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
+            for (const auto& q : nb) {
+                if (q[0] < 0 || q[0] >= cw || q[1] < 0 || q[1] >= ch) continue;
+                const std::size_t k = static_cast<std::size_t>(q[1]) * cw + q[0];
+                if (!seen[k] && differs(k)) seen[k] = 1, stack.push_back(static_cast<int>(k));
+            }
+        }
+        if (static_cast<int>(band.size()) < kMinCells) continue;
+        // Flat inside: the cells along its edge take in some of the paper.
+        std::vector<int> levels;
+        for (int i : band) levels.push_back(bg[i]);
+        std::sort(levels.begin(), levels.end());
+        if (levels[levels.size() * 9 / 10] - levels[levels.size() / 10] > kFlat) continue;
+        for (int i : band) {
+            const int cx = i % cw, cy = i / cw;
+            for (int y = cy * kCell; y < std::min(H, (cy + 1) * kCell); y++)
+                for (int x = cx * kCell; x < std::min(W, (cx + 1) * kCell); x++) {
+                    unsigned char& v = p->pixels[x + static_cast<long>(y) * W];
+                    v = static_cast<unsigned char>(std::min(255, v * page_bg / std::max(1, bg[i])));
+                }
+        }
+        evened++;
+        if (verbose)
+            std::fprintf(stderr, "# grey band of %d cells, background %d..%d on a page of %d, evened\n",
+                         static_cast<int>(band.size()), lo, hi, page_bg);
+    }
+    return evened;
+}
