@@ -28,8 +28,15 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     if (cw < 8 || ch < 3) return panels;
     auto dark = [&](int x, int y) { return (p->pixels[x + static_cast<long>(y) * W] & 0xF8) < threshold; };
     std::vector<int> count(static_cast<std::size_t>(cw) * ch, 0);
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) count[static_cast<std::size_t>(y / kCell) * cw + x / kCell] += dark(x, y);
+    for (int y = 0; y < H; y++) {
+        const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+        int* cells = &count[static_cast<std::size_t>(y / kCell) * cw];
+        for (int cx = 0; cx < cw; cx++) {
+            int n = 0;
+            for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) n += (row[x] & 0xF8) < threshold;
+            cells[cx] += n;
+        }
+    }
     std::vector<char> half(count.size(), 0);
     for (int cy = 0; cy < ch; cy++)
         for (int cx = 0; cx < cw; cx++) {

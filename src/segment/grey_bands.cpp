@@ -27,20 +27,29 @@ constexpr int kDarkest = 60;   // darker backgrounds are panels
 constexpr int kMinCells = 64;
 constexpr int kFlat = 40;
 
-// Running maximum (or minimum) over 2 r + 1 values along rows or columns.
+// Running maximum (or minimum) over 2 r + 1 values along rows or columns,
+// by van Herk's two sweeps over blocks of that length.
 void filter(std::vector<int>& v, int cw, int ch, bool rows, bool take_max) {
-    std::vector<int> out(v.size());
-    const int n = rows ? cw : ch, lines = rows ? ch : cw;
-    for (int l = 0; l < lines; l++)
+    const int n = rows ? cw : ch, lines = rows ? ch : cw, len = 2 * kRadius + 1;
+    auto pick = [take_max](int a, int b) { return take_max ? std::max(a, b) : std::min(a, b); };
+    std::vector<int> line(n), fwd(n), bwd(n);
+    for (int l = 0; l < lines; l++) {
+        auto at = [&](int i) -> int& { return rows ? v[static_cast<std::size_t>(l) * cw + i] : v[static_cast<std::size_t>(i) * cw + l]; };
+        for (int i = 0; i < n; i++) line[i] = at(i);
+        for (int i = 0; i < n; i++) fwd[i] = i % len ? pick(fwd[i - 1], line[i]) : line[i];
+        for (int i = n - 1; i >= 0; i--) bwd[i] = (i % len != len - 1 && i + 1 < n) ? pick(bwd[i + 1], line[i]) : line[i];
         for (int i = 0; i < n; i++) {
-            int best = take_max ? 0 : 255;
-            for (int k = std::max(0, i - kRadius); k <= std::min(n - 1, i + kRadius); k++) {
-                const int x = rows ? v[static_cast<std::size_t>(l) * cw + k] : v[static_cast<std::size_t>(k) * cw + l];
-                best = take_max ? std::max(best, x) : std::min(best, x);
-            }
-            out[rows ? static_cast<std::size_t>(l) * cw + i : static_cast<std::size_t>(i) * cw + l] = best;
+            const int a = std::max(0, i - kRadius), b = std::min(n - 1, i + kRadius);
+            // The window a..b spans at most two blocks: the end of one (bwd
+            // from a) and the start of the next (fwd up to b).
+            at(i) = a / len == b / len ? [&] {
+                int m = line[a];
+                for (int k = a + 1; k <= b; k++) m = pick(m, line[k]);
+                return m;
+            }()
+                                      : pick(bwd[a], fwd[b]);
         }
-    v.swap(out);
+    }
 }
 
 }  // namespace
@@ -50,11 +59,15 @@ int even_grey_bands(pix* p, int verbose) {
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
     if (cw < 2 * kRadius || ch < 2 * kRadius) return 0;
     std::vector<int> bg(static_cast<std::size_t>(cw) * ch, 0);
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) {
-            int& c = bg[static_cast<std::size_t>(y / kCell) * cw + x / kCell];
-            c = std::max(c, static_cast<int>(p->pixels[x + static_cast<long>(y) * W]));
+    for (int y = 0; y < H; y++) {
+        const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+        int* cells = &bg[static_cast<std::size_t>(y / kCell) * cw];
+        for (int cx = 0; cx < cw; cx++) {
+            int m = cells[cx];
+            for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) m = std::max(m, static_cast<int>(row[x]));
+            cells[cx] = m;
         }
+    }
     for (bool rows : {true, false}) filter(bg, cw, ch, rows, true);
     for (bool rows : {true, false}) filter(bg, cw, ch, rows, false);
     std::vector<int> sorted(bg);

@@ -12,6 +12,12 @@
 #include "segment/dotted_rules.h"
 #include "segment/line_art.h"
 
+namespace {
+
+constexpr std::size_t kStrokeSample = 300;
+
+}  // namespace
+
 bool non_text_candidate(const box* b) {
     if (b->num_frames < 1 || b->frame_area[0] < 0) return false;
     return !(b->numac > 0 && b->alt_string[0] && b->alt_string[0][0] == '<');
@@ -31,13 +37,19 @@ text_measures measure_text(pix* p, const box_table& t, int threshold) {
     if (heights.empty()) return m;
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     m.height = heights[heights.size() / 2];
-    std::vector<double> strokes;
+    // The stroke from a sample of the text-sized components, spread over
+    // the page: a few hundred give the median well.
+    std::vector<int> sized;
     for (int id = 0; id < t.size(); id++) {
         if (!t.alive[id] || !non_text_candidate(t.boxes[id]) || t.boxes[id]->c == PICTURE) continue;
         const box* b = t.boxes[id];
         const int h = b->y1 - b->y0 + 1, w = b->x1 - b->x0 + 1;
-        if (2 * h < m.height || h > 2 * m.height || w > 2 * m.height) continue;
-        const component_ink ink = trace_ink(p, b, threshold);
+        if (2 * h >= m.height && h <= 2 * m.height && w <= 2 * m.height) sized.push_back(id);
+    }
+    const std::size_t step = sized.size() / kStrokeSample + 1;
+    std::vector<double> strokes;
+    for (std::size_t k = 0; k < sized.size(); k += step) {
+        const component_ink ink = trace_ink(p, t.boxes[sized[k]], threshold);
         if (ink.black > 0) strokes.push_back(stroke_width(ink));
     }
     if (!strokes.empty()) {
