@@ -79,6 +79,7 @@ struct finder {
     // made at or below it.
     std::vector<zone_rect> cut(const std::vector<zone_rect>& boxes, int depth, bool& split) const {
         split = false;
+        if (boxes.empty()) return {};
         zone_rect r{boxes[0].x0, boxes[0].y0, boxes[0].x1, boxes[0].y1};
         for (const zone_rect& z : boxes)
             r.x0 = std::min(r.x0, z.x0), r.y0 = std::min(r.y0, z.y0), r.x1 = std::max(r.x1, z.x1),
