@@ -2,11 +2,15 @@
 // a word that the rules cannot read still holds some letters they can, and
 // punctuation stands beside words.  What is not text (the dots of a rule,
 // the strokes of a hatch or a chart) reads as unknown boxes and as the
-// punctuation that tiny marks look like.  A line whose letters and digits
-// are less than half of what it would print is dropped whole; a line of a
+// punctuation that tiny marks look like.  A line is dropped whole when its
+// letters and digits are less than a quarter of what it would print, or
+// less than half with no two of them side by side in a word (two bars,
+// "Il", are what the ends of a rule read as, no piece of a word); a badly
+// read line of text still has pieces of words ("_org_"), and a line of a
 // lone number, a word, a page number like "- 12 -" or a single mark stays.
 #include "layout/junk_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -33,7 +37,10 @@ bool markup(const box* b) { return b->numac > 0 && b->alt_string[0] && b->alt_st
 }  // namespace
 
 // One mark alone is too little to judge: a bullet, a dash, a lone symbol.
-bool junk_line(int plausible, int printed) { return printed > 1 && 2 * plausible < printed; }
+bool junk_line(int plausible, int printed, int longest_run) {
+    if (printed <= 1) return false;
+    return 4 * plausible < printed || (2 * plausible < printed && longest_run < 2);
+}
 
 int drop_junk_lines(job* j) {
     box_table t = collect_boxes(&j->box_list);
@@ -53,17 +60,28 @@ int drop_junk_lines(job* j) {
     int dropped = 0;
     bool printed_any = false;
     for (std::size_t g = 0; g < groups.size(); g++) {
-        int plausible = 0, printed = 0;
+        // A run of bars (I, l, 1: what a vertical rule reads as) is no
+        // piece of a word by itself.
+        int plausible = 0, printed = 0, run = 0, longest = 0;
+        bool shaped = false;
         bool keep = false;
         for (int id = groups[g].first; id < groups[g].end; id++) {
             if (!t.alive[id]) continue;  // the line end of a line dropped before
             const box* b = t.boxes[id];
-            if (b->c == ' ' || b->c == '\n') continue;
+            if (b->c == ' ' || b->c == '\n') {
+                run = 0, shaped = false;
+                continue;
+            }
             if (b->c == PICTURE || markup(b)) keep = true;
             printed++;
-            plausible += letter_or_digit(printed_code(j, b));
+            const unsigned code = printed_code(j, b);
+            const bool ok = letter_or_digit(code);
+            plausible += ok;
+            run = ok ? run + 1 : 0;
+            shaped = ok && (shaped || (code != 'I' && code != 'l' && code != '1'));
+            if (shaped) longest = std::max(longest, run);
         }
-        if (keep || !junk_line(plausible, printed)) {
+        if (keep || !junk_line(plausible, printed, longest)) {
             printed_any = printed_any || printed > 0;
             continue;
         }

@@ -7,9 +7,11 @@
 #include "main/job.h"
 
 // True when a line of `printed` characters (spaces not counted), of which
-// `plausible` are letters or digits read with certainty, is not text: less
-// than half of it is letters and digits, and it is more than one mark.
-bool junk_line(int plausible, int printed);
+// `plausible` are letters or digits read with certainty and at most
+// `longest_run` of them stand side by side, is not text: more than one
+// mark, and less than a quarter letters and digits, or less than half with
+// no two of them together.
+bool junk_line(int plausible, int printed, int longest_run);
 
 // Deletes the boxes of every junk line from the job's box list, after the
 // spacing pass has put in the space and line-end boxes; a line that holds

@@ -38,22 +38,25 @@ std::vector<std::string> printed(const std::vector<std::string>& lines) {
     return page.results();
 }
 
-TEST(JunkLines, HalfLettersAndDigitsIsText) {
+TEST(JunkLines, LettersAndDigitsMakeText) {
     const struct {
-        int plausible, printed;
+        int plausible, printed, run;
         bool junk;
     } cases[] = {
-        {0, 2, true},    // two unknowns
-        {0, 1, false},   // a lone mark: a bullet, a dash
-        {0, 40, true},   // the dots of a rule
-        {2, 30, true},   // "Il" at the ends of a dotted border
-        {1, 3, true},    // "(a)"
-        {2, 4, false},   // "-12-"
-        {1, 1, false},   // a lone tick label "0"
-        {1, 2, false},   // "a)"
-        {0, 0, false},   // nothing printed: nothing to drop
+        {0, 2, 0, true},     // two unknowns
+        {0, 1, 0, false},    // a lone mark: a bullet, a dash
+        {0, 40, 0, true},    // the dots of a rule
+        {2, 30, 2, true},    // "Il" at the ends of a dotted border
+        {1, 3, 1, true},     // "(a)"
+        {3, 7, 1, true},     // "_ G_r_d": letters, none side by side
+        {5, 14, 3, false},   // "-- ___or _org_": pieces of words
+        {2, 4, 2, false},    // "-12-"
+        {1, 1, 1, false},    // a lone tick label "0"
+        {1, 2, 1, false},    // "a)"
+        {0, 0, 0, false},    // nothing printed: nothing to drop
     };
-    for (const auto& c : cases) EXPECT_EQ(junk_line(c.plausible, c.printed), c.junk) << c.plausible << "/" << c.printed;
+    for (const auto& c : cases)
+        EXPECT_EQ(junk_line(c.plausible, c.printed, c.run), c.junk) << c.plausible << "/" << c.printed << " run " << c.run;
 }
 
 TEST(JunkLines, JunkLinesGoAndTheOthersKeepTheirLines) {
@@ -61,6 +64,8 @@ TEST(JunkLines, JunkLinesGoAndTheOthersKeepTheirLines) {
     // A junk first line leaves no empty line before the text.
     EXPECT_EQ(printed({"_ _ _ _", "__,__", "word", "more text"}), (std::vector<std::string>{"word", "more text"}));
     EXPECT_EQ(printed({"M;am; 374", "x_y_z"}), (std::vector<std::string>{"M;am; 374", "x_y_z"}));
+    // Bars at the ends of a rule are no word; a piece of a word is.
+    EXPECT_EQ(printed({"Il ___ r__ Il", "- ___or _org_"}), (std::vector<std::string>{"- ___or _org_"}));
 }
 
 TEST(JunkLines, UncertainLettersCountAsUnknownButPicturesStay) {
