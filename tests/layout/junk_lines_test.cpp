@@ -65,7 +65,7 @@ TEST(JunkLines, JunkLinesGoAndTheOthersKeepTheirLines) {
     EXPECT_EQ(printed({"_ _ _ _", "__,__", "word", "more text"}), (std::vector<std::string>{"word", "more text"}));
     EXPECT_EQ(printed({"M;am; 374", "x_y_z"}), (std::vector<std::string>{"M;am; 374", "x_y_z"}));
     // Bars at the ends of a rule are no word; a piece of a word is.
-    EXPECT_EQ(printed({"Il ___ r__ Il", "- ___or _org_"}), (std::vector<std::string>{"- ___or _org_"}));
+    EXPECT_EQ(printed({"Il ____ r__ Il", "- ___or _org_"}), (std::vector<std::string>{"- ___or _org_"}));
 }
 
 TEST(JunkLines, UncertainLettersCountAsUnknownButPicturesStay) {
