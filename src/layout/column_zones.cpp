@@ -1,5 +1,8 @@
 // The column finder.  A region is cut, in this order of preference:
 //
+//   0. along an empty band two characters high or more that sets off a
+//      short block (fewer than six rows of text: a headline, a footer)
+//      from the rest;
 //   1. along a gutter: a run of at least max(2 avX, 3) empty columns that
 //      is empty over the whole height of the region, with at least six rows
 //      of text on either side, where the strips of text on both sides (up
@@ -86,6 +89,23 @@ struct finder {
             r.y1 = std::max(r.y1, z.y1);
         if (depth > kMaxDepth || boxes.size() < 2) return {r};
 
+        std::vector<char> rows(r.y1 - r.y0 + 1, 0);
+        for (const zone_rect& z : boxes)
+            for (int y = z.y0; y <= z.y1; y++) rows[y - r.y0] = 1;
+        const auto bands = empty_runs(rows, std::max(3, avY));
+
+        // 0. A short block (a headline, a footer) set off by a wide band
+        // from the rest goes first: a word space of a headline may happen
+        // to stand right over the gutter of the columns below it.
+        for (const auto& band : bands) {
+            if (band.second - band.first + 1 < 2 * avY) continue;
+            const int c = r.y0 + (band.first + band.second) / 2;
+            std::vector<zone_rect> top, bottom;
+            for (const zone_rect& z : boxes) ((z.y0 + z.y1) / 2 < c ? top : bottom).push_back(z);
+            if (text_rows(top) >= kMinRows && text_rows(bottom) >= kMinRows) continue;
+            return split_band(top, bottom, r, depth, split);
+        }
+
         // 1. Gutters.
         std::vector<char> occ(r.x1 - r.x0 + 1, 0);
         for (const zone_rect& z : boxes)
@@ -120,10 +140,6 @@ struct finder {
         }
 
         // 2. Bands.
-        std::vector<char> rows(r.y1 - r.y0 + 1, 0);
-        for (const zone_rect& z : boxes)
-            for (int y = z.y0; y <= z.y1; y++) rows[y - r.y0] = 1;
-        const auto bands = empty_runs(rows, std::max(3, avY));
         if (bands.empty()) return {r};
         const auto widest = *std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
             return a.second - a.first < b.second - b.first;
@@ -131,13 +147,28 @@ struct finder {
         const int c = r.y0 + (widest.first + widest.second) / 2;
         std::vector<zone_rect> top, bottom;
         for (const zone_rect& z : boxes) ((z.y0 + z.y1) / 2 < c ? top : bottom).push_back(z);
+        return split_band(top, bottom, r, depth, split);
+    }
+
+    // The zones of the two parts of a band cut; one zone when neither part
+    // has columns: a single column keeps its blocks together.
+    std::vector<zone_rect> split_band(const std::vector<zone_rect>& top, const std::vector<zone_rect>& bottom,
+                                      const zone_rect& r, int depth, bool& split) const {
         bool st, sb;
         std::vector<zone_rect> out = cut(top, depth + 1, st);
         const std::vector<zone_rect> more = cut(bottom, depth + 1, sb);
-        if (!st && !sb) return {r};  // one column: its blocks stay one zone
+        if (!st && !sb) return {r};
         out.insert(out.end(), more.begin(), more.end());
         split = true;
         return out;
+    }
+
+    // Rows of text (bands of avY by the boxes' centres) the boxes fill.
+    int text_rows(const std::vector<zone_rect>& boxes) const {
+        std::vector<int> keys;
+        for (const zone_rect& z : boxes) keys.push_back(((z.y0 + z.y1) / 2) / std::max(1, avY));
+        std::sort(keys.begin(), keys.end());
+        return static_cast<int>(std::unique(keys.begin(), keys.end()) - keys.begin());
     }
 };
 

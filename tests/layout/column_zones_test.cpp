@@ -67,6 +67,18 @@ TEST(ColumnZones, HeadlineThenColumnsThenSidebar) {
     EXPECT_GE(zones[4].x0, 1390) << describe(zones);
 }
 
+TEST(ColumnZones, AHeadlineWhoseWordSpaceStandsOverAGutterComesFirstWhole) {
+    std::vector<zone_rect> boxes;
+    add_line(boxes, 20, 10, {8, 8, 8});    // ends at 327: a wide space over the gutter
+    add_line(boxes, 480, 10, {8, 8, 8});
+    add_column(boxes, 20, 80, 400, 24);
+    add_column(boxes, 470, 80, 400, 24);
+    const std::vector<zone_rect> zones = find_column_zones(boxes, kW, kH);
+    ASSERT_EQ(zones.size(), 3u) << describe(zones);
+    EXPECT_EQ(zones[0].y1, 29) << describe(zones);
+    EXPECT_GT(zones[0].x1, 470) << describe(zones);  // both halves of the headline
+}
+
 TEST(ColumnZones, TablesAndSingleColumnsStayOneZone) {
     // A table: a name column and four number columns, wide gaps between.
     std::vector<zone_rect> table;
