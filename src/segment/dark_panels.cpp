@@ -28,7 +28,8 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     if (cw < 8 || ch < 3) return panels;
     auto dark = [&](int x, int y) { return (p->pixels[x + static_cast<long>(y) * W] & 0xF8) < threshold; };
     std::vector<int> count(static_cast<std::size_t>(cw) * ch, 0);
-    for (int y = 0; y < H; y++) {
+    // Every second row is enough to tell a cell half dark.
+    for (int y = 0; y < H; y += 2) {
         const unsigned char* row = p->pixels + static_cast<long>(y) * W;
         int* cells = &count[static_cast<std::size_t>(y / kCell) * cw];
         for (int cx = 0; cx < cw; cx++) {
@@ -40,7 +41,8 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     std::vector<char> half(count.size(), 0);
     for (int cy = 0; cy < ch; cy++)
         for (int cx = 0; cx < cw; cx++) {
-            const int area = (std::min(W, (cx + 1) * kCell) - cx * kCell) * (std::min(H, (cy + 1) * kCell) - cy * kCell);
+            const int rows = (std::min(H, (cy + 1) * kCell) - cy * kCell + 1) / 2;  // the even ones
+            const int area = (std::min(W, (cx + 1) * kCell) - cx * kCell) * rows;
             half[static_cast<std::size_t>(cy) * cw + cx] = 2 * count[static_cast<std::size_t>(cy) * cw + cx] >= area;
         }
     std::vector<char> seen(half.size(), 0);

@@ -59,7 +59,8 @@ int even_grey_bands(pix* p, int verbose) {
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
     if (cw < 2 * kRadius || ch < 2 * kRadius) return 0;
     std::vector<int> bg(static_cast<std::size_t>(cw) * ch, 0);
-    for (int y = 0; y < H; y++) {
+    // Every second row: the paper shows between strokes in either.
+    for (int y = 0; y < H; y += 2) {
         const unsigned char* row = p->pixels + static_cast<long>(y) * W;
         int* cells = &bg[static_cast<std::size_t>(y / kCell) * cw];
         for (int cx = 0; cx < cw; cx++) {
