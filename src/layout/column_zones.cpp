@@ -36,24 +36,27 @@ struct finder {
     // Rows of text of the boxes whose centre lies in columns a..b: per row
     // band of avY the ink's extent; returns the mean fill of the strip and
     // the number of rows.
-    void strip_fill(const std::vector<zone_rect>& boxes, int a, int b, double& fill, int& rows) const {
+    // by_x: the boxes sorted by the x of their centres, so that a strip
+    // looks only at its own boxes and a region costs one pass however many
+    // gutters it has.
+    void strip_fill(const std::vector<zone_rect>& by_x, int a, int b, double& fill, int& rows) const {
         const int unit = std::max(1, avY);
-        int k0 = 1 << 30, k1 = -1;
-        for (const zone_rect& z : boxes) {
-            const int cx = (z.x0 + z.x1) / 2;
-            if (cx < a || cx > b) continue;
-            const int key = ((z.y0 + z.y1) / 2) / unit;
-            k0 = std::min(k0, key), k1 = std::max(k1, key);
-        }
+        auto cx = [](const zone_rect& z) { return (z.x0 + z.x1) / 2; };
+        const auto first = std::lower_bound(by_x.begin(), by_x.end(), a,
+                                            [&](const zone_rect& z, int v) { return cx(z) < v; });
+        const auto last = std::upper_bound(first, by_x.end(), b, [&](int v, const zone_rect& z) { return v < cx(z); });
         rows = 0;
         fill = 0;
-        if (k1 < k0) return;
+        if (first == last) return;
+        int k0 = 1 << 30, k1 = -1;
+        for (auto it = first; it != last; ++it) {
+            const int key = ((it->y0 + it->y1) / 2) / unit;
+            k0 = std::min(k0, key), k1 = std::max(k1, key);
+        }
         std::vector<std::pair<int, int>> extent(k1 - k0 + 1, {1 << 30, -1});
-        for (const zone_rect& z : boxes) {
-            const int cx = (z.x0 + z.x1) / 2;
-            if (cx < a || cx > b) continue;
-            auto& e = extent[((z.y0 + z.y1) / 2) / unit - k0];
-            e.first = std::min(e.first, std::max(a, z.x0)), e.second = std::max(e.second, std::min(b, z.x1));
+        for (auto it = first; it != last; ++it) {
+            auto& e = extent[((it->y0 + it->y1) / 2) / unit - k0];
+            e.first = std::min(e.first, std::max(a, it->x0)), e.second = std::max(e.second, std::min(b, it->x1));
         }
         double sum = 0;
         for (const auto& e : extent)
@@ -111,6 +114,12 @@ struct finder {
         for (const zone_rect& z : boxes)
             for (int x = z.x0; x <= z.x1; x++) occ[x - r.x0] = 1;
         const auto gutters = empty_runs(occ, std::max(3, 2 * avX));
+        std::vector<zone_rect> by_x;
+        if (!gutters.empty()) {
+            by_x = boxes;
+            std::stable_sort(by_x.begin(), by_x.end(),
+                             [](const zone_rect& p, const zone_rect& q) { return p.x0 + p.x1 < q.x0 + q.x1; });
+        }
         int best = -1, best_w = 0;
         for (std::size_t g = 0; g < gutters.size(); g++) {
             const int left_a = g ? r.x0 + gutters[g - 1].second + 1 : r.x0;
@@ -119,8 +128,8 @@ struct finder {
             const int right_b = g + 1 < gutters.size() ? r.x0 + gutters[g + 1].first - 1 : r.x1;
             double fl, fr;
             int nl, nr;
-            strip_fill(boxes, left_a, left_b, fl, nl);
-            strip_fill(boxes, right_a, right_b, fr, nr);
+            strip_fill(by_x, left_a, left_b, fl, nl);
+            strip_fill(by_x, right_a, right_b, fr, nr);
             if (nl < kMinRows || nr < kMinRows || 2 * fl < 1 || 2 * fr < 1) continue;
             const int w = gutters[g].second - gutters[g].first + 1;
             const int narrow = std::min(left_b - left_a, right_b - right_a) + 1;
