@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "layout/text_line_detect.h"
+#include "layout/column_zones.h"
 #include "main/job.h"
 #include "rules/probes.h"
 
@@ -506,14 +507,35 @@ int detect_lines1(pix* p, int x0, int y0, int dx, int dy) {
     return detect_lines_in_zone(p, box_list_snapshot(), x0, y0, dx, dy);
 }
 
+// Columns, sidebars and panels (column_zones.h), each zone in reading
+// order; a page of one column is read as one zone, as before.
+void detect_lines_in_columns(pix* p) {
+    const job* j = current_job;
+    const std::vector<box*> boxes = box_list_snapshot();
+    std::vector<zone_rect> rects;
+    rects.reserve(boxes.size());
+    for (const box* b : boxes) rects.push_back({b->x0, b->y0, b->x1, b->y1});
+    const std::vector<zone_rect> zones = find_column_zones(rects, j->avX, j->avY);
+    if (zones.size() < 2) {
+        detect_lines_in_zone(p, boxes, 0, 0, p->width, p->height);
+        return;
+    }
+    for (const zone_rect& z : zones) {
+        if (j->verbose) fprintf(stderr, "\n# column zone at %4d %4d %4d %4d", z.x0, z.y0, z.x1 - z.x0 + 1, z.y1 - z.y0 + 1);
+        detect_lines_in_zone(p, boxes, z.x0, z.y0, z.x1 - z.x0 + 1, z.y1 - z.y0 + 1);
+    }
+}
+
 int detect_text_lines(pix* p, int mode) {
     const int v = current_job->verbose;
     if (v) fprintf(stderr, "# detect detect_text_lines (vvv=16 for more info) ");
     if (mode & 4) {
         if (v) fprintf(stderr, "# zoning\n# ... ");
         detect_zones(p, 0, 0, p->width, p->height, 0);
+    } else if (mode & 1024) {
+        detect_lines1(p, 0, 0, p->width, p->height);  // across the page
     } else {
-        detect_lines1(p, 0, 0, p->width, p->height);
+        detect_lines_in_columns(p);
     }
     if (v) fprintf(stderr, "\n");
     return 0;

@@ -18,6 +18,7 @@
 #include "image/debug_image.h"
 #include "layout/averages.h"
 #include "layout/document_frame.h"
+#include "layout/junk_lines.h"
 #include "layout/layout_output.h"
 #include "layout/pictures.h"
 #include "layout/rotation.h"
@@ -39,6 +40,9 @@
 #include "segment/broken_chars.h"
 #include "segment/split_glued.h"
 #include "segment/melted_serifs.h"
+#include "segment/non_text.h"
+#include "segment/dark_panels.h"
+#include "segment/grey_bands.h"
 
 namespace {
 
@@ -87,11 +91,15 @@ int pgm2asc_main(job* j) {
     progress.step(0);
 
     const int stride = page->width;
+    // Grey bands are evened out before a threshold is chosen for the page.
+    if (j->thresholdValue == 0 && !(j->mode & 2048)) even_grey_bands(page, j->verbose);
     if (j->thresholdValue == 0)
         j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
     j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue,
                                              j->verbose);
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
+    // White text on dark panels is turned over to black on white.
+    if (!(j->mode & 2048)) invert_dark_panels(page, j->thresholdValue, j->verbose);
 
     progress.step(5);
     j->work_image = *page;  // shares the page's pixels
@@ -114,6 +122,8 @@ int pgm2asc_main(job* j) {
 
     progress.step(12);
     detect_barcode(j);
+    // Rules, line art and the like off the page (mode bit 2048 keeps them).
+    if (!(j->mode & 2048)) remove_non_text(j);
     mark_pictures(j);
     prune_pictures(j);
     glue_holes_inside_chars(page);
@@ -155,6 +165,9 @@ int pgm2asc_main(job* j) {
 
     if (j->verbose) fprintf(stderr, "# context correction if !(mode&32)\n");
     if (!(j->mode & 32)) correct_by_context(j);
+    // Lines read from what is not text (mode bit 2048 keeps them).  With
+    // the shape rules off nothing is read as a letter, so nothing is judged.
+    if (!(j->mode & (2048 | 0x100))) drop_junk_lines(j);
 
     store_boxtree(j, j->mode);
     progress.step(90);

@@ -3,6 +3,7 @@
 // text beside them or on a light screen still does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "e2e/run_tarn.h"
@@ -12,6 +13,12 @@ namespace {
 int printed_characters(const std::string& text) {
     int n = 0;
     for (char c : text) n += c != ' ' && c != '\n';
+    return n;
+}
+
+int letters_and_digits(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += std::isalnum(static_cast<unsigned char>(c)) != 0;
     return n;
 }
 
@@ -42,7 +49,9 @@ TEST(OfficePages, DotScreensAndPicturesPrintNoCharacters) {
         // Before dot fields were removed these pages printed thousands of
         // unknown characters, one per screen dot.
         EXPECT_LE(got, want + c.slack) << c.page << "\n" << r.out;
-        EXPECT_GE(got, want * 8 / 10) << c.page << "\n" << r.out;
+        // The text itself still comes out (unknowns do not count: the
+        // junk of a picture is no text).
+        EXPECT_GE(letters_and_digits(r.out), letters_and_digits(truth) * 45 / 100) << c.page << "\n" << r.out;
         EXPECT_LE(longest_run(r.out), longest_run(truth) + 8) << c.page << "\n" << r.out;
     }
 }

@@ -201,7 +201,8 @@ TEST(LayoutOutputPagesXml, EveryGeometryIsARectangleOnThePage) {
     int width = 0, height = 0;
     const std::string page_bytes = page_with_picture(width, height);
     temp_dir cwd;
-    const run_result r = run_tarn({"-f", "XML", "-"}, page_bytes, cwd.path());
+    // Mode 2048 keeps the drawing, which is line art, as a picture.
+    const run_result r = run_tarn({"-f", "XML", "-m", "2048", "-"}, page_bytes, cwd.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const xml_element page = parse_xml(r.out);
     ASSERT_EQ(page.children.size(), 1u);

@@ -1,0 +1,122 @@
+// Grey bands.  The background of the page is estimated in cells of 8 x 8
+// pixels: the lightest pixel of each cell (strokes of text are thinner
+// than a cell), then a grey closing over 17 x 17 cells (136 pixels, about
+// four text heights at 300 dpi), which fills in text and keeps areas wider
+// than that.  The paper's background is the 90th percentile over the
+// cells (bands may cover most of a page).  A band is a connected area of
+// at least 64 cells whose background lies 40 or more below the paper's,
+// not darker than 60 (dark panels are turned over later, after the
+// threshold), and flat: the middle 80 % of its cells' backgrounds lie
+// within 40 of each other (a photo's do not; the cells along its edge take
+// in some paper).  Its pixels are scaled by the paper's background over
+// the cell's, so that the band becomes as light as the paper and the text
+// on it stays dark.  A page whose background is even has no band and is
+// left exactly as it was.
+#include "segment/grey_bands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kCell = 8;
+constexpr int kRadius = 8;     // cells each way of the closing
+constexpr int kDiffer = 40;    // below the page's background
+constexpr int kDarkest = 60;   // darker backgrounds are panels
+constexpr int kMinCells = 64;
+constexpr int kFlat = 40;
+
+// Running maximum (or minimum) over 2 r + 1 values along rows or columns,
+// by van Herk's two sweeps over blocks of that length.
+void filter(std::vector<int>& v, int cw, int ch, bool rows, bool take_max) {
+    const int n = rows ? cw : ch, lines = rows ? ch : cw, len = 2 * kRadius + 1;
+    auto pick = [take_max](int a, int b) { return take_max ? std::max(a, b) : std::min(a, b); };
+    std::vector<int> line(n), fwd(n), bwd(n);
+    for (int l = 0; l < lines; l++) {
+        auto at = [&](int i) -> int& { return rows ? v[static_cast<std::size_t>(l) * cw + i] : v[static_cast<std::size_t>(i) * cw + l]; };
+        for (int i = 0; i < n; i++) line[i] = at(i);
+        for (int i = 0; i < n; i++) fwd[i] = i % len ? pick(fwd[i - 1], line[i]) : line[i];
+        for (int i = n - 1; i >= 0; i--) bwd[i] = (i % len != len - 1 && i + 1 < n) ? pick(bwd[i + 1], line[i]) : line[i];
+        for (int i = 0; i < n; i++) {
+            const int a = std::max(0, i - kRadius), b = std::min(n - 1, i + kRadius);
+            // The window a..b spans at most two blocks: the end of one (bwd
+            // from a) and the start of the next (fwd up to b).
+            at(i) = a / len == b / len ? [&] {
+                int m = line[a];
+                for (int k = a + 1; k <= b; k++) m = pick(m, line[k]);
+                return m;
+            }()
+                                      : pick(bwd[a], fwd[b]);
+        }
+    }
+}
+
+}  // namespace
+
+int even_grey_bands(pix* p, int verbose) {
+    const int W = p->width, H = p->height;
+    const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
+    if (cw < 2 * kRadius || ch < 2 * kRadius) return 0;
+    std::vector<int> bg(static_cast<std::size_t>(cw) * ch, 0);
+    // Every second row: the paper shows between strokes in either.
+    for (int y = 0; y < H; y += 2) {
+        const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+        int* cells = &bg[static_cast<std::size_t>(y / kCell) * cw];
+        for (int cx = 0; cx < cw; cx++) {
+            int m = cells[cx];
+            for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) m = std::max(m, static_cast<int>(row[x]));
+            cells[cx] = m;
+        }
+    }
+    for (bool rows : {true, false}) filter(bg, cw, ch, rows, true);
+    for (bool rows : {true, false}) filter(bg, cw, ch, rows, false);
+    std::vector<int> sorted(bg);
+    const std::size_t paper = sorted.size() * 9 / 10;
+    std::nth_element(sorted.begin(), sorted.begin() + paper, sorted.end());
+    const int page_bg = sorted[paper];
+
+    std::vector<char> seen(bg.size(), 0);
+    std::vector<int> band, stack;
+    int evened = 0;
+    auto differs = [&](std::size_t i) { return bg[i] + kDiffer <= page_bg && bg[i] >= kDarkest; };
+    for (std::size_t start = 0; start < bg.size(); start++) {
+        if (seen[start] || !differs(start)) continue;
+        band.clear();
+        stack.assign(1, static_cast<int>(start));
+        seen[start] = 1;
+        int lo = 255, hi = 0;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            band.push_back(i);
+            lo = std::min(lo, bg[i]), hi = std::max(hi, bg[i]);
+            const int cx = i % cw, cy = i / cw;
+            const int nb[4][2] = {{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
+            for (const auto& q : nb) {
+                if (q[0] < 0 || q[0] >= cw || q[1] < 0 || q[1] >= ch) continue;
+                const std::size_t k = static_cast<std::size_t>(q[1]) * cw + q[0];
+                if (!seen[k] && differs(k)) seen[k] = 1, stack.push_back(static_cast<int>(k));
+            }
+        }
+        if (static_cast<int>(band.size()) < kMinCells) continue;
+        // Flat inside: the cells along its edge take in some of the paper.
+        std::vector<int> levels;
+        for (int i : band) levels.push_back(bg[i]);
+        std::sort(levels.begin(), levels.end());
+        if (levels[levels.size() * 9 / 10] - levels[levels.size() / 10] > kFlat) continue;
+        for (int i : band) {
+            const int cx = i % cw, cy = i / cw;
+            for (int y = cy * kCell; y < std::min(H, (cy + 1) * kCell); y++)
+                for (int x = cx * kCell; x < std::min(W, (cx + 1) * kCell); x++) {
+                    unsigned char& v = p->pixels[x + static_cast<long>(y) * W];
+                    v = static_cast<unsigned char>(std::min(255, v * page_bg / std::max(1, bg[i])));
+                }
+        }
+        evened++;
+        if (verbose)
+            std::fprintf(stderr, "# grey band of %d cells, background %d..%d on a page of %d, evened\n",
+                         static_cast<int>(band.size()), lo, hi, page_bg);
+    }
+    return evened;
+}

@@ -1,0 +1,68 @@
+// Dark panels: a solid dark rectangle with white lettering is turned over
+// so that its letters are black on white, and the black text beside it,
+// a halftone photo, a big black blot and a dark panel without text stay
+// as they are.
+#include "segment/dark_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "segment/repair_fixture.h"
+
+namespace {
+
+void paint(repair_job& r, int x0, int y0, int x1, int y1, int v) {
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) r.j.page.pixels[x + y * r.j.page.width] = static_cast<unsigned char>(v);
+}
+
+// Letters as strokes: an l 3 x 20 and an o ring 12 x 14, in turn.
+void letters(repair_job& r, int x, int y, int n, int v) {
+    for (int k = 0; k < n; k++, x += 18) {
+        if (k % 2 == 0) {
+            paint(r, x, y, x + 2, y + 19, v);
+        } else {
+            paint(r, x, y + 6, x + 11, y + 8, v), paint(r, x, y + 17, x + 11, y + 19, v);
+            paint(r, x, y + 6, x + 2, y + 19, v), paint(r, x + 9, y + 6, x + 11, y + 19, v);
+        }
+    }
+}
+
+TEST(DarkPanels, WhiteLetteringOnAPanelIsTurnedOver) {
+    repair_job r(600, 400);
+    paint(r, 0, 0, 599, 399, 255);
+    letters(r, 20, 10, 20, 0);                 // black text on the page
+    paint(r, 20, 60, 420, 140, 0);             // the panel
+    letters(r, 60, 90, 16, 255);               // its white lettering
+    paint(r, 450, 60, 560, 170, 0);            // a big black blot
+    for (int y = 200; y < 300; y++)            // a halftone: dots at a pitch of 4
+        for (int x = 20; x < 300; x++)
+            if (x % 4 < 3 && y % 4 < 3) paint(r, x, y, x, y, 0);
+    paint(r, 320, 220, 580, 300, 0);           // a dark panel without text
+    const std::vector<panel_rect> panels = find_dark_panels(r.page(), 160);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].x0, 20);
+    EXPECT_EQ(panels[0].y0, 60);
+    EXPECT_EQ(panels[0].x1, 420);
+    EXPECT_EQ(panels[0].y1, 140);
+
+    EXPECT_EQ(invert_dark_panels(r.page(), 160, 0), 1);
+    EXPECT_TRUE(r.dark(61, 95));     // the l of the lettering is ink now
+    EXPECT_FALSE(r.dark(30, 70));    // and the panel is background
+    EXPECT_TRUE(r.dark(21, 15));     // the text on the page is untouched
+    EXPECT_TRUE(r.dark(500, 100));   // so are the blot,
+    EXPECT_TRUE(r.dark(400, 250));   // the panel without text
+    EXPECT_TRUE(r.dark(20, 200));    // and the halftone
+    EXPECT_FALSE(r.dark(23, 200));
+}
+
+TEST(DarkPanels, TurningOverKeepsEveryPixelClearOfTheThreshold) {
+    repair_job r(400, 200);
+    paint(r, 0, 0, 399, 199, 255);
+    paint(r, 10, 10, 150, 50, 149);  // the lightest dark value
+    paint(r, 30, 25, 120, 30, 176);  // the darkest light value
+    ASSERT_EQ(invert_dark_panels(r.page(), 160, 0), 1);
+    EXPECT_GE(r.j.page.pixels[20 + 20 * 400], 176);
+    EXPECT_LE(r.j.page.pixels[40 + 27 * 400], 149);
+}
+
+}  // namespace

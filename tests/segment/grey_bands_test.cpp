@@ -1,0 +1,63 @@
+// Grey bands: a flat grey band with dark text on it is evened out to the
+// paper's white while its text stays dark; a page without a band, a photo
+// of varying greys and a black panel are left byte for byte as they were.
+#include "segment/grey_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fixtures/ascii_pix.h"
+
+namespace {
+
+struct grey_page {
+    pix p;
+    grey_page(int w, int h, int v) : p(make_blank_pix(w, h, static_cast<unsigned char>(v))) {}
+    ~grey_page() { free_pix(p); }
+    grey_page(const grey_page&) = delete;
+    grey_page& operator=(const grey_page&) = delete;
+    void paint(int x0, int y0, int x1, int y1, int v) {
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) p.pixels[x + y * p.width] = static_cast<unsigned char>(v);
+    }
+    // Strokes 3 wide, 20 high, 15 apart: text of grey v.
+    void text(int x0, int y0, int x1, int v) {
+        for (int x = x0; x + 2 <= x1; x += 15) paint(x, y0, x + 2, y0 + 19, v);
+    }
+    int at(int x, int y) const { return p.pixels[x + y * p.width]; }
+    std::vector<unsigned char> bytes() const { return {p.pixels, p.pixels + p.width * p.height}; }
+};
+
+TEST(GreyBands, TextOnAGreyBandKeepsItsContrastAndTheBandTurnsWhite) {
+    grey_page g(800, 600, 250);
+    g.text(20, 20, 780, 40);
+    g.paint(20, 100, 779, 400, 127);  // the band
+    for (int y = 120; y < 380; y += 40) g.text(40, y, 760, 40);
+    ASSERT_EQ(even_grey_bands(&g.p, 0), 1);
+    EXPECT_GE(g.at(300, 205), 240);  // between the strokes of a band line
+    EXPECT_LE(g.at(40, 125), 100);   // a stroke on the band
+    EXPECT_EQ(g.at(20, 25), 40);     // the text on the paper is untouched
+    EXPECT_EQ(g.at(5, 5), 250);
+}
+
+TEST(GreyBands, PagesWithoutAFlatGreyBandStayAsTheyWere) {
+    grey_page plain(800, 600, 245);
+    for (int y = 20; y < 560; y += 40) plain.text(20, y, 780, 30);
+    const auto before = plain.bytes();
+    EXPECT_EQ(even_grey_bands(&plain.p, 0), 0);
+    EXPECT_EQ(plain.bytes(), before);
+
+    grey_page photo(800, 600, 250);  // greys falling from 200 to 80 across the picture
+    for (int y = 100; y < 500; y++)
+        for (int x = 100; x < 700; x++) photo.paint(x, y, x, y, 200 - (x - 100) / 5);
+    grey_page panel(800, 600, 250);  // a black panel is turned over later, not here
+    panel.paint(100, 100, 700, 400, 20);
+    for (grey_page* g : {&photo, &panel}) {
+        const auto b = g->bytes();
+        EXPECT_EQ(even_grey_bands(&g->p, 0), 0);
+        EXPECT_EQ(g->bytes(), b);
+    }
+}
+
+}  // namespace
