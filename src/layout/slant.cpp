@@ -31,11 +31,13 @@ constexpr double MIN_GAIN = 1.06;
 // The black pixels of the boxes as runs along their rows, each box in
 // columns of its own (the boxes laid side by side with room to shear
 // between them): ink of different letters that happens to meet in one
-// column says nothing.  pixels counts the black pixels.
+// column says nothing.  pixels counts the black pixels; box_ends holds
+// where each box's runs end.
 std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width,
-                                 std::size_t& pixels) {
+                                 std::size_t& pixels, std::vector<std::size_t>& box_ends) {
     std::vector<ink_run> out;
     pixels = 0;
+    box_ends.clear();
     int hmax = 0;
     for (const box* b : boxes)
         if (b->y1 - b->y0 + 1 >= MIN_BOX_HEIGHT) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
@@ -60,31 +62,52 @@ std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes
             }
         }
         start += b->x1 - b->x0 + 1 + 2 * spread;
+        box_ends.push_back(out.size());
     }
     width = start;
     return out;
 }
 
 // Sum of the squared column counts of the ink sheared by shear, the
-// offsets rounded down after adding phase (in 1/SHEAR_ONE columns); cols
-// is scratch space one wider than the laid-out columns.  The runs are
-// added as steps at their ends and summed up column by column.
-double profile_score(const std::vector<ink_run>& runs, int shear, int phase, std::vector<int>& cols) {
-    std::fill(cols.begin(), cols.end(), 0);
+// offsets rounded down after adding phase (in 1/SHEAR_ONE columns).  The
+// runs are added as steps at their ends into cols (one wider than the
+// laid-out columns, all 0 between calls) and summed up column by column:
+// only over the columns a box's runs reach, since the others hold nothing,
+// and each box's steps add up to nothing at its last column.  spans is
+// scratch space.
+double profile_score(const std::vector<ink_run>& runs, const std::vector<std::size_t>& box_ends, int shear, int phase,
+                     std::vector<int>& cols, std::vector<std::pair<int, int>>& spans) {
     const int n = static_cast<int>(cols.size()) - 1;
-    for (const ink_run& r : runs) {
-        const long long h = static_cast<long long>(r.h) * shear + phase;
-        const int off = static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
-        const int c0 = std::max(r.x0 - off, 0), c1 = std::min(r.x1 - off, n - 1);
-        if (c0 > c1) continue;
-        cols[static_cast<std::size_t>(c0)]++;
-        cols[static_cast<std::size_t>(c1) + 1]--;
+    spans.clear();
+    std::size_t i = 0;
+    for (const std::size_t end : box_ends) {
+        int lo = n + 1, hi = -1;
+        for (; i < end; i++) {
+            const ink_run& r = runs[i];
+            const long long h = static_cast<long long>(r.h) * shear + phase;
+            const int off = static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
+            const int c0 = std::max(r.x0 - off, 0), c1 = std::min(r.x1 - off, n - 1);
+            if (c0 > c1) continue;
+            cols[static_cast<std::size_t>(c0)]++;
+            cols[static_cast<std::size_t>(c1) + 1]--;
+            lo = std::min(lo, c0), hi = std::max(hi, c1 + 1);
+        }
+        if (lo <= hi) spans.emplace_back(lo, hi);
     }
+    // Boxes sheared far enough reach into each other's columns: their
+    // spans are merged, so that every column is summed once, in order.
+    std::sort(spans.begin(), spans.end());
     double s = 0;
     int v = 0;
-    for (int c = 0; c < n; c++) {
-        v += cols[static_cast<std::size_t>(c)];
-        s += static_cast<double>(v) * v;
+    for (std::size_t k = 0; k < spans.size();) {
+        int hi = spans[k].second;
+        const int lo = spans[k].first;
+        for (k++; k < spans.size() && spans[k].first <= hi; k++) hi = std::max(hi, spans[k].second);
+        for (int c = lo; c <= hi; c++) {
+            v += cols[static_cast<std::size_t>(c)];
+            cols[static_cast<std::size_t>(c)] = 0;
+            s += static_cast<double>(v) * v;
+        }
     }
     return s;
 }
@@ -97,25 +120,27 @@ int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degr
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
     int width = 0;
     std::size_t pixels = 0;
-    const std::vector<ink_run> px = collect_ink(page, boxes, threshold, width, pixels);
+    std::vector<std::size_t> box_ends;
+    const std::vector<ink_run> px = collect_ink(page, boxes, threshold, width, pixels, box_ends);
     if (pixels < MIN_INK) return 0;
     std::vector<int> cols(static_cast<std::size_t>(width) + 1);
+    std::vector<std::pair<int, int>> spans;
     // Where a slanted stem steps over to the next column depends on where
     // the pixel grid happened to fall: the best of four such phases.
     auto score = [&](double degrees) {
         double best_phase = 0;
         for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4)
-            best_phase = std::max(best_phase, profile_score(px, shear_of(degrees), phase, cols));
+            best_phase = std::max(best_phase, profile_score(px, box_ends, shear_of(degrees), phase, cols, spans));
         return best_phase;
     };
 
     // A coarse look first, in steps of two degrees and one phase: most
     // lines are upright, and they end here.
-    const double upright = profile_score(px, 0, 0, cols);
+    const double upright = profile_score(px, box_ends, 0, 0, cols, spans);
     int coarse = 0;
     double best = upright;
     for (int d = -10; d <= 26; d += 2) {
-        const double s = profile_score(px, shear_of(d), 0, cols);
+        const double s = profile_score(px, box_ends, shear_of(d), 0, cols, spans);
         if (s > best) best = s, coarse = d;
     }
     if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return 0;
