@@ -32,7 +32,15 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     for (int y = 0; y < H; y += 2) {
         const unsigned char* row = p->pixels + static_cast<long>(y) * W;
         int* cells = &count[static_cast<std::size_t>(y / kCell) * cw];
-        for (int cx = 0; cx < cw; cx++) {
+        // Whole cells in a loop of fixed length, which the compiler unrolls.
+        const int whole = W / kCell;
+        for (int cx = 0; cx < whole; cx++) {
+            const unsigned char* c = row + cx * kCell;
+            int n = 0;
+            for (int k = 0; k < kCell; k++) n += (c[k] & 0xF8) < threshold;
+            cells[cx] += n;
+        }
+        for (int cx = whole; cx < cw; cx++) {
             int n = 0;
             for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) n += (row[x] & 0xF8) < threshold;
             cells[cx] += n;

@@ -63,7 +63,15 @@ int even_grey_bands(pix* p, int verbose) {
     for (int y = 0; y < H; y += 2) {
         const unsigned char* row = p->pixels + static_cast<long>(y) * W;
         int* cells = &bg[static_cast<std::size_t>(y / kCell) * cw];
-        for (int cx = 0; cx < cw; cx++) {
+        // Whole cells in a loop of fixed length, which the compiler unrolls.
+        const int whole = W / kCell;
+        for (int cx = 0; cx < whole; cx++) {
+            const unsigned char* c = row + cx * kCell;
+            unsigned char m = 0;
+            for (int k = 0; k < kCell; k++) m = std::max(m, c[k]);
+            cells[cx] = std::max(cells[cx], static_cast<int>(m));
+        }
+        for (int cx = whole; cx < cw; cx++) {
             int m = cells[cx];
             for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) m = std::max(m, static_cast<int>(row[x]));
             cells[cx] = m;
