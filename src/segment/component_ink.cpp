@@ -1,12 +1,20 @@
 #include "segment/component_ink.h"
 
 #include "image/pix.h"
+#include "main/job.h"
 
 component_ink trace_ink(pix* p, const box* b, int threshold) {
     component_ink ink;
     const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
     if (w <= 0 || h <= 0) return ink;
-    auto dark = [&](int x, int y) { return read_pixel(p, x, y) < threshold; };
+    // The bytes themselves when no smoothing read is on: read_pixel's
+    // answer (white outside the page) without its call.
+    const bool direct = !(current_job && current_job->nrun > 0);
+    auto dark = [&](int x, int y) {
+        if (!direct) return read_pixel(p, x, y) < threshold;
+        if (x < 0 || y < 0 || x >= p->width || y >= p->height) return 248 < threshold;
+        return (p->pixels[x + static_cast<long>(y) * p->width] & ~7) < threshold;
+    };
     auto inside = [&](int x, int y) { return x >= b->x0 && x <= b->x1 && y >= b->y0 && y <= b->y1; };
     // The smoothing of large characters may have whitened the pixel where
     // the trace started (a corner); a neighbour of it is then still ink.
