@@ -29,25 +29,36 @@ constexpr int kFlat = 40;
 
 // Running maximum (or minimum) over 2 r + 1 values along rows or columns,
 // by van Herk's two sweeps over blocks of that length.
-void filter(std::vector<int>& v, int cw, int ch, bool rows, bool take_max) {
+template <bool take_max>
+void filter(std::vector<int>& v, int cw, int ch, bool rows) {
     const int n = rows ? cw : ch, lines = rows ? ch : cw, len = 2 * kRadius + 1;
-    auto pick = [take_max](int a, int b) { return take_max ? std::max(a, b) : std::min(a, b); };
+    auto pick = [](int a, int b) { return take_max ? std::max(a, b) : std::min(a, b); };
     std::vector<int> line(n), fwd(n), bwd(n);
+    const std::size_t step = rows ? 1 : static_cast<std::size_t>(cw);
     for (int l = 0; l < lines; l++) {
-        auto at = [&](int i) -> int& { return rows ? v[static_cast<std::size_t>(l) * cw + i] : v[static_cast<std::size_t>(i) * cw + l]; };
-        for (int i = 0; i < n; i++) line[i] = at(i);
-        for (int i = 0; i < n; i++) fwd[i] = i % len ? pick(fwd[i - 1], line[i]) : line[i];
-        for (int i = n - 1; i >= 0; i--) bwd[i] = (i % len != len - 1 && i + 1 < n) ? pick(bwd[i + 1], line[i]) : line[i];
+        int* first = rows ? &v[static_cast<std::size_t>(l) * cw] : &v[static_cast<std::size_t>(l)];
+        for (int i = 0; i < n; i++) line[i] = first[i * step];
+        // Within each block: the running pick from its start (fwd) and
+        // towards its end (bwd).
+        for (int start = 0; start < n; start += len) {
+            const int end = std::min(start + len, n) - 1;
+            fwd[start] = line[start];
+            for (int i = start + 1; i <= end; i++) fwd[i] = pick(fwd[i - 1], line[i]);
+            bwd[end] = line[end];
+            for (int i = end - 1; i >= start; i--) bwd[i] = pick(bwd[i + 1], line[i]);
+        }
         for (int i = 0; i < n; i++) {
             const int a = std::max(0, i - kRadius), b = std::min(n - 1, i + kRadius);
             // The window a..b spans at most two blocks: the end of one (bwd
             // from a) and the start of the next (fwd up to b).
-            at(i) = a / len == b / len ? [&] {
-                int m = line[a];
+            int m;
+            if (a / len == b / len) {
+                m = line[a];
                 for (int k = a + 1; k <= b; k++) m = pick(m, line[k]);
-                return m;
-            }()
-                                      : pick(bwd[a], fwd[b]);
+            } else {
+                m = pick(bwd[a], fwd[b]);
+            }
+            first[i * step] = m;
         }
     }
 }
@@ -77,8 +88,8 @@ int even_grey_bands(pix* p, int verbose) {
             cells[cx] = m;
         }
     }
-    for (bool rows : {true, false}) filter(bg, cw, ch, rows, true);
-    for (bool rows : {true, false}) filter(bg, cw, ch, rows, false);
+    for (bool rows : {true, false}) filter<true>(bg, cw, ch, rows);
+    for (bool rows : {true, false}) filter<false>(bg, cw, ch, rows);
     std::vector<int> sorted(bg);
     const std::size_t paper = sorted.size() * 9 / 10;
     std::nth_element(sorted.begin(), sorted.begin() + paper, sorted.end());
