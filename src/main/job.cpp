@@ -39,6 +39,8 @@ void job_init(job* j) {
     j->char_filter = nullptr;
     j->certainty = 95;
     j->unknown_string = "_";
+    j->classifier_asked = 0;
+    j->classifier_named = 0;
 }
 
 void job_free(job* j) {

@@ -40,6 +40,9 @@ struct job {
     const char* char_filter;
     int certainty;
     const char* unknown_string;
+    // Boxes the trained classifier was asked about on this page, and those
+    // it named with certainty.
+    int classifier_asked, classifier_named;
 };
 
 // The job being processed; set once by the entry point.
