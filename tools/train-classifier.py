@@ -499,8 +499,8 @@ def main():
     t.add_argument("--pages", type=int, default=8, help="pages per face (default 8)")
     t.add_argument("--epochs", type=int, default=40)
     t.add_argument("--cache", help="keep the collected boxes in this file and reuse them (for trying settings)")
-    t.add_argument("--precision", type=float, default=0.95,
-                   help="share of right answers among the confident ones on validation (default 0.95)")
+    t.add_argument("--precision", type=float, default=0.97,
+                   help="share of right answers among the confident ones on validation (default 0.97)")
     m = sub.add_parser("measure")
     m.add_argument("--tarn", default=os.path.join(ROOT, "build", "tarn"))
     m.add_argument("--set", default="heldout")
