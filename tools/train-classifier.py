@@ -304,6 +304,8 @@ def train(args):
         lines_total += n
         lines_kept += kept
         for c, w, f, code in samples:
+            if w < 0 and not args.pieces:
+                continue
             if w >= 95 and c != REJECT:
                 certain += 1
                 agree += chr(code) == c
@@ -324,7 +326,7 @@ def train(args):
           file=sys.stderr)
     net = MLPClassifier(hidden_layer_sizes=(HIDDEN,), alpha=1e-4, batch_size=256, learning_rate_init=1e-3,
                         max_iter=args.epochs, random_state=7, shuffle=True, tol=1e-5, n_iter_no_change=1000)
-    net_cache = args.cache + ".net" if args.cache else None
+    net_cache = args.cache + (".net" if args.pieces else ".nopieces.net") if args.cache else None
     if net_cache and os.path.exists(net_cache):
         import pickle
         with open(net_cache, "rb") as f:
@@ -350,7 +352,10 @@ def train(args):
     asked = np.array([0 <= w < 95 for c, w, f in val])
     p = net.predict_proba((vx - mean) / std)
     best = p.argmax(axis=1)
-    top = p.max(axis=1)
+    # When a character wins, its confidence is its share among the
+    # characters: what the class of glued boxes and pieces takes away
+    # says the box may not be one character, not which character it is.
+    top = p.max(axis=1) / np.maximum(1e-9, 1.0 - p[:, classes.index(REJECT)])
     right = np.array([classes[b] == c for b, c in zip(best, vy)])
     named = np.array([classes[b] != REJECT for b in best])
     rejects = np.array([c == REJECT for c in vy])
@@ -359,7 +364,7 @@ def train(args):
     print("validation: %d boxes, accuracy %.4f; asked %d, accuracy there %.4f" %
           (len(vy), right.mean(), asked.sum(), right[asked].mean() if asked.any() else 0), file=sys.stderr)
     confident = 0.99
-    for t in np.arange(0.30, 0.99, 0.01):
+    for t in np.arange(0.50, 0.99, 0.01):
         sel = asked & named & (top >= t)
         if sel.sum() >= 20 and right[sel].mean() >= args.precision:
             confident = float(t)
@@ -498,6 +503,8 @@ def main():
     t.add_argument("--tarn-features", default=os.path.join(ROOT, "build", "tarn-box-features"))
     t.add_argument("--pages", type=int, default=8, help="pages per face (default 8)")
     t.add_argument("--epochs", type=int, default=40)
+    t.add_argument("--no-pieces", dest="pieces", action="store_false",
+                   help="train the class of what is not one character on glued boxes only, not on pieces")
     t.add_argument("--cache", help="keep the collected boxes in this file and reuse them (for trying settings)")
     t.add_argument("--precision", type=float, default=0.97,
                    help="share of right answers among the confident ones on validation (default 0.97)")

@@ -45,13 +45,23 @@ std::uint16_t classify_box(box* b, int threshold) {
     const int n = std::min(ALTERNATIVES, m->classes);
     std::partial_sort(order.begin(), order.begin() + n, order.end(),
                       [&](int a, int c) { return p[a] > p[c]; });
+    // The class of glued boxes and pieces (code 0) names nothing.  When
+    // it wins the box is left to the dividing pass; when a character wins,
+    // its confidence is its share among the characters, since what the
+    // class takes away says the box may not be one character, not which
+    // character it is.
+    if (m->codes[order[0]] == 0) return b->c;
+    float characters = 1.0f;
+    for (int c = 0; c < m->classes; ++c)
+        if (m->codes[c] == 0) characters -= p[c];
+    characters = std::max(characters, 1e-6f);
     const job* j = current_job;
     for (int k = 0; k < n; ++k) {
         const int c = order[k];
         if (p[c] < LEAST_PROBABILITY) break;
-        if (m->codes[c] == 0) continue;  // not one character
+        if (m->codes[c] == 0) continue;
         if (j->digits_only && !digit_or_punctuation(m->codes[c])) continue;
-        const int w = calibrated_weight(p[c], m->confident, j->certainty);
+        const int w = calibrated_weight(std::min(1.0f, p[c] / characters), m->confident, j->certainty);
         if (w > 0) setac(b, m->codes[c], w);
     }
     return b->c;
