@@ -11,9 +11,10 @@ train: renders pages of short lines in every face of tools/faces.tsv whose
 set is "tune" (never the held-out faces), regular, bold and italic, 7 to 16
 pt at 150 to 400 dpi, clean, black-and-white, blurred with noise, thick,
 thin and JPEG; runs tarn-box-features on each page, which cuts the boxes as
-tarn cuts them and writes their features; matches the boxes of each line
-to its truth (only lines with exactly one box per character, whose certain
-rule readings agree with the truth); trains a one-hidden-layer perceptron
+tarn cuts them and writes their features; matches each box to the
+character whose advance holds its middle when it is the only box there and
+has the glyph's size (glued and broken characters fall out), and takes the
+boxes that span several characters as a class of their own; trains a one-hidden-layer perceptron
 (scikit-learn, fixed seeds) on all faces but a few validation families;
 picks the confident probability on the validation boxes that the rules
 leave uncertain; and writes src/classifier/classifier_model_data.cpp and
@@ -59,8 +60,9 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 PUNCT_AFTER = ".,;:!?)'\"%"
 PUNCT_BEFORE = "(\"'$#"
 SYMBOLS = "&*+-/=<>@[]\\^_`{|}~"
-# The class of boxes that are not one character: glued pairs, and pieces
-# of one character cut as the dividing pass cuts them (a share of them).
+# The class of boxes that are not one character: glued pairs, and (with
+# --pieces) a share of the pieces of one character cut as the dividing pass
+# cuts them.
 REJECT = "\0"
 PIECE_SHARE = 1 / 16
 CONDITIONS = ["clean", "bw", "degraded", "thick", "thin", "jpeg"]
@@ -303,8 +305,9 @@ def train(args):
     for job, samples, n, kept in results:
         lines_total += n
         lines_kept += kept
+        keep = random.Random(len(samples))
         for c, w, f, code in samples:
-            if w < 0 and not args.pieces:
+            if w < 0 and keep.random() >= args.pieces:
                 continue
             if w >= 95 and c != REJECT:
                 certain += 1
@@ -326,7 +329,7 @@ def train(args):
           file=sys.stderr)
     net = MLPClassifier(hidden_layer_sizes=(HIDDEN,), alpha=1e-4, batch_size=256, learning_rate_init=1e-3,
                         max_iter=args.epochs, random_state=7, shuffle=True, tol=1e-5, n_iter_no_change=1000)
-    net_cache = args.cache + (".net" if args.pieces else ".nopieces.net") if args.cache else None
+    net_cache = args.cache + ".%g.net" % args.pieces if args.cache else None
     if net_cache and os.path.exists(net_cache):
         import pickle
         with open(net_cache, "rb") as f:
@@ -378,7 +381,7 @@ def train(args):
     with open(RECORD, "w") as f:
         f.write("The classifier compiled into tarn (src/classifier/classifier_model_data.cpp)\n\n")
         f.write("Made by:\n    tools/train-classifier.py train --tarn-features build/tarn-box-features "
-                "--pages %d --epochs %d --precision %.2f\n\n" % (args.pages, args.epochs, args.precision))
+                "--pages %d --epochs %d --precision %.2f --pieces %g\n\n" % (args.pages, args.epochs, args.precision, args.pieces))
         f.write("Network: %d inputs (a %dx%d ink grid and 10 line features), %d hidden (ReLU), %d classes; "
                 "model image %d bytes; confident from p >= %.2f\n" %
                 (FEATURE_COUNT, FEATURE_GRID, FEATURE_GRID, HIDDEN, len(classes), size, confident))
@@ -503,8 +506,9 @@ def main():
     t.add_argument("--tarn-features", default=os.path.join(ROOT, "build", "tarn-box-features"))
     t.add_argument("--pages", type=int, default=8, help="pages per face (default 8)")
     t.add_argument("--epochs", type=int, default=40)
-    t.add_argument("--no-pieces", dest="pieces", action="store_false",
-                   help="train the class of what is not one character on glued boxes only, not on pieces")
+    t.add_argument("--pieces", type=float, default=0.0,
+                   help="share of the collected pieces of characters trained as not one character (default 0: "
+                        "trained on them, the class also turns away many real characters of unfamiliar faces)")
     t.add_argument("--cache", help="keep the collected boxes in this file and reuse them (for trying settings)")
     t.add_argument("--precision", type=float, default=0.97,
                    help="share of right answers among the confident ones on validation (default 0.97)")

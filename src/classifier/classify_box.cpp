@@ -45,7 +45,7 @@ std::uint16_t classify_box(box* b, int threshold) {
     const int n = std::min(ALTERNATIVES, m->classes);
     std::partial_sort(order.begin(), order.begin() + n, order.end(),
                       [&](int a, int c) { return p[a] > p[c]; });
-    // The class of glued boxes and pieces (code 0) names nothing.  When
+    // The class of glued boxes (code 0) names nothing.  When
     // it wins the box is left to the dividing pass; when a character wins,
     // its confidence is its share among the characters, since what the
     // class takes away says the box may not be one character, not which
