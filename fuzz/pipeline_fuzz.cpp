@@ -13,7 +13,8 @@
 // forms).  (Packing compares every box with every later box
 // of its size: on a larger page of many same-sized shapes that never match
 // it takes longer than the fuzzer's time limit by design.)  The rules
-// recognise every box of every page.  Each iteration runs a fresh job
+// recognise every box of every page, and the trained classifier is asked
+// about every box they leave uncertain.  Each iteration runs a fresh job
 // through the pipeline and frees everything, so a leak or a stale pointer
 // from one page shows up in the next.
 #include <cstddef>

@@ -40,6 +40,8 @@ void job_init(job* j) {
     j->certainty = 95;
     j->unknown_string = "_";
     j->page_number = 1;
+    j->classifier_asked = 0;
+    j->classifier_named = 0;
 }
 
 void job_free(job* j) {

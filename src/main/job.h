@@ -45,6 +45,9 @@ struct job {
     int certainty;
     const char* unknown_string;
     int page_number;  // the image's place in its input stream, from 1
+    // Boxes the trained classifier was asked about on this page, and those
+    // it named with certainty.
+    int classifier_asked, classifier_named;
 };
 
 // The job being processed; set once by the entry point.

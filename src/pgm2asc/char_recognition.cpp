@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "classifier/classify_box.h"
 #include "core/box.h"
 #include "core/box_listing.h"
 #include "core/list.h"
@@ -19,8 +20,25 @@ bool box_is_certain(const box* b) {
     return b->numac > 0 && b->weights[0] >= current_job->certainty;
 }
 
+namespace {
+
+// The trained classifier's second opinion on a box the rules and the
+// database leave uncertain; its code when it names the box with certainty.
+std::uint16_t ask_classifier(job* j, box* b, std::uint16_t code) {
+    ++j->classifier_asked;
+    classify_box(b, j->thresholdValue);
+    if (!box_is_certain(b)) return code;
+    ++j->classifier_named;
+    return b->c;
+}
+
+}  // namespace
+
 int char_recognition(pix* page, int mode) {
     job* j = current_job;
+    // A box asked before and left uncertain is asked again in this pass:
+    // count it once.
+    j->classifier_asked = j->classifier_named;
     if (j->verbose) std::fprintf(stderr, "# char recognition");
     int boxes = 0, unknown = 0, pictures = 0;
     for (list_walk w(&j->box_list); w.more(); w.next()) {
@@ -41,6 +59,10 @@ int char_recognition(pix* page, int mode) {
         std::uint16_t code = b->c;
         if (!(mode & 0x100) && (code == UNKNOWN || !box_is_certain(b))) code = whatletter(b, j->thresholdValue);
         if ((mode & 2) && (code == UNKNOWN || !box_is_certain(b))) code = ocr_db(j, b);
+        // With the rules off (0x100) only the database and the comparison
+        // read characters, and the classifier is silent too.
+        if (!(mode & (CLASSIFIER_OFF | 0x100)) && (code == UNKNOWN || !box_is_certain(b)))
+            code = ask_classifier(j, b, code);
         if (code == UNKNOWN) ++unidentified;
         ++handled;
         if (j->verbose & 8) {

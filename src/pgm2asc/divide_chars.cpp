@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "classifier/classify_box.h"
 #include "codes/code_to_text.h"
 #include "core/box.h"
 #include "core/box_geometry.h"
@@ -24,6 +25,7 @@
 #include "core/list.h"
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
+#include "pgm2asc/char_recognition.h"
 #include "pgm2asc/whatletter.h"
 #include "rules/probes.h"
 
@@ -58,6 +60,12 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     piece p;
     p.code = whatletter(&copy, threshold);
     p.weight = testac(&copy, p.code);
+    // The classifier may name a piece that the rules do not know, so that
+    // glued letters of unfamiliar faces can still be split.
+    if (!(current_job->mode & CLASSIFIER_OFF) && p.weight < current_job->certainty) {
+        classify_box(&copy, threshold);
+        if (box_is_certain(&copy)) p.code = copy.c, p.weight = copy.weights[0];
+    }
     box_free_alternatives(&copy);
     return p;
 }

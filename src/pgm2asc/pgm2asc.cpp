@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "barcode/barcode.h"
+#include "classifier/classify_box.h"
 #include "core/box.h"
 #include "core/box_listing.h"
 #include "core/error.h"
@@ -151,6 +152,9 @@ int pgm2asc_main(job* j) {
         list_sort(&j->box_list, box_order);
         char_recognition(page, j->mode);
     }
+
+    if (j->verbose && !(j->mode & (CLASSIFIER_OFF | 0x100)))
+        fprintf(stderr, "# classifier asked= %d named= %d\n", j->classifier_asked, j->classifier_named);
 
     box_counts n = count_boxes(j);
     if (j->verbose) fprintf(stderr, "# debug: unknown= %d picts= %d boxes= %d\n", n.unknown, n.pictures, n.boxes);
