@@ -51,13 +51,13 @@ bool rule_ff_ligature(const rule_context& ctx) {
     const int foot = dy - H / 8;
     const int l0 = lm(g, bar_end + 1);
     const int s0 = l0 + sw(g, bar_end + 1);
-    const int l1 = s0 + run_length(g.img, s0, bar_end + 1, W, g.t, 0, 3);
+    const int l1 = s0 + run_length(g.img, s0, bar_end + 1, W, g.t, WHITE, RIGHT);
     if (l1 < W / 3 || l0 > W / 4) return false;
     for (int y = bar_end + 1; y <= dy - H / 16; y++) {
         if (row_cross(g, y) != 2) return false;
         if (y > foot) continue;
         const int l = lm(g, y), s = l + sw(g, y);
-        const int r = s + run_length(g.img, s, y, W, g.t, 0, 3);
+        const int r = s + run_length(g.img, s, y, W, g.t, WHITE, RIGHT);
         if (std::abs(l - l0) > 1 + W / 32 || std::abs(r - l1) > 1 + W / 32) return false;
         if (sw(g, y) > W / 3) return false;
     }

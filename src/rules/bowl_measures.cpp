@@ -8,12 +8,6 @@
 
 namespace bowl {
 
-namespace {
-
-constexpr int WHITE = 0, BLACK = 1, DOWN = 2, UP = 1, RIGHT = 3, LEFT = 4;
-
-}  // namespace
-
 glyph make_glyph(const rule_context& ctx) {
     box* b = ctx.box;
     const int W = b->x1 - b->x0 + 1, H = b->y1 - b->y0 + 1;
@@ -59,11 +53,11 @@ int col_cross(const glyph& g, int x, int ya, int yb) {
 int col_cross(const glyph& g, int x) { return col_cross(g, x, 0, g.dy); }
 
 bool box_black(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.img, g.t, 1) == 1;
+    return rect_colours(xa, xb, ya, yb, g.img, g.t, ANY_BLACK) == ANY_BLACK;
 }
 
 bool box_white(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.img, g.t, 2) == 2;
+    return rect_colours(xa, xb, ya, yb, g.img, g.t, ANY_WHITE) == ANY_WHITE;
 }
 
 bool is_black(const glyph& g, int x, int y) {
@@ -72,11 +66,11 @@ bool is_black(const glyph& g, int x, int y) {
 }
 
 bool page_black(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.page, g.t, 1) == 1;
+    return rect_colours(xa, xb, ya, yb, g.page, g.t, ANY_BLACK) == ANY_BLACK;
 }
 
 bool page_white(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.page, g.t, 2) == 2;
+    return rect_colours(xa, xb, ya, yb, g.page, g.t, ANY_WHITE) == ANY_WHITE;
 }
 
 int page_row_cross(const glyph& g, int y, int xa, int xb) { return line_crossings(xa, xb, y, y, g.page, g.t); }

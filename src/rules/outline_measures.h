@@ -27,17 +27,17 @@ struct glyph_view {
           dx(W - 1),
           dy(H - 1) {}
 
-    bool black(int x, int y) const { return run_length(im, x, y, 1, thr, 1, 3) > 0; }
+    bool black(int x, int y) const { return run_length(im, x, y, 1, thr, BLACK, RIGHT) > 0; }
     // White margin of row y from the left / right, of column x from the top / bottom.
-    int lm(int y) const { return run_length(im, 0, y, W, thr, 0, 3); }
-    int rm(int y) const { return run_length(im, dx, y, W, thr, 0, 4); }
-    int tm(int x) const { return run_length(im, x, 0, H, thr, 0, 2); }
-    int bm(int x) const { return run_length(im, x, dy, H, thr, 0, 1); }
+    int lm(int y) const { return run_length(im, 0, y, W, thr, WHITE, RIGHT); }
+    int rm(int y) const { return run_length(im, dx, y, W, thr, WHITE, LEFT); }
+    int tm(int x) const { return run_length(im, x, 0, H, thr, WHITE, DOWN); }
+    int bm(int x) const { return run_length(im, x, dy, H, thr, WHITE, UP); }
     // Width of the first black run of row y.
-    int sw(int y) const { return run_length(im, lm(y), y, W, thr, 1, 3); }
-    // Runs from a point: colour 0 white, 1 black; direction 1 up 2 down 3 right 4 left.
+    int sw(int y) const { return run_length(im, lm(y), y, W, thr, BLACK, RIGHT); }
+    // Runs of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most across the box.
     int run(int x, int y, int colour, int dir) const {
-        return run_length(im, x, y, (dir <= 2) ? H : W, thr, colour, dir);
+        return run_length(im, x, y, (dir == UP || dir == DOWN) ? H : W, thr, colour, dir);
     }
     int cross_row(int y) const { return line_crossings(0, dx, y, y, im, thr); }
     int cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, im, thr); }
@@ -45,7 +45,9 @@ struct glyph_view {
     int cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, im, thr); }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, im, thr); }
     // Any black pixel in the rectangle (box coordinates, inclusive).
-    bool ink(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, im, thr, 1) == 1; }
+    bool ink(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, im, thr, ANY_BLACK) == ANY_BLACK;
+    }
 
     int holes() const { return ctx.holes.num; }
     const corner& tl() const { return ctx.corners[TOP_LEFT]; }

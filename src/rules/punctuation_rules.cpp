@@ -11,12 +11,9 @@
 #include "pgm2asc/alternatives.h"
 #include "rules/detect_accent.h"
 #include "rules/probes.h"
+#include "rules/shape_codes.h"
 
 namespace {
-
-constexpr int WHITE = 0;
-constexpr int RIGHT = 3;
-constexpr int LEFT = 4;
 
 // The box under test with its measures, read once per rule.
 struct shape {
@@ -38,8 +35,12 @@ struct shape {
     int rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
     // Strokes crossed by page row y over the box width.
     int cross(int y) const { return line_crossings(x0, x1, y, y, page, thr); }
-    bool black_in(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, page, thr, 1) != 0; }
-    bool white_in(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, page, thr, 2) != 0; }
+    bool black_in(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) != 0;
+    }
+    bool white_in(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, page, thr, ANY_WHITE) != 0;
+    }
 };
 
 int pct(int w, int p) { return w * p / 100; }
@@ -174,7 +175,7 @@ punctuation_verdict rule_dot(const rule_context& ctx) {
 punctuation_verdict rule_comma(const rule_context& ctx) {
     const shape s(ctx);
     if (!(3 * s.H < 2 * (s.m4 - s.m1) && s.m2 + s.m3 < 2 * s.y0)) return {};
-    if (3 * s.H <= 2 * s.W && rect_colours(0, s.W / 2, s.H / 2, s.dy, s.own, s.thr, 1) != 0) return {};
+    if (3 * s.H <= 2 * s.W && rect_colours(0, s.W / 2, s.H / 2, s.dy, s.own, s.thr, ANY_BLACK) != 0) return {};
     int w = 100;
     if (s.H == 1 && s.W == 1) w = 98;
     const bool tiny = s.H == 2 && s.W == 1;

@@ -72,7 +72,7 @@ int c_shape(const glyph& g, bool& capital_g) {
         return 0;
 
     if (H > 15 && W > 7 && open - g.y0 > 9 * H / 16 &&
-        run_length(g.img, 5 * W / 8, open - g.y0, H, g.t, 0, 2) > H / 4)
+        run_length(g.img, 5 * W / 8, open - g.y0, H, g.t, WHITE, DOWN) > H / 4)
     {
         capital_g = true;
         return 90;

@@ -30,9 +30,9 @@ std::uint16_t rule_B(const rule_context& ctx) {
     // bar and through the lower bowl; its top white row is where the bowls
     // meet (that row still crosses the stem and the right side).
     int y = dy;
-    y -= run_length(g.img, xc, y, H, g.t, 0, 1);
-    y -= run_length(g.img, xc, y, H, g.t, 1, 1);
-    y -= run_length(g.img, xc, y, H, g.t, 0, 1);
+    y -= run_length(g.img, xc, y, H, g.t, WHITE, UP);
+    y -= run_length(g.img, xc, y, H, g.t, BLACK, UP);
+    y -= run_length(g.img, xc, y, H, g.t, WHITE, UP);
     const int waist = y + 1;
     if (waist < 3 * H / 8) return g.b->c;
     // The stem runs straight past the waist (an 8 narrows there).

@@ -29,11 +29,11 @@ int stretch_grade(const box* b, int from, int turn, int to) {
 int gap_after_run(const glyph_view& g, int y, int n) {
     int x = 0;
     for (int i = 0; i < n && x < g.W; i++) {
-        x += g.run(x, y, 0, 3);
-        x += g.run(x, y, 1, 3);
+        x += g.run(x, y, WHITE, RIGHT);
+        x += g.run(x, y, BLACK, RIGHT);
     }
     if (x >= g.W) return g.dx;
-    return x + g.run(x, y, 0, 3) / 2;
+    return x + g.run(x, y, WHITE, RIGHT) / 2;
 }
 
 }  // namespace
@@ -95,8 +95,8 @@ std::uint16_t rule_N(const rule_context& ctx) {
     // (Measured from a quarter in, so that serifs at the stem ends do not
     // count as a closed top or bottom.)
     const int yq = H / 4, yr = H - 1 - H / 4;
-    if (g.run(gap_after_run(g, yq, 2), yq, 0, 1) < H / 8 + 1) return b->c;
-    if (g.run(gap_after_run(g, yr, 1), yr, 0, 2) < H / 8 + 1) return b->c;
+    if (g.run(gap_after_run(g, yq, 2), yq, WHITE, UP) < H / 8 + 1) return b->c;
+    if (g.run(gap_after_run(g, yr, 1), yr, WHITE, DOWN) < H / 8 + 1) return b->c;
 
     if (std::abs(TL.y - TR.y) > H / 8) w = penalise(w, 99);
     if (std::abs(BL.y - BR.y) > H / 8) w = penalise(w, 99);

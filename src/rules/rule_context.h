@@ -9,6 +9,7 @@
 
 #include "core/box.h"
 #include "image/pix.h"
+#include "rules/shape_codes.h"
 #include "segment/region_count.h"
 
 // The outline vector nearest one corner of the box.

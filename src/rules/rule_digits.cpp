@@ -30,35 +30,35 @@ bool digit_5(const glyph_view& g) {
     if (g.rm(dy - 1) - g.rm(dy) >= W / 4) return false;
     // The top bar and the gap under it.
     const int x58 = 5 * W / 8;
-    int d = g.run(x58, 0, 0, 2);
+    int d = g.run(x58, 0, WHITE, DOWN);
     if (d > H / 8) return false;
-    d += g.run(x58, d, 1, 2);
+    d += g.run(x58, d, BLACK, DOWN);
     if (d > H / 4) return false;
-    const int gap = g.run(x58, d, 0, 2);
+    const int gap = g.run(x58, d, WHITE, DOWN);
     if (d + gap > 5 * H / 8) return false;
     d = (2 * d + gap) / 2;
     // The left stem at row d, the bowl at row 11H/16.
     const int a = g.lm(d);
     if (a > W / 2) return false;
-    const int b = g.run(a, d, 1, 3);
+    const int b = g.run(a, d, BLACK, RIGHT);
     if (a + b > 5 * W / 8) return false;
-    const int c = g.run(a + b, d, 0, 3);
+    const int c = g.run(a + b, d, WHITE, RIGHT);
     const int r = 11 * H / 16;
     const int e = g.rm(r);
     if (e > W / 4) return false;
-    const int f = g.run(dx - e, r, 1, 4);
+    const int f = g.run(dx - e, r, BLACK, LEFT);
     if (e + f > W / 2) return false;
-    const int k = g.run(dx - e - f, r, 0, 4);
+    const int k = g.run(dx - e - f, r, WHITE, LEFT);
     const int xs = (c + 2 * b + 2 * a) / 2, xb = dx - (k + 2 * f + 2 * e) / 2;
-    const int t1 = g.run(xs, 0, 0, 2), t2 = g.run(xs, t1, 1, 2);
+    const int t1 = g.run(xs, 0, WHITE, DOWN), t2 = g.run(xs, t1, BLACK, DOWN);
     const int yq = (3 * t2 + 3 * t1 + d) / 4;
     int t;
     if (g.cross(xs, yq, dx, yq) == 0) {
         t = 100;
     } else {
         t = 98;
-        if (g.run(xs + 1, d, 0, 1) >= g.run(xs, d, 0, 1)) t += 1;
-        if (g.run(xs - 1, d, 0, 2) >= g.run(xs, d, 0, 2)) t += 1;
+        if (g.run(xs + 1, d, WHITE, UP) >= g.run(xs, d, WHITE, UP)) t += 1;
+        if (g.run(xs - 1, d, WHITE, DOWN) >= g.run(xs, d, WHITE, DOWN)) t += 1;
         if (g.rm(1) < g.rm(0)) t = penalise(t, 99);
         if (g.cross_row(dy, 0, W / 2) > 1 && g.cross_row(0, W / 2, dx) > 1) t = penalise(t, 98);
         if (g.lm(dy) == 0) t = penalise(t, 98);
@@ -85,12 +85,13 @@ bool digit_5(const glyph_view& g) {
     }
     if (H > 29 && W > 15) {
         const int ya = 3 * H / 10, yb = 3 * H / 4;
-        if (g.run(W / 4, ya, 1, 2) > 0 && g.run(W - 2, yb, 1, 1) > 0 && g.cross(W / 4, ya, W - 2, yb) == 1) return false;
+        if (g.run(W / 4, ya, BLACK, DOWN) > 0 && g.run(W - 2, yb, BLACK, UP) > 0 && g.cross(W / 4, ya, W - 2, yb) == 1)
+            return false;
     }
     if (g.cross(W / 8, 3 * H / 10, dx - W / 8, 3 * H / 4) == 1) t = penalise(t, 98);
     if (H > 17 && W > 9) {
-        if ((g.lm(H / 2) < W / 2 || g.lm(H / 2 - 1) < W / 2) && g.run(W / 4, 3 * H / 10, 1, 2) > 0 &&
-            g.run(W - 2, 2 * H / 3, 1, 1) > 0 && g.lm(H / 16) >= g.rm(dy - H / 16))
+        if ((g.lm(H / 2) < W / 2 || g.lm(H / 2 - 1) < W / 2) && g.run(W / 4, 3 * H / 10, BLACK, DOWN) > 0 &&
+            g.run(W - 2, 2 * H / 3, BLACK, UP) > 0 && g.lm(H / 16) >= g.rm(dy - H / 16))
             t = penalise(t, 98);
     }
     if (g.rm(H / 16) >= g.lm(dy - H / 16) && g.rm(H / 16) >= g.lm(dy)) t = penalise(t, 98);
@@ -263,7 +264,7 @@ void digit_4(const glyph_view& g) {
     }
     if (bar < 0 || bl > W / 6 || blen < 3 * W / 4) return;
     // Under the bar only the stem, on the right half.
-    const int yl = (bar + g.run(W / 8, bar, 1, 2) + H) / 2;
+    const int yl = (bar + g.run(W / 8, bar, BLACK, DOWN) + H) / 2;
     if (yl >= H || g.cross_row(yl) != 1 || 2 * g.lm(yl) < W || g.lm(yl) > W - 2) return;
     const int stem_l = g.lm(yl);
     // Above the bar: the diagonal and the stem (or one stroke where they

@@ -22,11 +22,11 @@ namespace {
 bool three_strokes(const glyph_view& g, int x, int& bar, int& bottom) {
     if (g.cross_col(x) != 3) return false;
     int y = g.tm(x);
-    y += g.run(x, y, 1, 2);
-    y += g.run(x, y, 0, 2);
+    y += g.run(x, y, BLACK, DOWN);
+    y += g.run(x, y, WHITE, DOWN);
     bar = y;
-    y += g.run(x, y, 1, 2);
-    y += g.run(x, y, 0, 2);
+    y += g.run(x, y, BLACK, DOWN);
+    y += g.run(x, y, WHITE, DOWN);
     bottom = y;
     return true;
 }
@@ -76,7 +76,7 @@ bool small_e(const glyph_view& g) {
     if (!three_strokes(g, xs = xc, bar, bottom) && !three_strokes(g, xs = 2 * W / 3, bar, bottom) &&
         !three_strokes(g, xs = 3 * W / 4, bar, bottom))
         return false;
-    const int bar_end = bar + g.run(xs, bar, 1, 2);  // first row under the bar
+    const int bar_end = bar + g.run(xs, bar, BLACK, DOWN);  // first row under the bar
     // The bar lies no lower than half-way (an italic bar starts there at
     // the back and rises) and leaves room for the eye.
     if (2 * bar > H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
@@ -161,12 +161,12 @@ void capital_e(const glyph_view& g) {
     const int xcol = stem_right + 1 + W / 16;
     if (xcol >= W - rmid || g.cross_col(xcol) != 3) return;
     int y = g.tm(xcol);
-    y += g.run(xcol, y, 1, 2);
-    const int gap1 = g.run(xcol, y, 0, 2);
+    y += g.run(xcol, y, BLACK, DOWN);
+    const int gap1 = g.run(xcol, y, WHITE, DOWN);
     const int yu = y + gap1 / 2;
     y += gap1;
-    y += g.run(xcol, y, 1, 2);
-    const int yl = y + g.run(xcol, y, 0, 2) / 2;
+    y += g.run(xcol, y, BLACK, DOWN);
+    const int yl = y + g.run(xcol, y, WHITE, DOWN) / 2;
     if (yu >= bar || yl <= bar) return;
     const int l0 = g.lm(H / 2) < g.lm(bar) ? g.lm(H / 2) : g.lm(bar);
     for (int yy : {yu, yl}) {

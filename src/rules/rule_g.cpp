@@ -9,8 +9,6 @@ using namespace bowl;
 
 namespace {
 
-constexpr int LEFT_ = 4, STOP_ = 7;
-
 bool upper_bowl_g(const glyph& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H, dx = g.dx;
@@ -81,10 +79,10 @@ bool capital_g(const glyph& g) {
     int spur_row = -1, spur_end = g.x1;
     for (int y = open + 1; y <= g.y1 - H / 4 && spur_row < 0; y++) {
         int x = g.x1, yy = y;
-        guided_walk(g.page, x, yy, g.x0 + W / 2, g.x1, y, y, g.t, LEFT_, STOP_);
+        guided_walk(g.page, x, yy, g.x0 + W / 2, g.x1, y, y, g.t, LEFT, STOP);
         if (x < g.x0 + W / 2) continue;  // still open on this row
         if (x < g.x1 - W / 4) return false;  // the first ink from the right is no spur
-        guided_walk(g.page, x, yy, g.x0, g.x1, y, y, g.t, STOP_, LEFT_);
+        guided_walk(g.page, x, yy, g.x0, g.x1, y, y, g.t, STOP, LEFT);
         spur_row = y, spur_end = x;
     }
     if (spur_row < 0) return false;

@@ -39,15 +39,15 @@ std::uint16_t rule_h(const rule_context& ctx) {
     }
     if (g.cross_row(yf) != 2) return b->c;
     int x = g.lm(yf);
-    x += g.run(x, yf, 1, 3);
-    const int gap = g.run(x, yf, 0, 3);
+    x += g.run(x, yf, BLACK, RIGHT);
+    const int gap = g.run(x, yf, WHITE, RIGHT);
     const int xg = x + gap / 2;
     if (gap < 1 || xg < stem_right) return b->c;
     const int under = H - g.bm(xg);  // first row under the arch
     if (g.bm(xg) < H / 4 || under < H / 4 || 4 * under > 3 * H) return b->c;
     const int above = g.tm(xg);  // white above the arch
     if (above < H / 5 || above >= under) return b->c;
-    if (g.run(xg, above, 1, 2) + above < under) return b->c;  // the arch is one stroke
+    if (g.run(xg, above, BLACK, DOWN) + above < under) return b->c;  // the arch is one stroke
     // The arch is the highest ink right of the gap and lies at the x-height;
     // the junction of a k lies lower and has its arm rising above it.
     for (int xc = xg; xc < W; xc++)
@@ -66,7 +66,7 @@ std::uint16_t rule_h(const rule_context& ctx) {
     // junction of a k it widens as the leg slants away.
     const int yu = under + (yf - under) / 3;
     if (g.cross_row(yu) != 2) return b->c;
-    const int gu = g.run(g.lm(yu) + g.sw(yu), yu, 0, 3);
+    const int gu = g.run(g.lm(yu) + g.sw(yu), yu, WHITE, RIGHT);
     if (gap - gu > 1 + W / 16) return b->c;
 
     int w = 100;

@@ -33,10 +33,10 @@ bool dot_above(const glyph_view& g) {
     pix* page = b->image;
     if (!page) return false;
     const int x0 = b->x0, x1 = b->x1, y0 = b->y0;
-    if (rect_colours(x0, x1, y0 - 1, y0 - 1, page, g.thr, 1) == 1) return false;
+    if (rect_colours(x0, x1, y0 - 1, y0 - 1, page, g.thr, ANY_BLACK) == ANY_BLACK) return false;
     const int reach = g.H / 2 > 2 ? g.H / 2 : 2;
     const int spread = g.W / 2 + 1;
-    return rect_colours(x0 - spread, x1 + spread, y0 - reach, y0 - 2, page, g.thr, 1) == 1;
+    return rect_colours(x0 - spread, x1 + spread, y0 - reach, y0 - 2, page, g.thr, ANY_BLACK) == ANY_BLACK;
 }
 
 // The stem under the gap: every row from the first ink under the gap to

@@ -36,7 +36,7 @@ void capital_l(const rule_context& ctx, const glyph& g) {
     const int bend = bm(g, g.dx - W / 8) - bm(g, W / 2);
     if (bend > std::max(1, H / 16)) w = bend > H / 8 ? 94 : 96;
     const int x = W / 4;
-    const int white = run(g, x, foot - 1 - run(g, x, foot, H, 1, 1), H, 0, 1);
+    const int white = run(g, x, foot - 1 - run(g, x, foot, H, BLACK, UP), H, WHITE, UP);
     if (white > H / 16 + 1 && lm(g, H / 2) + sw2 > x) penalty(w, 99);
     if (ctx.descends) penalty(w, 98);
     if (!ctx.ascends) penalty(w, 99);

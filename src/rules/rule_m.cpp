@@ -36,11 +36,11 @@ std::uint16_t rule_m(const rule_context& ctx) {
     }
     if (v < 0) return g.b->c;
     const int a = lm(g, v);                            // first stem starts
-    const int b = a + run(g, a, v, W, 1, 3);           // first stem ends
-    const int c = b + run(g, b, v, W, 0, 3);           // first gap ends
-    const int d = c + run(g, c, v, W, 1, 3);           // middle stem ends
-    const int e = d + run(g, d, v, W, 0, 3);           // second gap ends
-    const int f = e + run(g, e, v, W, 1, 3);           // last stem ends
+    const int b = a + run(g, a, v, W, BLACK, RIGHT);   // first stem ends
+    const int c = b + run(g, b, v, W, WHITE, RIGHT);   // first gap ends
+    const int d = c + run(g, c, v, W, BLACK, RIGHT);   // middle stem ends
+    const int e = d + run(g, d, v, W, WHITE, RIGHT);   // second gap ends
+    const int f = e + run(g, e, v, W, BLACK, RIGHT);   // last stem ends
     if (a > W / 4 || b > W / 2 || c > 3 * W / 4 || d > 6 * W / 8 || f < 5 * W / 8 || f > W) return g.b->c;
     const int C = c - b, E = e - d;
     if (std::abs(C - E) > (C + E) / 4 + 2) return g.b->c;

@@ -37,7 +37,7 @@ std::uint16_t rule_mu(const rule_context& ctx) {
     if (!ink(g, 0, xd, deepest - 1, deepest - 1) || !ink(g, xd, dx, deepest - 1, deepest - 1)) return g.b->c;
     // Two upright stems: the opening keeps its width down to the bowl and
     // the right stem stands straight (a y is a V).
-    auto opening = [&](int y) { return run(g, xd, y, W, 0, 4) + run(g, xd, y, W, 0, 3); };
+    auto opening = [&](int y) { return run(g, xd, y, W, WHITE, LEFT) + run(g, xd, y, W, WHITE, RIGHT); };
     if (2 * opening(deepest - 1 - H / 16) < opening(H / 8)) return g.b->c;
     int least = W, most = 0;
     for (int y = H / 8; y <= g.m3 - g.y0 - H / 8 && y <= dy; y++) {

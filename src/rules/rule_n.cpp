@@ -38,9 +38,9 @@ std::uint16_t rule_n(const rule_context& ctx) {
     int w = 0;
     const int y = H / 2;
     const int a = lm(g, y);
-    const int b = a + run(g, a, y, W, 1, 3);  // first stem ends
-    const int c = b + run(g, b, y, W, 0, 3);  // gap ends
-    const int d = c + run(g, c, y, W, 1, 3);  // second stem ends
+    const int b = a + run(g, a, y, W, BLACK, RIGHT);  // first stem ends
+    const int c = b + run(g, b, y, W, WHITE, RIGHT);  // gap ends
+    const int d = c + run(g, c, y, W, BLACK, RIGHT);  // second stem ends
     if (n28 == 2 && n2 == 2) {
         if (a > W / 4 || b > W / 2 || c < W / 2 || d < 3 * W / 4) return g.b->c;
         const int limit = row_x(g, 13 * H / 16, W / 2, dx) == 2 ? 3 * H / 8 : H / 4;
@@ -57,10 +57,10 @@ std::uint16_t rule_n(const rule_context& ctx) {
         // of the three white gaps are a real gap and a slit.
         const int yy = n2 == 3 ? y : H / 2 - H / 8;
         const int p = lm(g, yy);
-        const int q1 = p + run(g, p, yy, W, 1, 3);
-        const int q2 = q1 + run(g, q1, yy, W, 0, 3);
-        const int q3 = q2 + run(g, q2, yy, W, 1, 3);
-        const int q4 = q3 + run(g, q3, yy, W, 0, 3);
+        const int q1 = p + run(g, p, yy, W, BLACK, RIGHT);
+        const int q2 = q1 + run(g, q1, yy, W, WHITE, RIGHT);
+        const int q3 = q2 + run(g, q2, yy, W, BLACK, RIGHT);
+        const int q4 = q3 + run(g, q3, yy, W, WHITE, RIGHT);
         const int g1 = q2 - q1, g2 = q4 - q3;
         const int slit = std::min(g1, g2), gap = std::max(g1, g2);
         if (slit > W / 8 + 1 || gap < W / 4) return g.b->c;

@@ -36,7 +36,8 @@ std::uint16_t rule_s(const rule_context& ctx) {
     if (l4 >= lm(g, H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
     // A lower stroke heavier than the upper one (in an S both bows have
     // the same weight).
-    const int top_stroke = run(g, W / 2, tm(g, W / 2), H, 1, 2), foot_stroke = run(g, W / 2, dy - bm(g, W / 2), H, 1, 1);
+    const int top_stroke = run(g, W / 2, tm(g, W / 2), H, BLACK, DOWN),
+              foot_stroke = run(g, W / 2, dy - bm(g, W / 2), H, BLACK, UP);
     const bool wide_foot = foot_stroke > top_stroke + 1 + H / 16;
     int w;
     if (4 * sw(g, H / 2) < 3 * W) w = wide_foot ? 98 : 100;

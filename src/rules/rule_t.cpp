@@ -37,7 +37,7 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
     int least = W, most = 0;
     for (int y = H / 4; y <= dy - H / 8; y++) {
         int x = lm(g, y);
-        if (row_x(g, y) == 3) x += sw(g, y), x += run(g, x, y, W, 0, 3);
+        if (row_x(g, y) == 3) x += sw(g, y), x += run(g, x, y, W, WHITE, RIGHT);
         least = std::min(least, x);
         most = std::max(most, x);
     }

@@ -9,16 +9,6 @@
 #include "pgm2asc/alternatives.h"
 #include "rules/probes.h"
 
-namespace {
-
-constexpr int WHITE = 0;
-constexpr int BLACK = 1;
-constexpr int DOWN = 2;
-constexpr int RIGHT = 3;
-constexpr int LEFT = 4;
-
-}  // namespace
-
 std::uint16_t rule_v(const rule_context& ctx) {
     box* b = ctx.box;
     pix* page = b->image;
@@ -33,7 +23,9 @@ std::uint16_t rule_v(const rule_context& ctx) {
     auto rm = [&](int y) { return run_length(own, dx, y, W, thr, WHITE, LEFT); };
     auto stroke = [&](int y) { return run_length(own, lm(y), y, W, thr, BLACK, RIGHT); };
     auto cross = [&](int xa, int xb, int y) { return line_crossings(xa, xb, y, y, own, thr); };
-    auto page_black = [&](int xa, int xb, int ya, int yb) { return rect_colours(xa, xb, ya, yb, page, thr, 1) != 0; };
+    auto page_black = [&](int xa, int xb, int ya, int yb) {
+        return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) != 0;
+    };
 
     // The notch: from the top middle (past the stroke standing there) down
     // through white.
@@ -53,8 +45,8 @@ std::uint16_t rule_v(const rule_context& ctx) {
     // One foot.
     if (cross(0, dx, dy - H / 8) > 1 && cross(0, dx, dy) > 1) return b->c;
     // Empty lower corners.
-    if (rect_colours(0, W / 8, dy - H / 6, dy, own, thr, 1) != 0 ||
-        rect_colours(dx - W / 8, dx, dy - H / 6, dy, own, thr, 1) != 0)
+    if (rect_colours(0, W / 8, dy - H / 6, dy, own, thr, ANY_BLACK) != 0 ||
+        rect_colours(dx - W / 8, dx, dy - H / 6, dy, own, thr, ANY_BLACK) != 0)
         return b->c;
     // The left side slants inward going down.
     if (H > 6 && lm(H / 6) >= lm(dy - H / 3)) return b->c;

@@ -20,9 +20,9 @@ struct point {
 int run_centre(const glyph& g, int y, int n) {
     int x = 0;
     for (int k = 0; x <= g.dx; k++) {
-        x += run(g, x, y, g.W, 0, 3);
+        x += run(g, x, y, g.W, WHITE, RIGHT);
         if (x > g.dx) return -1;
-        const int len = run(g, x, y, g.W, 1, 3);
+        const int len = run(g, x, y, g.W, BLACK, RIGHT);
         if (k == n) return x + len / 2;
         x += len;
     }
@@ -96,7 +96,7 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     point P{-1, H};
     int last = -1;  // the end of a flat top
     for (int x = B.x + 1; x < C.x; x++) {
-        const int t = ya + run(g, x, ya, H, 0, 2);
+        const int t = ya + run(g, x, ya, H, WHITE, DOWN);
         if (t < P.y) P = {x, t};
         if (t == P.y) last = x;
     }

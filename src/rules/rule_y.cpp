@@ -31,7 +31,7 @@ notch find_notch(const glyph& g) {
 bool converges(const glyph& g, const notch& n) {
     const int yt = g.H / 8, yl = n.y - 1 - g.H / 16;
     if (yl <= yt) return true;
-    auto opening = [&](int y) { return run(g, n.x, y, g.W, 0, 4) + run(g, n.x, y, g.W, 0, 3); };
+    auto opening = [&](int y) { return run(g, n.x, y, g.W, WHITE, LEFT) + run(g, n.x, y, g.W, WHITE, RIGHT); };
     return 2 * opening(yl) <= opening(yt) + 1;
 }
 

@@ -33,16 +33,16 @@ inline glyph glyph_of(const rule_context& ctx) {
 }
 
 // White from the left edge of row y rightwards (W when the row is empty).
-inline int lm(const glyph& g, int y) { return run_length(g.img, 0, y, g.W, g.th, 0, 3); }
+inline int lm(const glyph& g, int y) { return run_length(g.img, 0, y, g.W, g.th, WHITE, RIGHT); }
 // White from the right edge of row y leftwards.
-inline int rm(const glyph& g, int y) { return run_length(g.img, g.dx, y, g.W, g.th, 0, 4); }
+inline int rm(const glyph& g, int y) { return run_length(g.img, g.dx, y, g.W, g.th, WHITE, LEFT); }
 // Width of the first black run of row y.
-inline int sw(const glyph& g, int y) { return run_length(g.img, lm(g, y), y, g.W, g.th, 1, 3); }
+inline int sw(const glyph& g, int y) { return run_length(g.img, lm(g, y), y, g.W, g.th, BLACK, RIGHT); }
 // Width of the last black run of row y.
-inline int sw_right(const glyph& g, int y) { return run_length(g.img, g.dx - rm(g, y), y, g.W, g.th, 1, 4); }
+inline int sw_right(const glyph& g, int y) { return run_length(g.img, g.dx - rm(g, y), y, g.W, g.th, BLACK, LEFT); }
 // White from the top of column x downwards, and from its bottom upwards.
-inline int tm(const glyph& g, int x) { return run_length(g.img, x, 0, g.H, g.th, 0, 2); }
-inline int bm(const glyph& g, int x) { return run_length(g.img, x, g.dy, g.H, g.th, 0, 1); }
+inline int tm(const glyph& g, int x) { return run_length(g.img, x, 0, g.H, g.th, WHITE, DOWN); }
+inline int bm(const glyph& g, int x) { return run_length(g.img, x, g.dy, g.H, g.th, WHITE, UP); }
 // A run of colour from a point of the box image in a direction.
 inline int run(const glyph& g, int x, int y, int max_len, int colour, int dir) {
     return run_length(g.img, x, y, max_len, g.th, colour, dir);
@@ -54,10 +54,10 @@ inline int col_x(const glyph& g, int x) { return line_crossings(x, x, 0, g.dy, g
 inline int col_x(const glyph& g, int x, int ya, int yb) { return line_crossings(x, x, ya, yb, g.img, g.th); }
 // Any black in a rectangle of the box image / of the page.
 inline bool ink(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.img, g.th, 1) == 1;
+    return rect_colours(xa, xb, ya, yb, g.img, g.th, ANY_BLACK) == ANY_BLACK;
 }
 inline bool page_ink(const glyph& g, int xa, int xb, int ya, int yb) {
-    return rect_colours(xa, xb, ya, yb, g.page, g.th, 1) == 1;
+    return rect_colours(xa, xb, ya, yb, g.page, g.th, ANY_BLACK) == ANY_BLACK;
 }
 // Strokes crossed by a row or column of the page (page coordinates).
 inline int page_row_x(const glyph& g, int y, int xa, int xb) { return line_crossings(xa, xb, y, y, g.page, g.th); }
@@ -67,7 +67,7 @@ inline int page_col_x(const glyph& g, int x, int ya, int yb) { return line_cross
 inline int blocked(const glyph& g, int xa, int ya, int xb, int yb) {
     return line_blocked_share(xa, ya, xb, yb, g.img, g.th, 100);
 }
-inline bool is_black(const glyph& g, int x, int y) { return run_length(g.img, x, y, 1, g.th, 1, 3) == 1; }
+inline bool is_black(const glyph& g, int x, int y) { return run_length(g.img, x, y, 1, g.th, BLACK, RIGHT) == 1; }
 
 // Whether black (xa, ya) and (xb, yb) of the box image are joined by ink
 // inside the rectangle they span, pixels touching at a corner counting as
