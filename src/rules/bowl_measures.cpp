@@ -9,9 +9,10 @@
 namespace bowl {
 
 glyph make_glyph(const rule_context& ctx) {
-    box* b = ctx.box;
+    const box* b = ctx.box;
     const int W = b->x1 - b->x0 + 1, H = b->y1 - b->y0 + 1;
-    return glyph{ctx, b, ctx.box_image, b->image, ctx.threshold, b->x0, b->y0, b->x1, b->y1, W, H, W - 1, H - 1};
+    return glyph{ctx,   b, ctx.out, ctx.box_image, b->image, ctx.threshold, b->x0, b->y0, b->x1,
+                 b->y1, W, H,       W - 1,         H - 1};
 }
 
 int lm(const glyph& g, int y) {
@@ -88,7 +89,7 @@ bool hangs_below_base(const glyph& g) {
 }
 
 std::uint16_t report(const glyph& g, std::uint16_t code, int w) {
-    setac(g.b, code, w);
+    g.out.add(code, w);
     return g.b->c;
 }
 

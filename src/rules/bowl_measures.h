@@ -14,7 +14,8 @@ namespace bowl {
 // The box and its sizes, taken from the context once per rule.
 struct glyph {
     const rule_context& ctx;
-    box* b;
+    const box* b;
+    alternatives_out out;  // where the member adds its alternatives
     pix* img;   // the box image
     pix* page;  // the page image
     int t;      // threshold

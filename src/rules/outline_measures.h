@@ -12,7 +12,8 @@
 
 struct glyph_view {
     const rule_context& ctx;
-    box* b;
+    const box* b;
+    alternatives_out out;  // where the member adds its alternatives
     pix* im;  // the box image, box coordinates
     int thr;
     int W, H, dx, dy;
@@ -20,6 +21,7 @@ struct glyph_view {
     explicit glyph_view(const rule_context& c)
         : ctx(c),
           b(c.box),
+          out(c.out),
           im(c.box_image),
           thr(c.threshold),
           W(c.box->x1 - c.box->x0 + 1),

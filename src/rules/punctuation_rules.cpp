@@ -17,7 +17,8 @@ namespace {
 
 // The box under test with its measures, read once per rule.
 struct shape {
-    box* b;
+    const box* b;
+    alternatives_out out;
     pix* page;
     pix* own;  // the private box image
     int thr;
@@ -25,7 +26,7 @@ struct shape {
     int m1, m2, m3, m4;
 
     explicit shape(const rule_context& ctx)
-        : b(ctx.box), page(ctx.box->image), own(ctx.box_image), thr(ctx.threshold),
+        : b(ctx.box), out(ctx.out), page(ctx.box->image), own(ctx.box_image), thr(ctx.threshold),
           x0(b->x0), x1(b->x1), y0(b->y0), y1(b->y1),
           W(b->x1 - b->x0 + 1), H(b->y1 - b->y0 + 1), dx(W - 1), dy(H - 1),
           m1(b->m1), m2(b->m2), m3(b->m3), m4(b->m4) {}
@@ -45,8 +46,8 @@ struct shape {
 
 int pct(int w, int p) { return w * p / 100; }
 
-punctuation_verdict added(box* b, std::uint16_t code, int w, bool ends = false) {
-    setac(b, code, w);
+punctuation_verdict added(const shape& s, std::uint16_t code, int w, bool ends = false) {
+    s.out.add(code, w);
     return {code, ends};
 }
 
@@ -66,16 +67,16 @@ punctuation_verdict rule_dash(const rule_context& ctx) {
         // The other bar was split off as a macron above: the bar left is
         // the lower one, and setac composes it with the macron into '='
         // (adding '=' itself would compose into the identity sign).
-        if (s.b->mod == MACRON) return added(s.b, '-', 97);
-        return added(s.b, '=', 97);
+        if (s.b->mod == MACRON) return added(s, '-', 97);
+        return added(s, '=', 97);
     }
     int w = s.W > 2 * s.H ? 100 : 98;
     if (s.W <= 3 * s.H) w = pct(w, 99);
-    if (s.m4 == 0) return added(s.b, '-', pct(w, 96));
-    if (s.y1 < s.m3) return added(s.b, '-', w, w == 100);
+    if (s.m4 == 0) return added(s, '-', pct(w, 96));
+    if (s.y1 < s.m3) return added(s, '-', w, w == 100);
     if (s.W < 2 * s.H) w = pct(w, 98);
     if (2 * s.W < 3 * s.H) w = pct(w, 98);
-    return added(s.b, '_', w);
+    return added(s, '_', w);
 }
 
 // Two bars one above the other with white between them.
@@ -90,7 +91,7 @@ punctuation_verdict rule_equals(const rule_context& ctx) {
     const int mid = (top + s.y1) / 2;
     if (s.black_in(s.x0, s.x1, mid, mid)) return {};
     if (s.white_in(bx0, bx1, s.y1, s.y1)) return {};
-    return added(s.b, '=', 100, true);
+    return added(s, '=', 100, true);
 }
 
 // Two dots one above the other in one box.
@@ -116,7 +117,7 @@ punctuation_verdict rule_colon(const rule_context& ctx) {
     if (std::abs(j - s.W) > s.H / 4) return {};
     if (std::abs(j - s.W) > s.H / 8) w = pct(w, 98);
     if (s.b->dots != 1) w = pct(w, 96);
-    return added(s.b, ':', w, w > 99);
+    return added(s, ':', w, w > 99);
 }
 
 // A dot over a comma in one box.
@@ -141,8 +142,8 @@ punctuation_verdict rule_semicolon(const rule_context& ctx) {
         }
     int w = asymmetric ? 100 : 96;
     if (u == t && s.y1 <= s.m3) w = pct(w, 97);
-    if (u - t >= s.H / 8) return added(s.b, ';', w, w == 100);
-    return added(s.b, ';', pct(w, 99));
+    if (u - t >= s.H / 8) return added(s, ';', w, w == 100);
+    return added(s, ';', pct(w, 99));
 }
 
 // A filled disc on the base line; with a merged dot above, a colon.
@@ -164,10 +165,10 @@ punctuation_verdict rule_dot(const rule_context& ctx) {
     // A round blob slanting down to the left is a small comma.
     if (s.lm(s.y1, s.dx) < s.lm(s.y0, s.dx) && s.rm(s.y0, s.dx) < s.rm(s.y1, s.dx)) return {};
     if (s.b->dots != 0) {
-        setac(s.b, ':', w);
+        s.out.add(':', w);
         w = pct(w, 98);
     }
-    return added(s.b, '.', w);
+    return added(s, '.', w);
 }
 
 // A small mark below the middle of the x-height band with a tail to the
@@ -194,10 +195,10 @@ punctuation_verdict rule_comma(const rule_context& ctx) {
             w = pct(w, 96);
     }
     if (s.b->dots == 1) {
-        setac(s.b, ';', w);
+        s.out.add(';', w);
         w = pct(w, 99);
     }
-    return added(s.b, ',', w);
+    return added(s, ',', w);
 }
 
 // A short mark in the upper half of the line: one stroke or two.
@@ -219,7 +220,7 @@ punctuation_verdict rule_quotes(const rule_context& ctx) {
         if (s.black_in(cx, cx, s.y0, s.y1)) w = pct(w, 96);
     }
     if (s.m1 + s.m2 < 2 * s.y0) w = pct(w, 99);
-    return added(s.b, code, w, w > 99);
+    return added(s, code, w, w > 99);
 }
 
 // Where a tilde or a circumflex may lie: raised above the x-height line,
@@ -242,7 +243,7 @@ punctuation_verdict rule_tilde(const rule_context& ctx) {
                s.cross(bottom) == 2;
     };
     if (!wave(s.y0, s.y1) && !(s.H > 3 && wave(s.y0 + 1, s.y1 - 1))) return {};
-    return added(s.b, '~', 99);
+    return added(s, '~', 99);
 }
 
 // A roof in the upper part of the line: one stroke at the top, two at
@@ -257,7 +258,7 @@ punctuation_verdict rule_circumflex(const rule_context& ctx) {
     if (!narrows_right(s.y1) && !narrows_right(s.y1 - 1)) return {};
     if (s.cross(s.y0) != 1) return {};
     if (s.cross(s.y1) != 2 && s.cross(s.y1 - 1) != 2) return {};
-    return added(s.b, '^', 99);
+    return added(s, '^', 99);
 }
 
 namespace {

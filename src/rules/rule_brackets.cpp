@@ -24,7 +24,7 @@ int longest_level(Margin margin, int ya, int yb) {
 
 bool greater(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (g.holes() > 1 || (g.holes() == 1 && W <= 5 && H <= 5)) return false;
     if (W < 3 || H < 4) return false;
@@ -53,13 +53,12 @@ bool greater(const glyph_view& g) {
     w -= 100 * d1 / 1048576 + 100 * d2 / 1048576 + 100 * (d3 > d4 ? d3 : d4) / 1048576;
     if (ctx.descends) w = penalise(w, 98);
     if (ctx.ascends) w = penalise(w, 99);
-    setac(b, '>', w);
+    g.out.add('>', w);
     return w >= 100;
 }
 
 // / and \: every row one thin stroke whose left margin moves one way.
 bool slash(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 2 || g.holes() != 0) return false;
     const int thick = 1 + W / 2 > 2 + H / 8 ? 1 + W / 2 : 2 + H / 8;
@@ -86,14 +85,13 @@ bool slash(const glyph_view& g) {
     if (against > 1 + H / 16) return false;
     if (against > 0) w = penalise(w, 98);
     if (3 * W > 2 * H) w = penalise(w, 96);
-    setac(b, shift > 0 ? '/' : '\\', w);
+    g.out.add(shift > 0 ? '/' : '\\', w);
     return false;
 }
 
 // <: the tip on the left in the middle, the arms' ends at the right at top
 // and bottom, each arm straight.
 void less(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 4 || W < 3 || g.holes() > 1 || 2 * W < H) return;
     // The tip: the row with the smallest left margin lies near the middle.
@@ -120,13 +118,12 @@ void less(const glyph_view& g) {
     if (g.ink(W / 2 + W / 8 + 1, g.dx, tip, tip)) return;
     int w = 98;
     if (std::abs(2 * tip - H + 1) > H / 4) w = penalise(w, 95);
-    setac(b, '<', w);
+    g.out.add('<', w);
 }
 
 // ( and ): every row one stroke, thin, bowed out to one side with the
 // extreme in the middle.  mirror = false for (.
 bool round_bracket(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 6 || g.holes() != 0) return false;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -164,14 +161,13 @@ bool round_bracket(const glyph_view& g, bool mirror) {
     if (longest_level(near, H / 8, ext - dy) > H / 4 && longest_level(near, ext + dy, H - 1 - H / 8) > H / 4)
         return false;
     const int w = mirror ? 98 : 99;
-    setac(b, mirror ? ')' : '(', w);
+    g.out.add(mirror ? ')' : '(', w);
     return false;
 }
 
 // [ and ]: a straight bar with serifs at top and bottom pointing the same
 // way.  mirror = false for [.
 void square_bracket(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 6 || W < 2 || g.holes() != 0) return;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -191,13 +187,12 @@ void square_bracket(const glyph_view& g, bool mirror) {
     if (g.cross_row(H / 2) != 1) return;
     int w = 99;
     if (H > 7 && (far(1) > W / 4 + 1 && far(H - 2) > W / 4 + 1)) w = penalise(w, 98);
-    setac(b, mirror ? ']' : '[', w);
+    g.out.add(mirror ? ']' : '[', w);
 }
 
 // { and }: a stroke with a spike at the middle pointing out, the ends
 // curling the other way.  mirror = false for {.
 void brace(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 8 || W < 3 || g.holes() != 0) return;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -226,7 +221,7 @@ void brace(const glyph_view& g, bool mirror) {
         if (g.cross_row(y) != 1) return;
     int w = 100;
     if (std::abs(2 * spike - H + 1) >= 2 * (H / 8) + 1) w = penalise(w, 98);
-    setac(b, mirror ? '}' : '{', w);
+    g.out.add(mirror ? '}' : '{', w);
 }
 
 }  // namespace

@@ -56,6 +56,6 @@ std::uint16_t rule_H(const rule_context& ctx) {
     if (ctx.holes.num > 0) return g.b->c;
     if (ctx.descends) penalty(w, 95);
     if (!ctx.ascends) penalty(w, 98);
-    setac(g.b, 'H', w);
+    g.out.add('H', w);
     return g.b->c;
 }

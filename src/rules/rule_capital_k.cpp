@@ -64,6 +64,6 @@ std::uint16_t rule_K(const rule_context& ctx) {
         if (!ctx.ascends) penalty(w, 99);
         if (ctx.descends) penalty(w, 99);
     }
-    setac(g.b, 'K', w);
+    g.out.add('K', w);
     return g.b->c;
 }

@@ -54,6 +54,6 @@ std::uint16_t rule_M(const rule_context& ctx) {
     }
     if (ctx.descends) penalty(w, 98);
     if (W <= 8 && w == 100) w = 99;
-    setac(g.b, 'M', w);
+    g.out.add('M', w);
     return g.b->c;
 }

@@ -40,7 +40,7 @@ int gap_after_run(const glyph_view& g, int y, int n) {
 
 std::uint16_t rule_N(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -103,6 +103,6 @@ std::uint16_t rule_N(const rule_context& ctx) {
     if (ly - uy < H / 4) w = penalise(w, 97);
     if (!ctx.ascends) w = penalise(w, 99);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'N', w);
+    g.out.add('N', w);
     return b->c;
 }

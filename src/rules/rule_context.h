@@ -1,8 +1,8 @@
 // The record shared by the rule dispatcher and every member of the rule
 // family: the box under recognition, its private image and the measures
 // taken once per box (zones, the outline vectors nearest the four box
-// corners, the holes).  Members only read it; they report by adding
-// alternatives to the box.
+// corners, the holes).  Members only read it and the box; the one change
+// they make is to add alternatives to the box, through `out`.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,22 @@ constexpr int BOTTOM_LEFT = 1;
 constexpr int BOTTOM_RIGHT = 2;
 constexpr int TOP_RIGHT = 3;
 
+// Where a member reports: adds alternatives to the box under recognition
+// and to nothing else of it.
+class alternatives_out {
+public:
+    alternatives_out() = default;
+    explicit alternatives_out(::box* b) : b_(b) {}
+    // Adds code with the weight (0..100) to the box's alternatives.
+    void add(std::uint16_t code, int weight) const;
+
+private:
+    ::box* b_ = nullptr;
+};
+
 struct rule_context {
-    ::box* box;       // the box being recognised
+    const ::box* box;  // the box being recognised, read only
+    alternatives_out out;
     pix* box_image;   // only the box's pixels, origin at its top-left corner
     int threshold;    // grey value below which a pixel is black
     int reserved[6];  // never set or read

@@ -53,7 +53,7 @@ void capital_d(const rule_context& ctx, const glyph& g) {
     if (g.b->dots > 0) penalty(w, 94);
     if (ctx.descends) penalty(w, 99);
     if (!ctx.ascends) penalty(w, 99);
-    setac(g.b, 'D', w);
+    g.out.add('D', w);
 }
 
 void small_d(const rule_context& ctx, const glyph& g) {
@@ -89,7 +89,7 @@ void small_d(const rule_context& ctx, const glyph& g) {
         }
     if (g.m3 != 0 && !ctx.ascends) penalty(w, 90);  // a d rises above the x-height
     if (ctx.descends) penalty(w, 98);
-    setac(g.b, 'd', w);
+    g.out.add('d', w);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ const hole_entry* hole_in(const glyph_view& g, int ya, int yb) {
 // 5: returns true when the member is to stop.
 bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* bx = g.b;
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 5 || g.holes() > 1) return false;
     if (g.cross_col(W / 2) != 3 && g.cross(5 * W / 8, 0, 3 * W / 8, dy) != 3) return false;
@@ -97,10 +96,10 @@ bool digit_5(const glyph_view& g) {
     if (g.rm(H / 16) >= g.lm(dy - H / 16) && g.rm(H / 16) >= g.lm(dy)) t = penalise(t, 98);
     if (ctx.descends) t = penalise(t, 99);
     if (ctx.ascends) {
-        setac(bx, '5', t);
+        g.out.add('5', t);
         return t == 100;
     }
-    setac(bx, '5', penalise(t, 99));
+    g.out.add('5', penalise(t, 99));
     return false;
 }
 
@@ -108,7 +107,7 @@ bool digit_5(const glyph_view& g) {
 // no ink right of the stem at the top; a foot, if any, on both sides.
 void digit_1(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (b->m3 - b->m2 >= 2 * H || b->dots == 1 || g.holes() > 1) return;
     if (H < 5 || 2 * W > 3 * H) return;
@@ -151,13 +150,13 @@ void digit_1(const glyph_view& g) {
     if (g.cross_row(3 * H / 4) != 1) w = penalise(w, 95);
     if (!ctx.ascends && b->m1 < b->m2) w = penalise(w, 98);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, '1', w);
+    g.out.add('1', w);
 }
 
 // 2: a straight bottom bar, a round top and a diagonal from the upper right
 // to the lower left.
 bool digit_2(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 4 || 3 * W < H || g.holes() != 0) return false;
     if (g.bl().dist > 512 || g.br().dist > 1024 || g.tl().dist > 2048 || g.tr().dist > 2048) return false;
@@ -189,17 +188,16 @@ bool digit_2(const glyph_view& g) {
     if (g.cross_col(W / 2) < 3 && g.cross_col(W / 2 - 1) < 3 && g.cross_col(W / 2 + 1) < 3) w = penalise(w, 96);
     if (g.ctx.descends) w = penalise(w, 98);
     if (b->m3 != 0) {
-        setac(b, '2', w);
+        g.out.add('2', w);
         return w == 100;
     }
-    setac(b, '2', min2(w, 99));
+    g.out.add('2', min2(w, 99));
     return false;
 }
 
 // 3: two bowls open to the left, stacked, their right sides meeting at a
 // waist in the middle.
 bool digit_3(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 4 || 3 * W < H || g.holes() > 1) return false;
     if (g.holes() == 1) {
@@ -239,7 +237,7 @@ bool digit_3(const glyph_view& g) {
     if (waist <= max2(ru, rl)) w = penalise(w, 96);
     if (g.holes()) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '3', w);
+    g.out.add('3', w);
     return w == 100;
 }
 
@@ -247,7 +245,7 @@ bool digit_3(const glyph_view& g) {
 // in the box, a stem on the right going on below the bar; the lower left
 // is open.
 void digit_4(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 4 || 3 * W < H || g.holes() > 1) return;
     if (g.bl().dist <= 255) return;
@@ -284,13 +282,13 @@ void digit_4(const glyph_view& g) {
     if (d1 > 131072) return;
     if (d1 > 65536) w = penalise(w, 98);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '4', g.ctx.ascends ? w : penalise(w, 99));
+    g.out.add('4', g.ctx.ascends ? w : penalise(w, 99));
 }
 
 // 6: a closed bowl in the lower part, the stroke rising on the left and
 // curving over to the right at the top, the upper right open.
 void digit_6(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry* h = hole_in(g, H / 3, H - 1);
@@ -312,13 +310,12 @@ void digit_6(const glyph_view& g) {
     if (b->dots) w = penalise(w, 98);
     if (g.holes() == 2) w = penalise(w, 95);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '6', w);
+    g.out.add('6', w);
 }
 
 // 7: a bar along the top and one stroke falling from its right end to the
 // lower left.
 void digit_7(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() != 0) return;
     bool bar = false;
@@ -337,12 +334,12 @@ void digit_7(const glyph_view& g) {
     int w = 100;
     if (g.rm(H / 2) < g.rm(ya)) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 99);
-    setac(b, '7', g.ctx.ascends ? w : penalise(w, 99));
+    g.out.add('7', g.ctx.ascends ? w : penalise(w, 99));
 }
 
 // 8: two loops, one over the other, with a waist on both sides.
 void digit_8(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || 3 * W < H || g.holes() != 2) return;
     const hole_entry &h0 = g.ctx.holes.hole[0], &h1 = g.ctx.holes.hole[1];
@@ -359,13 +356,13 @@ void digit_8(const glyph_view& g) {
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);
     if (!g.ctx.ascends && b->m1 < b->m2) w = penalise(w, 97);
-    setac(b, '8', w);
+    g.out.add('8', w);
 }
 
 // 9: a closed bowl in the upper part with the stroke going on down the
 // right side into a tail.
 void digit_9(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry* h = hole_in(g, 0, 2 * H / 3);
@@ -387,13 +384,12 @@ void digit_9(const glyph_view& g) {
     if (g.holes() == 2) w = penalise(w, 95);
     if (!g.ctx.ascends && b->m1 < b->m2) w = penalise(w, 95);
     if (g.ctx.descends) w = penalise(w, 97);
-    setac(b, '9', w);
+    g.out.add('9', w);
 }
 
 // 0: a closed ring, taller than wide; a dot or a slash inside makes the
 // second hole.
 void digit_0(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry& h = g.ctx.holes.hole[0];
@@ -430,7 +426,7 @@ void digit_0(const glyph_view& g) {
     }
     if (!g.ctx.ascends) w = penalise(w, 90);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '0', w);
+    g.out.add('0', w);
 }
 
 }  // namespace

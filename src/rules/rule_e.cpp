@@ -61,7 +61,7 @@ bool band_joins_sides(const glyph_view& g, int ya, int yb) {
 
 bool small_e(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 3 || g.holes() > 2) return false;
     int w = g.holes() == 1 ? 100 : 97;
@@ -116,13 +116,13 @@ bool small_e(const glyph_view& g) {
     if (ctx.ascends && b->m2 > b->m1 && b->y0 < b->m2 - 2 * (b->m2 - b->m1) / 3) return false;
     if (ctx.ascends) w = penalise(w, 96);
     if (ctx.descends) w = penalise(w, 99);
-    setac(b, 'e', w);
+    g.out.add('e', w);
     return w >= 100;
 }
 
 void capital_e(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 5 || H < 5 || g.holes() > 1) return;
     for (const corner& c : ctx.corners)
@@ -194,7 +194,7 @@ void capital_e(const glyph_view& g) {
     if (g.holes()) w = penalise(w, 96);
     if (!ctx.ascends) w = penalise(w, 98);
     if (ctx.descends) w = penalise(w, 99);
-    setac(b, 'E', w);
+    g.out.add('E', w);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 std::uint16_t rule_f(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 5 || W < 3 || g.holes() > 1) return b->c;
     if (g.tr().dist > 1024 || g.tl().dist > 2048) return b->c;
@@ -98,6 +98,6 @@ std::uint16_t rule_f(const rule_context& ctx) {
     if (g.rm(0) == 0 && g.lm(0) == 0) w = penalise(w, 98);
     if (!ctx.ascends) w = penalise(w, 98);
     if (ctx.descends && w <= 98 && 8 * b->y1 >= 7 * b->m4 + b->m3) w += 1;
-    setac(b, 'f', w);
+    g.out.add('f', w);
     return b->c;
 }

@@ -10,7 +10,7 @@
 
 std::uint16_t rule_h(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 3 || g.holes() > 1) return b->c;
     if (g.tr().dist <= 511) return b->c;
@@ -74,6 +74,6 @@ std::uint16_t rule_h(const rule_context& ctx) {
     if (ctx.descends) w = penalise(w, 97);
     if (b->dots) w = penalise(w, 98);
     if (g.holes()) w = penalise(w, 96);
-    setac(b, 'h', w);
+    g.out.add('h', w);
     return b->c;
 }

@@ -62,7 +62,7 @@ void stroke_range(const glyph_view& g, int ya, int yb, int& thin, int& thick) {
 // box wide; the narrow test is then made on the part above the foot.
 bool dotted(const glyph_view& g, bool wide_foot) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5) return false;
     if (!wide_foot && 3 * W >= H) return false;
@@ -143,7 +143,7 @@ bool dotted(const glyph_view& g, bool wide_foot) {
             const int stem_c = g.lm((stem + H) / 2) + g.sw((stem + H) / 2) / 2;
             if (std::abs(dot_c - stem_c) > W / 3 + 1) w = penalise(w, 95);
         }
-        setac(b, 'i', w);
+        g.out.add('i', w);
         return w >= 100;
     }
     // j: the foot hooks to the left, or at least does not reach right.
@@ -151,7 +151,7 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     if (b->dots != 1) w = penalise(w, 98);
     const int hook = g.lm(H - 1 - H / 16) < g.lm(H - 1) ? g.lm(H - 1 - H / 16) : g.lm(H - 1);
     if (hook >= g.lm((stem + H) / 2)) w = penalise(w, 96);
-    setac(b, 'j', w);
+    g.out.add('j', w);
     return w >= 100;
 }
 
@@ -167,7 +167,7 @@ void serifs(const glyph_view& g, int ya, int yb, int ym, int& left, int& right) 
 
 void capital_i(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || 4 * W > 3 * H || g.holes() != 0 || b->dots) return;
     if (g.tr().dist > 2048) return;
@@ -202,12 +202,12 @@ void capital_i(const glyph_view& g) {
     if (tl != tr) w = penalise(w, 96);
     if (!ctx.ascends) w = penalise(w, 95);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'I', w);
+    g.out.add('I', w);
 }
 
 void capital_j(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.holes() != 0) return;
     if (g.tr().dist > 2048 || g.br().dist > 2048) return;
@@ -239,7 +239,7 @@ void capital_j(const glyph_view& g) {
     if (g.cross_row(H - 1 - H / 4) != 1 && g.cross_row(H - 1 - H / 4) != 2) return;
     if (!ctx.ascends) w = penalise(w, 99);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'J', w);
+    g.out.add('J', w);
 }
 
 }  // namespace

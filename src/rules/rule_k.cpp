@@ -8,7 +8,7 @@
 
 std::uint16_t rule_k(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 4 || W < 3 || g.holes() > 1) return b->c;
     if (g.tr().dist <= 511) return b->c;
@@ -48,6 +48,6 @@ std::uint16_t rule_k(const rule_context& ctx) {
     if (!ctx.ascends) w = penalise(w, 96);
     if (ctx.descends) w = penalise(w, 97);
     if (b->dots) w = penalise(w, 98);
-    setac(b, 'k', w);
+    g.out.add('k', w);
     return b->c;
 }

@@ -41,7 +41,7 @@ void capital_l(const rule_context& ctx, const glyph& g) {
     if (ctx.descends) penalty(w, 98);
     if (!ctx.ascends) penalty(w, 99);
     if (2 * H > 5 * W && lm(g, dy) > W / 4) penalty(w, 99);
-    setac(g.b, 'L', w);
+    g.out.add('L', w);
 }
 
 void small_l(const rule_context& ctx, const glyph& g) {
@@ -92,7 +92,7 @@ void small_l(const rule_context& ctx, const glyph& g) {
     w = std::min(w, 99);
     if (!ctx.ascends) penalty(w, 99);
     if (ctx.descends) penalty(w, 99);
-    setac(g.b, 'l', w);
+    g.out.add('l', w);
 }
 
 }  // namespace

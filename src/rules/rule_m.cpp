@@ -57,6 +57,6 @@ std::uint16_t rule_m(const rule_context& ctx) {
     if (ctx.descends) penalty(w, 99);
     if (ctx.ascends) penalty(w, 99);
     if (g.b->dots > 0) penalty(w, 99);
-    setac(g.b, 'm', w);
+    g.out.add('m', w);
     return g.b->c;
 }

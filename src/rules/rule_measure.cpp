@@ -3,7 +3,7 @@
 // corner, and the holes inside the box rectangle.
 #include "rules/rule_context.h"
 
-#include <cstring>
+#include "pgm2asc/alternatives.h"
 
 namespace {
 
@@ -39,9 +39,12 @@ void find_corners(rule_context& ctx) {
 
 }  // namespace
 
+void alternatives_out::add(std::uint16_t code, int weight) const { setac(b_, code, weight); }
+
 void measure_rule_context(rule_context& ctx, box* b, pix* box_image, int threshold) {
-    std::memset(&ctx, 0, sizeof ctx);
+    ctx = rule_context{};
     ctx.box = b;
+    ctx.out = alternatives_out(b);
     ctx.box_image = box_image;
     ctx.threshold = threshold;
     ctx.ascends = zone_ascends(b);

@@ -53,6 +53,6 @@ std::uint16_t rule_mu(const rule_context& ctx) {
     // can reach to the middle) comes down there.
     if (ink(g, (dx + 3) / 2, dx, dy - 3 * H / 16 - 1, dy)) return g.b->c;
     if (row_x(g, dy, 0, W / 2) != 1) return g.b->c;
-    setac(g.b, 0xB5, 100);
+    g.out.add(0xB5, 100);
     return g.b->c;
 }

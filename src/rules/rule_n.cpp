@@ -85,7 +85,7 @@ std::uint16_t rule_n(const rule_context& ctx) {
     }
     if (ctx.ascends && !is_black(g, 0, dy) && !is_black(g, 0, dy - 1) && !is_black(g, 0, 1) && !is_black(g, 0, 2))
         return g.b->c;  // a left stem that ends short at top and bottom: rather an h
-    setac(g.b, 'n', w);
-    if (H == 4) setac(g.b, 'm', 97);
+    g.out.add('n', w);
+    if (H == 4) g.out.add('m', 97);
     return g.b->c;
 }

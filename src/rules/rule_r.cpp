@@ -58,7 +58,7 @@ void small_r(const rule_context& ctx, const glyph& g) {
     if (g.b->dots > 0) penalty(w, 98);
     if (ctx.ascends) penalty(w, 96);
     if (ctx.descends) penalty(w, 97);
-    setac(g.b, 'r', w);
+    g.out.add('r', w);
 }
 
 void capital_r(const rule_context& ctx, const glyph& g) {
@@ -103,7 +103,7 @@ void capital_r(const rule_context& ctx, const glyph& g) {
     else if (ctx.holes.num == 1 && ctx.holes.hole[0].y1 >= 3 * H / 4) penalty(w, 95);
     if (!ctx.ascends) penalty(w, 98);
     if (ctx.descends) penalty(w, 98);
-    setac(g.b, 'R', w);
+    g.out.add('R', w);
 }
 
 }  // namespace

@@ -48,6 +48,6 @@ std::uint16_t rule_s(const rule_context& ctx) {
         if (std::abs(rm(g, H / 8) - lm(g, dy - H / 8)) > W / 8 + 1) penalty(w, 99);
         if (std::abs(rm(g, H / 4) - lm(g, dy - H / 4)) > W / 8 + 1) penalty(w, 99);
     }
-    setac(g.b, ctx.ascends ? 'S' : 's', w);
+    g.out.add(ctx.ascends ? 'S' : 's', w);
     return g.b->c;
 }

@@ -49,10 +49,10 @@ bool capital_t(const rule_context& ctx, const glyph& g) {
     if (lm(g, dy) <= W / 8) penalty(w, 99);
     const int centre2 = 2 * lm(g, H / 2) + sw(g, H / 2);  // twice the stem's centre
     if (centre2 < dx - W / 8) {
-        setac(g.b, 'T', w * 95 / 100);
+        g.out.add('T', w * 95 / 100);
         return false;
     }
-    setac(g.b, 'T', w);
+    g.out.add('T', w);
     return w == 100;
 }
 
@@ -93,7 +93,7 @@ void small_t(const rule_context& ctx, const glyph& g) {
     if (ctx.holes.num > 0) penalty(w, 95);
     if (ctx.descends) penalty(w, 99);
     if (g.b->dots > 0) penalty(w, 90);
-    setac(g.b, 't', w);
+    g.out.add('t', w);
 }
 
 }  // namespace

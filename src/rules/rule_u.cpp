@@ -66,6 +66,6 @@ std::uint16_t rule_u(const rule_context& ctx) {
     if (w == 100) w = 99;
     if (ctx.descends) penalty(w, 98);
     if (g.b->dots > 0) penalty(w, 99);
-    setac(g.b, ctx.ascends ? 'U' : 'u', w);
+    g.out.add(ctx.ascends ? 'U' : 'u', w);
     return g.b->c;
 }

@@ -10,7 +10,7 @@
 #include "rules/probes.h"
 
 std::uint16_t rule_v(const rule_context& ctx) {
-    box* b = ctx.box;
+    const box* b = ctx.box;
     pix* page = b->image;
     pix* own = ctx.box_image;
     const int thr = ctx.threshold;
@@ -78,6 +78,6 @@ std::uint16_t rule_v(const rule_context& ctx) {
     w = w * 99 / 100;
     if (lm(dy - H / 4) > lm(dy)) w = w * 96 / 100;
     if (ctx.descends) w = w * 99 / 100;
-    setac(b, ctx.ascends ? 'V' : 'v', w);
+    ctx.out.add(ctx.ascends ? 'V' : 'v', w);
     return b->c;
 }

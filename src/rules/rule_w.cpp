@@ -129,6 +129,6 @@ std::uint16_t rule_w(const rule_context& ctx) {
     if (g.W < 4 || g.H < 4 || ctx.holes.num > 1) return g.b->c;
     int w = pointed_w(ctx, g);
     if (w == 0) w = rounded_w(ctx, g);
-    if (w > 0) setac(g.b, ctx.ascends ? 'W' : 'w', w);
+    if (w > 0) g.out.add(ctx.ascends ? 'W' : 'w', w);
     return g.b->c;
 }

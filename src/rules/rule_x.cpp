@@ -11,7 +11,7 @@
 
 std::uint16_t rule_x(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 3 || H < 4 || g.holes() != 0) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -51,6 +51,6 @@ std::uint16_t rule_x(const rule_context& ctx) {
     if (Px == BR.x) w = w * 99 / 100;
     if (b->x0 + W - Px < W / 4) w = w * 99 / 100;
     if (ctx.descends) w = w * 99 / 100;
-    setac(b, ctx.ascends ? 'X' : 'x', w);
+    g.out.add(ctx.ascends ? 'X' : 'x', w);
     return b->c;
 }

@@ -65,7 +65,7 @@ void report(const rule_context& ctx, int w, bool by_height) {
         code = 'y';
         if (ctx.ascends) penalty(w, 98);
     }
-    setac(g.b, code, w);
+    g.out.add(code, w);
 }
 
 // A V whose right arm runs on through the notch into a tail.

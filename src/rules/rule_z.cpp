@@ -30,7 +30,7 @@ bool level_edge(const glyph_view& g, bool top) {
 
 std::uint16_t rule_z(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -82,6 +82,6 @@ std::uint16_t rule_z(const rule_context& ctx) {
     if (g.cross_row(H / 2) != 1) return b->c;
 
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, ctx.ascends ? 'Z' : 'z', w);
+    g.out.add(ctx.ascends ? 'Z' : 'z', w);
     return b->c;
 }

@@ -12,7 +12,8 @@ namespace stem {
 
 // The box under recognition and its measures W, H, dx = W - 1, dy = H - 1.
 struct glyph {
-    box* b;
+    const box* b;
+    alternatives_out out;  // where the member adds its alternatives
     pix* img;   // box image, origin at the box's top-left corner
     pix* page;  // the page the box lies in
     int th;
@@ -22,9 +23,9 @@ struct glyph {
 };
 
 inline glyph glyph_of(const rule_context& ctx) {
-    box* b = ctx.box;
-    glyph g{b, ctx.box_image, b->image, ctx.threshold, b->x0, b->x1, b->y0, b->y1, 0, 0, 0, 0,
-            b->m1, b->m2, b->m3, b->m4};
+    const box* b = ctx.box;
+    glyph g{b, ctx.out, ctx.box_image, b->image, ctx.threshold, b->x0, b->x1, b->y0, b->y1, 0, 0,
+            0, 0,       b->m1,         b->m2,    b->m3,         b->m4};
     g.W = b->x1 - b->x0 + 1;
     g.H = b->y1 - b->y0 + 1;
     g.dx = g.W - 1;
