@@ -10,7 +10,9 @@
 // and columns outside.  A margin (lm, rm, tm, bm) of a row or column
 // outside the box answers 0 by default, as the probes do for a run that
 // starts outside the image; a member that wants such a line read as all
-// white (the whole width or height) says so with outside::white.
+// white (the whole width or height) says so with outside::white.  The box
+// image holds exactly the box (W × H pixels), so the box's edges are the
+// image's.
 #pragma once
 
 #include "rules/probes.h"
@@ -54,28 +56,36 @@ struct glyph_view {
           m3(b->m3),
           m4(b->m4) {}
 
+    // Whether row y / column x lies in the box.  A member may narrow the
+    // view to a part of the box (H, dy and y1 of a copy): rows below the
+    // part then count as outside.
+    bool row_inside(int y) const { return y >= 0 && y <= dy; }
+    bool col_inside(int x) const { return x >= 0 && x <= dx; }
+
     // The box image.
-    bool black(int x, int y) const { return run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0; }
+    bool black(int x, int y) const {
+        return row_inside(y) && col_inside(x) && run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
+    }
     // White margin of row y from the left / right, of column x from the top / bottom.
     int lm(int y, outside o = outside::nothing) const {
-        if (o == outside::white && (y < 0 || y > dy)) return W;
+        if (!row_inside(y)) return o == outside::white ? W : 0;
         return run_length(img, 0, y, W, thr, WHITE, RIGHT);
     }
     int rm(int y, outside o = outside::nothing) const {
-        if (o == outside::white && (y < 0 || y > dy)) return W;
+        if (!row_inside(y)) return o == outside::white ? W : 0;
         return run_length(img, dx, y, W, thr, WHITE, LEFT);
     }
     int tm(int x, outside o = outside::nothing) const {
-        if (o == outside::white && (x < 0 || x > dx)) return H;
+        if (!col_inside(x)) return o == outside::white ? H : 0;
         return run_length(img, x, 0, H, thr, WHITE, DOWN);
     }
     int bm(int x, outside o = outside::nothing) const {
-        if (o == outside::white && (x < 0 || x > dx)) return H;
+        if (!col_inside(x)) return o == outside::white ? H : 0;
         return run_length(img, x, dy, H, thr, WHITE, UP);
     }
     // Width of the first / the last black run of row y (0 for a white row).
-    int sw(int y) const { return run_length(img, lm(y), y, W, thr, BLACK, RIGHT); }
-    int sw_right(int y) const { return run_length(img, dx - rm(y), y, W, thr, BLACK, LEFT); }
+    int sw(int y) const { return row_inside(y) ? run_length(img, lm(y), y, W, thr, BLACK, RIGHT) : 0; }
+    int sw_right(int y) const { return row_inside(y) ? run_length(img, dx - rm(y), y, W, thr, BLACK, LEFT) : 0; }
     // A run of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most
     // across the box or at most max_len.
     int run(int x, int y, int colour, int dir) const {
@@ -86,10 +96,10 @@ struct glyph_view {
     }
     // Strokes crossed by row y (columns xa..xb), column x (rows ya..yb) or
     // the straight line between two points.
-    int cross_row(int y) const { return line_crossings(0, dx, y, y, img, thr); }
-    int cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, img, thr); }
-    int cross_col(int x) const { return line_crossings(x, x, 0, dy, img, thr); }
-    int cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, img, thr); }
+    int cross_row(int y) const { return cross_row(y, 0, dx); }
+    int cross_row(int y, int xa, int xb) const { return row_inside(y) ? line_crossings(xa, xb, y, y, img, thr) : 0; }
+    int cross_col(int x) const { return cross_col(x, 0, dy); }
+    int cross_col(int x, int ya, int yb) const { return col_inside(x) ? line_crossings(x, x, ya, yb, img, thr) : 0; }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
     // Any black / any white pixel in the rectangle (inclusive, clipped).
     bool ink(int xa, int xb, int ya, int yb) const {
@@ -111,6 +121,8 @@ struct glyph_view {
     }
     int page_cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, page, thr); }
     int page_cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, page, thr); }
+    // The holes counted over a page rectangle.
+    int page_holes(int xa, int xb, int ya, int yb) const { return num_hole(xa, xb, ya, yb, page, thr, nullptr); }
 
     // The measures of the context.
     int holes() const { return ctx.holes.num; }
