@@ -112,7 +112,10 @@ struct glyph_view {
     // stroke edge: 95 or more means the line follows a stroke.
     int blocked(int xa, int ya, int xb, int yb) const { return line_blocked_share(xa, ya, xb, yb, img, thr, 100); }
 
-    // The page, in page coordinates.
+    // The page, in page coordinates.  White run on page row y from the
+    // box's left edge rightwards / its right edge leftwards, at most max_len.
+    int page_lm(int y, int max_len) const { return run_length(page, x0, y, max_len, thr, WHITE, RIGHT); }
+    int page_rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
     bool page_ink(int xa, int xb, int ya, int yb) const {
         return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) == ANY_BLACK;
     }
