@@ -138,7 +138,7 @@ struct glyph_view {
     // and those vectors span at least half the box across and down.
     bool spanned_by_corners() const {
         for (const corner& c : ctx.corners)
-            if (c.dist > 2048) return false;
+            if (c.dist > CORNER_QUARTER_DIAGONAL) return false;
         const corner &TL = tl(), &BL = bl(), &BR = br(), &TR = tr();
         return TR.x - TL.x >= W / 2 && BR.x - BL.x >= W / 2 && BL.y - TL.y >= H / 2 && BR.y - TR.y >= H / 2;
     }
@@ -148,6 +148,14 @@ struct glyph_view {
     int vx(int k) const { return b->frame_points[k][0] - b->x0; }
     int vy(int k) const { return b->frame_points[k][1] - b->y0; }
 };
+
+// Limits on frame_max_deviation, the squared distance of an outline
+// stretch from its chord with the box size counting 1024: how far a side
+// may bow and still pass for straight.
+constexpr int BOW_QUARTER = 256 * 256;               // 1/4 of the box
+constexpr int BOW_THIRD = 341 * 341;                 // 1/3 of the box
+constexpr int BOW_QUARTER_DIAGONAL = 2 * 256 * 256;  // 1/4 of the box's diagonal
+constexpr int BOW_BOX = 1024 * 1024;                 // the whole box: the unit of a deviation's penalty
 
 // w × p / 100 in integers: the penalty every rule applies.
 constexpr int penalise(int w, int percent) { return w * percent / 100; }

@@ -29,14 +29,14 @@ bool greater(const glyph_view& g) {
     if (g.holes() > 1 || (g.holes() == 1 && W <= 5 && H <= 5)) return false;
     if (W < 3 || H < 4) return false;
     const corner &TL = g.tl(), &BL = g.bl();
-    if (TL.dist > 2048 || BL.dist > 2048 || BL.y - TL.y < H / 2) return false;
+    if (TL.dist > CORNER_QUARTER_DIAGONAL || BL.dist > CORNER_QUARTER_DIAGONAL || BL.y - TL.y < H / 2) return false;
     // The innermost left vertex: the notch between the arms.
     const int iR = outline_extreme(g, TL.vector, BL.vector, extreme::max_x);
     if (iR < 0) return false;
     const int Rx = b->frame_points[iR][0], Ry = b->frame_points[iR][1];
     if (std::abs(TL.y + BL.y - 2 * Ry) > H + 3 || Rx <= TL.x || Rx <= BL.x) return false;
     const int d1 = frame_max_deviation(b, TL.vector, iR), d2 = frame_max_deviation(b, iR, BL.vector);
-    if (d1 < 0 || d2 < 0 || d1 > 65536 || d2 > 65536) return false;
+    if (d1 < 0 || d2 < 0 || d1 > BOW_QUARTER || d2 > BOW_QUARTER) return false;
     // The tip: the rightmost vertex on the way back from the bottom left.
     const int iT = outline_extreme(g, BL.vector, TL.vector, extreme::max_x);
     if (iT < 0) return false;
@@ -44,13 +44,13 @@ bool greater(const glyph_view& g) {
     if (Tx <= TL.x || Tx <= BL.x || std::abs(2 * Ty - b->y0 - b->y1) > (H + 3) / 4 * 2) return false;
     const int d3 = frame_max_deviation(b, BL.vector, iT);
     const int d4 = frame_max_deviation(b, iT, TL.vector);
-    if (d3 < 0 || d4 < 0 || d3 > 65536 || d4 > 65536) return false;
+    if (d3 < 0 || d4 < 0 || d3 > BOW_QUARTER || d4 > BOW_QUARTER) return false;
     // Both arms are thin strokes: the rows a quarter from the top and the
     // bottom cross once.
     if (g.cross_row(H / 4) != 1 || g.cross_row(H - 1 - H / 4) != 1) return false;
     int w = 99;
     if (2 * Rx - TL.x - BL.x >= W) w += 1;
-    w -= 100 * d1 / 1048576 + 100 * d2 / 1048576 + 100 * (d3 > d4 ? d3 : d4) / 1048576;
+    w -= 100 * d1 / BOW_BOX + 100 * d2 / BOW_BOX + 100 * (d3 > d4 ? d3 : d4) / BOW_BOX;
     if (ctx.descends) w = penalise(w, 98);
     if (ctx.ascends) w = penalise(w, 99);
     g.out.add('>', w);

@@ -19,8 +19,8 @@ int stretch_grade(const box* b, int from, int turn, int to) {
     const int d2 = frame_max_deviation(b, turn, to);
     if (d1 < 0 || d2 < 0) return -1;
     const int d = d1 > d2 ? d1 : d2;
-    if (d <= 65536) return 0;
-    if (d <= 116281) return 1;
+    if (d <= BOW_QUARTER) return 0;
+    if (d <= BOW_THIRD) return 1;
     return -1;
 }
 
@@ -56,7 +56,7 @@ std::uint16_t rule_N(const rule_context& ctx) {
     // Straight outer sides of both stems.
     const int left = frame_max_deviation(b, TL.vector, BL.vector);
     const int right = frame_max_deviation(b, BR.vector, TR.vector);
-    if (left < 0 || left > 131072 || right < 0 || right > 131072) return b->c;
+    if (left < 0 || left > BOW_QUARTER_DIAGONAL || right < 0 || right > BOW_QUARTER_DIAGONAL) return b->c;
 
     // Upper turning point: where the diagonal leaves the inner side of the
     // left stem, high up and on the left.

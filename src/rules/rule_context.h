@@ -19,6 +19,15 @@ struct corner {
     int vector;  // index into the box's frame_points
 };
 
+// Limits on corner::dist, the squared distance of the vector from its box
+// corner with the box's width and height each counting 128.  A limit twice
+// a square is that share of the box's diagonal.
+constexpr int CORNER_EIGHTH = 16 * 16;                // 1/8 of the box
+constexpr int CORNER_EIGHTH_DIAGONAL = 2 * 16 * 16;   // 1/8 of its diagonal
+constexpr int CORNER_QUARTER = 32 * 32;               // 1/4 of the box
+constexpr int CORNER_QUARTER_DIAGONAL = 2 * 32 * 32;  // 1/4 of its diagonal, about 1/3 of the box
+constexpr int CORNER_DIAGONAL = 2 * 128 * 128;        // the whole diagonal: farther than any vector
+
 // Corner order in rule_context::corners.
 constexpr int TOP_LEFT = 0;
 constexpr int BOTTOM_LEFT = 1;

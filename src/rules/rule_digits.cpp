@@ -159,10 +159,12 @@ bool digit_2(const glyph_view& g) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 4 || 3 * W < H || g.holes() != 0) return false;
-    if (g.bl().dist > 512 || g.br().dist > 1024 || g.tl().dist > 2048 || g.tr().dist > 2048) return false;
+    if (g.bl().dist > CORNER_EIGHTH_DIAGONAL || g.br().dist > CORNER_QUARTER || g.tl().dist > CORNER_QUARTER_DIAGONAL ||
+        g.tr().dist > CORNER_QUARTER_DIAGONAL)
+        return false;
     const int dev = frame_max_deviation(b, g.bl().vector, g.br().vector);
-    if (dev < 0 || dev > 131072) return false;
-    int w = dev > 65536 ? 97 : 100;
+    if (dev < 0 || dev > BOW_QUARTER_DIAGONAL) return false;
+    int w = dev > BOW_QUARTER ? 97 : 100;
     // The bottom bar: a row near the bottom spanning the width.
     bool bar = false;
     for (int y = H - 1 - H / 8; y < H && !bar; y++)
@@ -248,7 +250,7 @@ void digit_4(const glyph_view& g) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 4 || 3 * W < H || g.holes() > 1) return;
-    if (g.bl().dist <= 255) return;
+    if (g.bl().dist < CORNER_EIGHTH) return;
     // The crossbar: the widest row in the lower part.
     int bar = -1, bl = 0, blen = 0;
     for (int y = H / 2; y <= H - 1 - H / 16; y++) {
@@ -277,10 +279,10 @@ void digit_4(const glyph_view& g) {
     if (top < 0 || left < 0) return;
     const int d1 = frame_max_deviation(b, top, left);
     const int d2 = frame_max_deviation(b, g.br().vector, g.tr().vector);
-    if (d1 < 0 || d2 < 0 || d2 > 131072) return;
-    int w = d2 > 65536 ? 97 : 100;
-    if (d1 > 131072) return;
-    if (d1 > 65536) w = penalise(w, 98);
+    if (d1 < 0 || d2 < 0 || d2 > BOW_QUARTER_DIAGONAL) return;
+    int w = d2 > BOW_QUARTER ? 97 : 100;
+    if (d1 > BOW_QUARTER_DIAGONAL) return;
+    if (d1 > BOW_QUARTER) w = penalise(w, 98);
     if (g.ctx.descends) w = penalise(w, 98);
     g.out.add('4', g.ctx.ascends ? w : penalise(w, 99));
 }
@@ -379,7 +381,7 @@ void digit_9(const glyph_view& g) {
     // stem there).
     if (g.rm(0) < max2(1, W / 8) || g.lm(0) < max2(1, W / 8)) return;
     // The right side is round at the top (a q or g has a stem there).
-    if (g.rm(H / 10) <= g.rm(H / 2) + W / 16 && g.tr().dist < 256) return;
+    if (g.rm(H / 10) <= g.rm(H / 2) + W / 16 && g.tr().dist < CORNER_EIGHTH) return;
     int w = 100;
     if (g.holes() == 2) w = penalise(w, 95);
     if (!g.ctx.ascends && b->m1 < b->m2) w = penalise(w, 95);

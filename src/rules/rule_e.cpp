@@ -126,10 +126,10 @@ void capital_e(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (W < 5 || H < 5 || g.holes() > 1) return;
     for (const corner& c : ctx.corners)
-        if (c.dist > 1024) return;
+        if (c.dist > CORNER_QUARTER) return;
     // The stem: straight along the left edge of the outline.
     const int stem = frame_max_deviation(b, g.tl().vector, g.bl().vector);
-    if (stem < 0 || stem > 65536) return;
+    if (stem < 0 || stem > BOW_QUARTER) return;
 
     // The top and bottom arms reach out to the right at the top and the
     // bottom rows.

@@ -11,7 +11,7 @@ std::uint16_t rule_f(const rule_context& ctx) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 5 || W < 3 || g.holes() > 1) return b->c;
-    if (g.tr().dist > 1024 || g.tl().dist > 2048) return b->c;
+    if (g.tr().dist > CORNER_QUARTER || g.tl().dist > CORNER_QUARTER_DIAGONAL) return b->c;
 
     // The stem below the crossbar: one stroke in the left part of the box.
     const int ys = 3 * H / 4;

@@ -13,8 +13,8 @@ std::uint16_t rule_h(const rule_context& ctx) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 3 || g.holes() > 1) return b->c;
-    if (g.tr().dist <= 511) return b->c;
-    if (g.tl().dist > 1024 || g.bl().dist > 1024 || g.br().dist > 1024) return b->c;
+    if (g.tr().dist < CORNER_EIGHTH_DIAGONAL) return b->c;
+    if (g.tl().dist > CORNER_QUARTER || g.bl().dist > CORNER_QUARTER || g.br().dist > CORNER_QUARTER) return b->c;
     if (g.holes() == 1 && 2 * g.ctx.holes.hole[0].y0 < H) return b->c;
 
     // The ascender: the upper rows hold only the stem, in the left half.

@@ -170,7 +170,7 @@ void capital_i(const glyph_view& g) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || 4 * W > 3 * H || g.holes() != 0 || b->dots) return;
-    if (g.tr().dist > 2048) return;
+    if (g.tr().dist > CORNER_QUARTER_DIAGONAL) return;
     for (int y = 0; y < H; y++)
         if (!g.ink(0, g.dx, y, y)) return;  // a dot over a stem is an i
     const int ym = H / 2;
@@ -210,7 +210,7 @@ void capital_j(const glyph_view& g) {
     const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.holes() != 0) return;
-    if (g.tr().dist > 2048 || g.br().dist > 2048) return;
+    if (g.tr().dist > CORNER_QUARTER_DIAGONAL || g.br().dist > CORNER_QUARTER_DIAGONAL) return;
     // The stem on the right: upper rows one stroke in the right part.
     for (int y = H / 8; y <= H / 2; y++) {
         if (g.cross_row(y) != 1) return;
@@ -233,9 +233,9 @@ void capital_j(const glyph_view& g) {
     // The foot of the stem is one curved stroke: the outline from the
     // bottom right corner up to the top right is straight.
     const int right = frame_max_deviation(b, g.br().vector, g.tr().vector);
-    if (right < 0 || right > 131072) return;
+    if (right < 0 || right > BOW_QUARTER_DIAGONAL) return;
     int w = 100;
-    if (right > 65536) w = penalise(w, 97);
+    if (right > BOW_QUARTER) w = penalise(w, 97);
     if (g.cross_row(H - 1 - H / 4) != 1 && g.cross_row(H - 1 - H / 4) != 2) return;
     if (!ctx.ascends) w = penalise(w, 99);
     if (ctx.descends) w = penalise(w, 98);

@@ -24,7 +24,7 @@ void find_corners(rule_context& ctx) {
     const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
     const int cx[4] = {b->x0, b->x0, b->x1, b->x1};
     const int cy[4] = {b->y0, b->y1, b->y1, b->y0};
-    for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, 32768, 0};
+    for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, CORNER_DIAGONAL, 0};
     if (b->num_frames <= 0) return;
     const int end = b->frame_end[0];
     for (int k = 0; k < end && k < MAX_FRAME_VECTORS; k++) {

@@ -42,7 +42,7 @@ std::uint16_t rule_x(const rule_context& ctx) {
     const int path[9] = {TL.vector, iB, BL.vector, iHn, BR.vector, iP, TR.vector, iY, TL.vector};
     for (int i = 0; i < 8; i++) {
         const int d = frame_max_deviation(b, path[i], path[i + 1]);
-        if (d < 0 || d > 131072) return b->c;
+        if (d < 0 || d > BOW_QUARTER_DIAGONAL) return b->c;
     }
 
     int w = 99;
