@@ -31,6 +31,6 @@ std::uint16_t rule_b(const rule_context& ctx) {
     if (g.page_holes(g.x0, g.x1, g.y0 + H / 4, g.y1) != 1) return g.b->c;
     if (g.rm(dy, outside::white) < g.rm(dy - H / 8, outside::white)) return g.b->c;
     if (!ctx.ascends) w = penalise(w, 99);
-    if (ctx.descends) w = w * 99 / 100;
+    if (ctx.descends) w = penalise(w, 99);
     return report(g, 'b', w);
 }

@@ -99,9 +99,9 @@ std::uint16_t rule_o(const rule_context& ctx) {
         return report(g, narrow ? 'O' : '0', std::min(w, 99));
     }
     if (!ctx.ascends && g.y0 < b->m2) {
-        report(g, 'O', w * 98 / 100);
-        report(g, '0', w * 98 / 100);
+        report(g, 'O', penalise(w, 98));
+        report(g, '0', penalise(w, 98));
     }
     report(g, 'o', w);
-    return report(g, '0', w * 98 / 100);
+    return report(g, '0', penalise(w, 98));
 }

@@ -49,7 +49,7 @@ bool capital_t(const rule_context& ctx, const glyph_view& g) {
     if (g.lm(dy) <= W / 8) w = penalise(w, 99);
     const int centre2 = 2 * g.lm(H / 2) + g.sw(H / 2);  // twice the stem's centre
     if (centre2 < dx - W / 8) {
-        g.out.add('T', w * 95 / 100);
+        g.out.add('T', penalise(w, 95));
         return false;
     }
     g.out.add('T', w);

@@ -48,9 +48,9 @@ std::uint16_t rule_x(const rule_context& ctx) {
     int w = 99;
     if (Bx > TL.x) w += 1;
     if (Bx - b->x0 < W / 4) w -= 1;
-    if (Px == BR.x) w = w * 99 / 100;
-    if (b->x0 + W - Px < W / 4) w = w * 99 / 100;
-    if (ctx.descends) w = w * 99 / 100;
+    if (Px == BR.x) w = penalise(w, 99);
+    if (b->x0 + W - Px < W / 4) w = penalise(w, 99);
+    if (ctx.descends) w = penalise(w, 99);
     g.out.add(ctx.ascends ? 'X' : 'x', w);
     return b->c;
 }
