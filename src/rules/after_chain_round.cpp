@@ -85,7 +85,7 @@ bool rule_o_stroke(const rule_context& ctx) {
     // the way, and the holes lie on either side of it.
     const int share = line_other_share(g.x0 + W / 6, g.y1 - H / 6, g.x1 - W / 6, g.y0 + H / 6, g.page, g.thr, 100);
     if (share < 80) return false;
-    if (line_crossings(g.x0, g.x1, g.y0, g.y1, g.page, g.thr) < 3) return false;
+    if (g.page_cross(g.x0, g.y0, g.x1, g.y1) < 3) return false;
     if (g.cross_col(W / 2) != 3 && g.cross_col(W / 2 - 1) != 3) return false;
     if (g.lm(0, outside::white) <= W / 8 && g.lm(1, outside::white) <= W / 8) return false;  // a round top left
     const hole_entry& a = ctx.holes.hole[0];

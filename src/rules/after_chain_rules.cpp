@@ -51,13 +51,13 @@ bool rule_ff_ligature(const rule_context& ctx) {
     const int foot = dy - H / 8;
     const int l0 = g.lm(bar_end + 1, outside::white);
     const int s0 = l0 + g.sw(bar_end + 1);
-    const int l1 = s0 + run_length(g.img, s0, bar_end + 1, W, g.thr, WHITE, RIGHT);
+    const int l1 = s0 + g.run(s0, bar_end + 1, WHITE, RIGHT, W);
     if (l1 < W / 3 || l0 > W / 4) return false;
     for (int y = bar_end + 1; y <= dy - H / 16; y++) {
         if (g.cross_row(y) != 2) return false;
         if (y > foot) continue;
         const int l = g.lm(y, outside::white), s = l + g.sw(y);
-        const int r = s + run_length(g.img, s, y, W, g.thr, WHITE, RIGHT);
+        const int r = s + g.run(s, y, WHITE, RIGHT, W);
         if (std::abs(l - l0) > 1 + W / 32 || std::abs(r - l1) > 1 + W / 32) return false;
         if (g.sw(y) > W / 3) return false;
     }
@@ -199,7 +199,7 @@ bool rule_percent(const rule_context& ctx) {
     const int W = g.W, H = g.H;
     if (W <= 5 || H < 8 || ctx.holes.num > 2) return false;
     if (g.cross_row(g.dy - H / 4) != 3 && g.cross_row(g.dy - H / 8) != 3) return false;
-    if (line_crossings(g.x0, g.x1, g.y1, g.y0, g.page, g.thr) > 3) return false;  // along the slash
+    if (g.page_cross(g.x0, g.y1, g.x1, g.y0) > 3) return false;  // along the slash
     if (W >= 8 && H >= 13) {
         if (g.page_holes(g.x0, g.x1, g.y0, g.y0 + H / 2) != 1) return false;
         if (g.page_holes(g.x0 + W / 3, g.x1, g.y0 + H / 2, g.y1) != 1) return false;
@@ -207,7 +207,7 @@ bool rule_percent(const rule_context& ctx) {
     }
     for (int x = 0; x <= g.dx; x++)
         if (!g.any_white(x, x, H / 8, g.dy - H / 8)) return false;
-    int w = line_crossings(g.x0, g.x1, g.y0, g.y1, g.page, g.thr) == 5 ? 100 : 99;
+    int w = g.page_cross(g.x0, g.y0, g.x1, g.y1) == 5 ? 100 : 99;
     if (W < 8 || H < 13) w = penalise(w, 98);
     if (!g.ink(g.dx - W / 8, g.dx, 0, H / 8)) w = penalise(w, 96);  // the slash's upper end
     if (!g.ink(0, W / 8, g.dy - H / 8, g.dy)) w = penalise(w, 96);  // and its lower end

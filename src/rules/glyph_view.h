@@ -122,6 +122,10 @@ struct glyph_view {
     bool page_white(int xa, int xb, int ya, int yb) const {
         return rect_colours(xa, xb, ya, yb, page, thr, ANY_WHITE) == ANY_WHITE;
     }
+    int page_run(int x, int y, int colour, int dir, int max_len) const {
+        return run_length(page, x, y, max_len, thr, colour, dir);
+    }
+    int page_cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, page, thr); }
     int page_cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, page, thr); }
     int page_cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, page, thr); }
     // The holes counted over a page rectangle.

@@ -158,8 +158,7 @@ punctuation_verdict rule_comma(const rule_context& ctx) {
         if (s.page_rm(s.y1, s.dx) < s.W / 2) w = penalise(w, 98);
         const int b = s.H > 5 ? 1 : 0;
         const int far = (s.W + 1) / 2;
-        if (run_length(s.page, s.x0, s.y1 - b, s.dx, s.thr, WHITE, LEFT) > far &&
-            run_length(s.page, s.x0, s.y1, s.dx, s.thr, WHITE, LEFT) > far)
+        if (s.page_run(s.x0, s.y1 - b, WHITE, LEFT, s.dx) > far && s.page_run(s.x0, s.y1, WHITE, LEFT, s.dx) > far)
             w = penalise(w, 96);
     }
     if (s.b->dots == 1) {

@@ -70,9 +70,7 @@ int c_shape(const glyph_view& g, bool& capital_g) {
     if (ctx.ascends && H > 16 && 3 * W < H && 2 * mid >= g.lm(dy - H / 16, outside::white) && g.cross_row(H / 4) <= 1)
         return 0;
 
-    if (H > 15 && W > 7 && open - g.y0 > 9 * H / 16 &&
-        run_length(g.img, 5 * W / 8, open - g.y0, H, g.thr, WHITE, DOWN) > H / 4)
-    {
+    if (H > 15 && W > 7 && open - g.y0 > 9 * H / 16 && g.run(5 * W / 8, open - g.y0, WHITE, DOWN, H) > H / 4) {
         capital_g = true;
         return 90;
     }

@@ -32,9 +32,9 @@ std::uint16_t rule_B(const rule_context& ctx) {
     // bar and through the lower bowl; its top white row is where the bowls
     // meet (that row still crosses the stem and the right side).
     int y = dy;
-    y -= run_length(g.img, xc, y, H, g.thr, WHITE, UP);
-    y -= run_length(g.img, xc, y, H, g.thr, BLACK, UP);
-    y -= run_length(g.img, xc, y, H, g.thr, WHITE, UP);
+    y -= g.run(xc, y, WHITE, UP, H);
+    y -= g.run(xc, y, BLACK, UP, H);
+    y -= g.run(xc, y, WHITE, UP, H);
     const int waist = y + 1;
     if (waist < 3 * H / 8) return g.b->c;
     // The stem runs straight past the waist (an 8 narrows there).

@@ -70,7 +70,7 @@ std::uint16_t rule_o(const rule_context& ctx) {
     int c = 0, best = 2 * H + 1;
     for (int j = 0; j <= dx; j++) {
         const int white = g.bm(j, outside::white);
-        const int black = white >= H ? 0 : run_length(g.img, j, dy - white, H, g.thr, BLACK, UP);
+        const int black = white >= H ? 0 : g.run(j, dy - white, BLACK, UP, H);
         if (white + black <= best) best = white + black, c = j;
     }
     const int band_top = dy - best;
