@@ -45,8 +45,7 @@ std::uint16_t rule_H(const rule_context& ctx) {
     const int r4 = g.rm(H / 4), r2 = g.rm(H / 2);
     if (r4 > W / 2 || r2 < r4 - W / 4 || r2 > r4 + W / 8) return g.b->c;
     if (std::abs(r4 + g.rm(dy - H / 4) - 2 * r2) > W / 16 + 1) return g.b->c;
-    if (line_crossings(0, dx, 0, dy, g.img, g.thr) <= 1 || line_crossings(0, dx, dy, 0, g.img, g.thr) <= 1)
-        return g.b->c;
+    if (g.cross(0, 0, dx, dy) <= 1 || g.cross(0, dy, dx, 0) <= 1) return g.b->c;
     int w = 100;
     if (W <= 9) {
         const int wider = g.sw(1) - g.sw(H / 4);

@@ -29,14 +29,12 @@ int dot_gap(const glyph_view& g) {
 // A dot on the page right above the box: the row over the box is white
 // across the stem, and within half the box height above it lies ink.
 bool dot_above(const glyph_view& g) {
-    const box* b = g.b;
-    pix* page = b->image;
-    if (!page) return false;
-    const int x0 = b->x0, x1 = b->x1, y0 = b->y0;
-    if (rect_colours(x0, x1, y0 - 1, y0 - 1, page, g.thr, ANY_BLACK) == ANY_BLACK) return false;
+    if (!g.page) return false;
+    const int x0 = g.x0, x1 = g.x1, y0 = g.y0;
+    if (g.page_ink(x0, x1, y0 - 1, y0 - 1)) return false;
     const int reach = g.H / 2 > 2 ? g.H / 2 : 2;
     const int spread = g.W / 2 + 1;
-    return rect_colours(x0 - spread, x1 + spread, y0 - reach, y0 - 2, page, g.thr, ANY_BLACK) == ANY_BLACK;
+    return g.page_ink(x0 - spread, x1 + spread, y0 - reach, y0 - 2);
 }
 
 // The stem under the gap: every row from the first ink under the gap to

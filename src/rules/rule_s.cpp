@@ -12,8 +12,7 @@ std::uint16_t rule_s(const rule_context& ctx) {
     const glyph_view g(ctx);
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
-    if (H > 4 && g.cross_col(W / 2) != 3 && line_crossings(5 * W / 8, 3 * W / 8, 0, dy, g.img, g.thr) != 3)
-        return g.b->c;
+    if (H > 4 && g.cross_col(W / 2) != 3 && g.cross(5 * W / 8, 0, 3 * W / 8, dy) != 3) return g.b->c;
     if (g.cross_row(H / 2) != 1 && g.cross_row(H / 2 - 1) != 1) return g.b->c;
     const int l4 = g.lm(H / 4);
     if (l4 > 3 * W / 8 || l4 + g.sw(H / 4) > 5 * W / 8) return g.b->c;
