@@ -10,21 +10,21 @@ using namespace bowl;
 
 namespace {
 
-bool tall(const glyph& g) {
+bool tall(const glyph_view& g) {
     const box* b = g.b;
     return 2 * g.y0 <= b->m1 + b->m2 || g.ctx.ascends;
 }
 
 // The width of the ink of a box-image row.
-int ink_width(const glyph& g, int y) {
-    const int l = lm(g, y);
-    return l >= g.W ? 0 : g.W - l - rm(g, y);
+int ink_width(const glyph_view& g, int y) {
+    const int l = g.lm(y, outside::white);
+    return l >= g.W ? 0 : g.W - l - g.rm(y, outside::white);
 }
 
 }  // namespace
 
 bool rule_c_cedilla(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H;
     if (W < 4 || H < 8) return false;
     // The cedilla: a thin neck below the C's lower arm, and its hook
@@ -41,12 +41,12 @@ bool rule_c_cedilla(const rule_context& ctx) {
     if (g.dy - top < H / 8 || top <= H / 2) return false;
     // Everything below the C hangs from its middle.
     for (int y = top + 1; y <= g.dy; y++)
-        if (ink_width(g, y) > 0 && (lm(g, y) < W / 8 || rm(g, y) < W / 8)) return false;
+        if (ink_width(g, y) > 0 && (g.lm(y, outside::white) < W / 8 || g.rm(y, outside::white) < W / 8)) return false;
     // Nothing sticks out above the C: its top arc is wide at once.
     int top_width = 0;
     for (int y = 0; y <= H / 16 + 1; y++) top_width = std::max(top_width, ink_width(g, y));
     if (top_width < W / 3) return false;
-    glyph c = g;
+    glyph_view c = g;
     c.H = top + 1, c.dy = top, c.y1 = g.y0 + top;
     bool capital_g = false;
     const int w = c_shape(c, capital_g);
@@ -56,36 +56,38 @@ bool rule_c_cedilla(const rule_context& ctx) {
 }
 
 bool rule_omega(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H, dy = g.dy;
     if (W < 6 || H < 6 || ctx.holes.num != 0) return false;
     // A round top: the first row meets it once (the next may already show
     // both sides of a thin top at low resolution).
-    if (row_cross(g, 0) != 1 || row_cross(g, 1) > 2) return false;
-    if (lm(g, 0) <= W / 4 || rm(g, 0) <= W / 4) return false;  // the top is round
-    if (row_cross(g, dy) != 2) return false;
-    if (col_cross(g, 0, H / 3, 2 * H / 3) != 1 && col_cross(g, 1, H / 3, 2 * H / 3) != 1) return false;
-    if (col_cross(g, g.dx, H / 3, 2 * H / 3) != 1 && col_cross(g, g.dx - 1, H / 3, 2 * H / 3) != 1) return false;
+    if (g.cross_row(0) != 1 || g.cross_row(1) > 2) return false;
+    if (g.lm(0, outside::white) <= W / 4 || g.rm(0, outside::white) <= W / 4) return false;  // the top is round
+    if (g.cross_row(dy) != 2) return false;
+    if (g.cross_col(0, H / 3, 2 * H / 3) != 1 && g.cross_col(1, H / 3, 2 * H / 3) != 1) return false;
+    if (g.cross_col(g.dx, H / 3, 2 * H / 3) != 1 && g.cross_col(g.dx - 1, H / 3, 2 * H / 3) != 1) return false;
     // Open at the bottom in the middle, the feet flaring outward.
-    if (box_black(g, W / 2, W / 2, dy - H / 4, dy)) return false;
-    if (lm(g, dy) >= lm(g, dy - H / 4) || rm(g, dy) >= rm(g, dy - H / 4)) return false;
+    if (g.ink(W / 2, W / 2, dy - H / 4, dy)) return false;
+    if (g.lm(dy, outside::white) >= g.lm(dy - H / 4, outside::white) ||
+        g.rm(dy, outside::white) >= g.rm(dy - H / 4, outside::white))
+        return false;
     report(g, 0x3A9, tall(g) ? 99 : 59);
     return true;
 }
 
 bool rule_o_stroke(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H;
     if (W < 6 || H < 6 || ctx.holes.num != 2) return false;
     // A ring: round on all sides.
-    if (col_cross(g, 0, H / 3, 2 * H / 3) > 1 && col_cross(g, 1, H / 3, 2 * H / 3) > 1) return false;
+    if (g.cross_col(0, H / 3, 2 * H / 3) > 1 && g.cross_col(1, H / 3, 2 * H / 3) > 1) return false;
     // The slash from the lower left to the upper right is ink nearly all
     // the way, and the holes lie on either side of it.
-    const int share = line_other_share(g.x0 + W / 6, g.y1 - H / 6, g.x1 - W / 6, g.y0 + H / 6, g.page, g.t, 100);
+    const int share = line_other_share(g.x0 + W / 6, g.y1 - H / 6, g.x1 - W / 6, g.y0 + H / 6, g.page, g.thr, 100);
     if (share < 80) return false;
-    if (line_crossings(g.x0, g.x1, g.y0, g.y1, g.page, g.t) < 3) return false;
-    if (col_cross(g, W / 2) != 3 && col_cross(g, W / 2 - 1) != 3) return false;
-    if (lm(g, 0) <= W / 8 && lm(g, 1) <= W / 8) return false;  // a round top left
+    if (g.page_cross(g.x0, g.y0, g.x1, g.y1) < 3) return false;
+    if (g.cross_col(W / 2) != 3 && g.cross_col(W / 2 - 1) != 3) return false;
+    if (g.lm(0, outside::white) <= W / 8 && g.lm(1, outside::white) <= W / 8) return false;  // a round top left
     const hole_entry& a = ctx.holes.hole[0];
     const hole_entry& b = ctx.holes.hole[1];
     const bool sides = (a.x0 + a.x1 < b.x0 + b.x1) == (a.y0 + a.y1 < b.y0 + b.y1);
@@ -95,13 +97,13 @@ bool rule_o_stroke(const rule_context& ctx) {
 }
 
 bool rule_cent(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H;
     if (W < 4 || H < 8 || ctx.holes.num > 2) return false;
     // The stroke stands out above and below the c.
     int xs = -1;
     for (int x = W / 3; x <= 2 * W / 3 && xs < 0; x++)
-        if (tm(g, x) <= H / 8 && bm(g, x) <= H / 8) xs = x;
+        if (g.tm(x, outside::white) <= H / 8 && g.bm(x, outside::white) <= H / 8) xs = x;
     if (xs < 0) return false;
     int top = 0;
     while (top < g.dy && ink_width(g, top) < W / 3) top++;
@@ -117,17 +119,20 @@ bool rule_cent(const rule_context& ctx) {
     // The c: its middle row meets the left side and the stroke, its right
     // side is open.
     const int mid = (top + bottom) / 2;
-    if (row_cross(g, mid) > 2 || rm(g, mid) < W / 4) return false;
-    if (lm(g, mid) + W / 8 >= lm(g, top) || lm(g, mid) + W / 8 >= lm(g, bottom)) return false;  // round
-    if (row_cross(g, top) > 2 || row_cross(g, bottom) > 2) return false;
+    if (g.cross_row(mid) > 2 || g.rm(mid, outside::white) < W / 4) return false;
+    if (g.lm(mid, outside::white) + W / 8 >= g.lm(top, outside::white) ||
+        g.lm(mid, outside::white) + W / 8 >= g.lm(bottom, outside::white))
+        return false;  // round
+    if (g.cross_row(top) > 2 || g.cross_row(bottom) > 2) return false;
     // Both arms reach out to the right past the stroke.
-    if (g.dx - rm(g, top) <= xs + W / 8 || g.dx - rm(g, bottom) <= xs + W / 8) return false;
+    if (g.dx - g.rm(top, outside::white) <= xs + W / 8 || g.dx - g.rm(bottom, outside::white) <= xs + W / 8)
+        return false;
     // The stroke runs through the c or, in some faces, shows only above
     // and below it.
-    if (col_cross(g, xs) > 3) return false;
+    if (g.cross_col(xs) > 3) return false;
     int w = 98;
     for (int y = 0; y < top; y++)
-        if (lm(g, y) < W / 4 || rm(g, y) < W / 8) penalty(w, 96);
+        if (g.lm(y, outside::white) < W / 4 || g.rm(y, outside::white) < W / 8) w = penalise(w, 96);
     report(g, 0xA2, w);
     return w == 100;
 }

@@ -9,6 +9,6 @@ namespace bowl {
 
 // The weight the c tests give the glyph, 0 when it is no c; capital_g is
 // set when the opening sits so low that the shape reads as G.
-int c_shape(const glyph& g, bool& capital_g);
+int c_shape(const glyph_view& g, bool& capital_g);
 
 }  // namespace bowl

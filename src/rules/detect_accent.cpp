@@ -9,21 +9,16 @@
 #include <cstdlib>
 
 #include "rules/probes.h"
+#include "rules/shape_codes.h"
 #include "segment/region_count.h"
 
 namespace {
 
-constexpr int WHITE = 0;
-constexpr int BLACK = 1;
-constexpr int DOWN = 2;
-constexpr int RIGHT = 3;
-constexpr int LEFT = 4;
-
 struct page_probe {
     pix* p;
     int thr;
-    bool row(int xa, int xb, int y) const { return rect_colours(xa, xb, y, y, p, thr, 1) == 1; }
-    bool column(int x, int ya, int yb) const { return rect_colours(x, x, ya, yb, p, thr, 1) == 1; }
+    bool row(int xa, int xb, int y) const { return rect_colours(xa, xb, y, y, p, thr, ANY_BLACK) == ANY_BLACK; }
+    bool column(int x, int ya, int yb) const { return rect_colours(x, x, ya, yb, p, thr, ANY_BLACK) == ANY_BLACK; }
     bool black(int x, int y) const { return read_pixel(p, x, y) < thr; }
 };
 
@@ -46,7 +41,7 @@ std::uint16_t classify(const page_probe& pg, const mark& k, int W) {
     // The acute leans to the right at its top, the grave to the left; a
     // macron is a solid bar much wider than high.
     if ((lm(J) - rm(J)) + 1 < lm(y0) - rm(y0)) mod = ACUTE_ACCENT;
-    if (count >= 3 * d && rect_colours(u, v, y0, J, pg.p, pg.thr, 2) == 0) mod = MACRON;
+    if (count >= 3 * d && rect_colours(u, v, y0, J, pg.p, pg.thr, ANY_WHITE) == 0) mod = MACRON;
     if (lm(y0) - rm(y0) < lm(J) - rm(J) - 1) mod = GRAVE_ACCENT;
 
     if (L < 2 * d + 2 && d < 2 * count + 4) {
@@ -165,7 +160,7 @@ int detect_accent(box* b, int threshold, int mode, std::uint16_t* modifier) {
         return 0;
     }
 
-    const bool any_ink = rect_colours(u, x1 + 1, y0, t, pg.p, threshold, 1) != 0;
+    const bool any_ink = rect_colours(u, x1 + 1, y0, t, pg.p, threshold, ANY_BLACK) != 0;
     const bool joined = (pg.column(u, y0, t) && pg.column(u - 1, y0, t)) ||
                         (pg.column(v, y0, t) && pg.column(v + 1, y0, t));
     if (!any_ink || joined) {

@@ -39,10 +39,10 @@ void widest_run(const glyph_view& g, int y, int& start, int& length) {
     start = 0;
     length = 0;
     for (int x = 0; x < g.W;) {
-        const int white = g.run(x, y, 0, 3);
+        const int white = g.run(x, y, WHITE, RIGHT);
         x += white;
         if (x >= g.W) break;
-        const int black = g.run(x, y, 1, 3);
+        const int black = g.run(x, y, BLACK, RIGHT);
         if (black > length) {
             start = x;
             length = black;

@@ -1,72 +1,12 @@
-// Measures shared by the outline-based members of the rule family and the
-// digit rules: the box's size, white margins, stroke widths and crossings
-// on the private box image, and walks along the outer outline between
-// two of its vectors (extreme vertices, straightness).
+// Measures of the outline-based members of the rule family and the digit
+// rules beyond the glyph view: the widest run of a row, and walks along the
+// outer outline between two of its vectors (extreme vertices, steps).
 #pragma once
 
 #include <cstdlib>
 #include <initializer_list>
 
-#include "rules/probes.h"
-#include "rules/rule_context.h"
-
-struct glyph_view {
-    const rule_context& ctx;
-    box* b;
-    pix* im;  // the box image, box coordinates
-    int thr;
-    int W, H, dx, dy;
-
-    explicit glyph_view(const rule_context& c)
-        : ctx(c),
-          b(c.box),
-          im(c.box_image),
-          thr(c.threshold),
-          W(c.box->x1 - c.box->x0 + 1),
-          H(c.box->y1 - c.box->y0 + 1),
-          dx(W - 1),
-          dy(H - 1) {}
-
-    bool black(int x, int y) const { return run_length(im, x, y, 1, thr, 1, 3) > 0; }
-    // White margin of row y from the left / right, of column x from the top / bottom.
-    int lm(int y) const { return run_length(im, 0, y, W, thr, 0, 3); }
-    int rm(int y) const { return run_length(im, dx, y, W, thr, 0, 4); }
-    int tm(int x) const { return run_length(im, x, 0, H, thr, 0, 2); }
-    int bm(int x) const { return run_length(im, x, dy, H, thr, 0, 1); }
-    // Width of the first black run of row y.
-    int sw(int y) const { return run_length(im, lm(y), y, W, thr, 1, 3); }
-    // Runs from a point: colour 0 white, 1 black; direction 1 up 2 down 3 right 4 left.
-    int run(int x, int y, int colour, int dir) const {
-        return run_length(im, x, y, (dir <= 2) ? H : W, thr, colour, dir);
-    }
-    int cross_row(int y) const { return line_crossings(0, dx, y, y, im, thr); }
-    int cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, im, thr); }
-    int cross_col(int x) const { return line_crossings(x, x, 0, dy, im, thr); }
-    int cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, im, thr); }
-    int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, im, thr); }
-    // Any black pixel in the rectangle (box coordinates, inclusive).
-    bool ink(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, im, thr, 1) == 1; }
-
-    int holes() const { return ctx.holes.num; }
-    const corner& tl() const { return ctx.corners[TOP_LEFT]; }
-    const corner& bl() const { return ctx.corners[BOTTOM_LEFT]; }
-    const corner& br() const { return ctx.corners[BOTTOM_RIGHT]; }
-    const corner& tr() const { return ctx.corners[TOP_RIGHT]; }
-    // The gate of the members drawn between their four corners: every box
-    // corner has an outline vector within about a third of the box size,
-    // and those vectors span at least half the box across and down.
-    bool spanned_by_corners() const {
-        for (const corner& c : ctx.corners)
-            if (c.dist > 2048) return false;
-        const corner &TL = tl(), &BL = bl(), &BR = br(), &TR = tr();
-        return TR.x - TL.x >= W / 2 && BR.x - BL.x >= W / 2 && BL.y - TL.y >= H / 2 && BR.y - TR.y >= H / 2;
-    }
-    // Number of vectors of the outer outline (0 without outline).
-    int outer() const { return b->num_frames > 0 ? b->frame_end[0] : 0; }
-    // Box coordinates of vector k.
-    int vx(int k) const { return b->frame_points[k][0] - b->x0; }
-    int vy(int k) const { return b->frame_points[k][1] - b->y0; }
-};
+#include "rules/glyph_view.h"
 
 // Start and length of the widest black run of box row y (length 0 when
 // the row is white).
@@ -86,6 +26,3 @@ int outline_steps(const glyph_view& g, int i0, int i1);
 // Box rows (from the top) of the holes: true when some hole of the box
 // lies wholly in rows ya..yb.
 bool hole_within(const glyph_view& g, int xa, int xb, int ya, int yb);
-
-// w × p / 100 in integers: the penalty every rule applies.
-constexpr int penalise(int w, int percent) { return w * percent / 100; }

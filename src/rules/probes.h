@@ -1,7 +1,8 @@
 // Shape probes: the shared vocabulary of the recognition rules and of
 // several layout and cleanup passes.  Colour 0 = white, 1 = black;
-// directions 1 up, 2 down, 3 right, 4 left.  A pixel is black when its
-// value is below the threshold, so everything outside the image is white.
+// directions 1 up, 2 down, 3 right, 4 left (rules/shape_codes.h names
+// them).  A pixel is black when its value is below the threshold, so
+// everything outside the image is white.
 // The probes only read pixels and never allocate.
 #pragma once
 

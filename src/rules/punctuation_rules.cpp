@@ -10,91 +10,61 @@
 
 #include "pgm2asc/alternatives.h"
 #include "rules/detect_accent.h"
-#include "rules/probes.h"
+#include "rules/glyph_view.h"
 
 namespace {
 
-constexpr int WHITE = 0;
-constexpr int RIGHT = 3;
-constexpr int LEFT = 4;
-
-// The box under test with its measures, read once per rule.
-struct shape {
-    box* b;
-    pix* page;
-    pix* own;  // the private box image
-    int thr;
-    int x0, x1, y0, y1, W, H, dx, dy;
-    int m1, m2, m3, m4;
-
-    explicit shape(const rule_context& ctx)
-        : b(ctx.box), page(ctx.box->image), own(ctx.box_image), thr(ctx.threshold),
-          x0(b->x0), x1(b->x1), y0(b->y0), y1(b->y1),
-          W(b->x1 - b->x0 + 1), H(b->y1 - b->y0 + 1), dx(W - 1), dy(H - 1),
-          m1(b->m1), m2(b->m2), m3(b->m3), m4(b->m4) {}
-
-    // Left and right white margins of page row y, at most max_len.
-    int lm(int y, int max_len) const { return run_length(page, x0, y, max_len, thr, WHITE, RIGHT); }
-    int rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
-    // Strokes crossed by page row y over the box width.
-    int cross(int y) const { return line_crossings(x0, x1, y, y, page, thr); }
-    bool black_in(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, page, thr, 1) != 0; }
-    bool white_in(int xa, int xb, int ya, int yb) const { return rect_colours(xa, xb, ya, yb, page, thr, 2) != 0; }
-};
-
-int pct(int w, int p) { return w * p / 100; }
-
-punctuation_verdict added(box* b, std::uint16_t code, int w, bool ends = false) {
-    setac(b, code, w);
+punctuation_verdict added(const glyph_view& s, std::uint16_t code, int w, bool ends = false) {
+    s.out.add(code, w);
     return {code, ends};
 }
 
 // True when page row y of the box is white over the column band xa..xb.
-bool band_empty(const shape& s, int xa, int xb, int y) { return !s.black_in(xa, xb, y, y); }
+bool band_empty(const glyph_view& s, int xa, int xb, int y) { return !s.page_ink(xa, xb, y, y); }
 
 }  // namespace
 
 // A solid bar low in the x-height band: hyphen, or underscore on the base
 // line; a bar that carries a merged dot is taken for an equals sign.
 punctuation_verdict rule_dash(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(2 * s.H < s.m3 - s.m2 && 4 * s.H <= 3 * s.W && s.W > 2)) return {};
     const int b = s.H > 2 ? 1 : 0;
-    if (s.white_in(s.x0 + 1 + s.W / 8, s.x1 - 1 - s.W / 8, s.y0 + b + s.H / 8, s.y1 - b - s.H / 8)) return {};
+    if (s.page_white(s.x0 + 1 + s.W / 8, s.x1 - 1 - s.W / 8, s.y0 + b + s.H / 8, s.y1 - b - s.H / 8)) return {};
     if (s.b->dots != 0) {
         // The other bar was split off as a macron above: the bar left is
         // the lower one, and setac composes it with the macron into '='
         // (adding '=' itself would compose into the identity sign).
-        if (s.b->mod == MACRON) return added(s.b, '-', 97);
-        return added(s.b, '=', 97);
+        if (s.b->mod == MACRON) return added(s, '-', 97);
+        return added(s, '=', 97);
     }
     int w = s.W > 2 * s.H ? 100 : 98;
-    if (s.W <= 3 * s.H) w = pct(w, 99);
-    if (s.m4 == 0) return added(s.b, '-', pct(w, 96));
-    if (s.y1 < s.m3) return added(s.b, '-', w, w == 100);
-    if (s.W < 2 * s.H) w = pct(w, 98);
-    if (2 * s.W < 3 * s.H) w = pct(w, 98);
-    return added(s.b, '_', w);
+    if (s.W <= 3 * s.H) w = penalise(w, 99);
+    if (s.m4 == 0) return added(s, '-', penalise(w, 96));
+    if (s.y1 < s.m3) return added(s, '-', w, w == 100);
+    if (s.W < 2 * s.H) w = penalise(w, 98);
+    if (2 * s.W < 3 * s.H) w = penalise(w, 98);
+    return added(s, '_', w);
 }
 
 // Two bars one above the other with white between them.
 punctuation_verdict rule_equals(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(s.H > 2 && s.W > 2)) return {};
     const int bx0 = s.x0 + s.W / 10, bx1 = s.x1 - s.W / 10;
     int top = s.y0;
-    while (top <= s.y1 && !s.black_in(bx0, bx1, top, top)) top++;
+    while (top <= s.y1 && !s.page_ink(bx0, bx1, top, top)) top++;
     if (top > s.y1) return {};
-    if (s.white_in(bx0, bx1, top, top)) return {};
+    if (s.page_white(bx0, bx1, top, top)) return {};
     const int mid = (top + s.y1) / 2;
-    if (s.black_in(s.x0, s.x1, mid, mid)) return {};
-    if (s.white_in(bx0, bx1, s.y1, s.y1)) return {};
-    return added(s.b, '=', 100, true);
+    if (s.page_ink(s.x0, s.x1, mid, mid)) return {};
+    if (s.page_white(bx0, bx1, s.y1, s.y1)) return {};
+    return added(s, '=', 100, true);
 }
 
 // Two dots one above the other in one box.
 punctuation_verdict rule_colon(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(s.H > 2 && 2 * s.W <= s.H)) return {};
     const int r = s.H / 16, half = s.H / 2;
     const int bx0 = s.x0 + s.W / 8, bx1 = s.x1 - s.W / 8;
@@ -106,47 +76,47 @@ punctuation_verdict rule_colon(const rule_context& ctx) {
     if (j >= half) return {};
     int w = 100;
     if (s.m3 != 0 && s.y1 > s.m3) w = 98;
-    if (s.m1 + s.m2 < 2 * s.y0) w = pct(w, 98);
-    if (ctx.descends) w = pct(w, 99);
+    if (s.m1 + s.m2 < 2 * s.y0) w = penalise(w, 98);
+    if (ctx.descends) w = penalise(w, 99);
     // The gaps under the upper dot and above the lower one lie about one
     // dot size (the width) from the ends.
     if (std::abs(k - s.W) > s.H / 4) return {};
-    if (std::abs(k - s.W) > s.H / 8) w = pct(w, 98);
+    if (std::abs(k - s.W) > s.H / 8) w = penalise(w, 98);
     if (std::abs(j - s.W) > s.H / 4) return {};
-    if (std::abs(j - s.W) > s.H / 8) w = pct(w, 98);
-    if (s.b->dots != 1) w = pct(w, 96);
-    return added(s.b, ':', w, w > 99);
+    if (std::abs(j - s.W) > s.H / 8) w = penalise(w, 98);
+    if (s.b->dots != 1) w = penalise(w, 96);
+    return added(s, ':', w, w > 99);
 }
 
 // A dot over a comma in one box.
 punctuation_verdict rule_semicolon(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(s.m1 + s.m2 < 2 * s.y0 && 3 * s.m3 + s.m2 <= 4 * s.y1 && s.H > 5 && s.W > 1 && 2 * s.W < s.H)) return {};
     int t = 0;
-    while (t < s.H / 2 && s.black_in(s.x0, s.x1, s.y0 + t, s.y0 + t)) t++;
+    while (t < s.H / 2 && s.page_ink(s.x0, s.x1, s.y0 + t, s.y0 + t)) t++;
     if (t >= s.H / 2) return {};
     int u = 0;
-    while (u < s.H / 2 && s.black_in(s.x0, s.x1, s.y1 - u, s.y1 - u)) u++;
+    while (u < s.H / 2 && s.page_ink(s.x0, s.x1, s.y1 - u, s.y1 - u)) u++;
     if (u < t) return {};
     // A comma's tail makes some row differ from its mirror image.
     bool asymmetric = false;
     for (int y = 0; y < s.H && !asymmetric; y++)
         for (int x = 0; x < s.W / 2; x++) {
-            const bool a = read_pixel(s.own, x, y) < s.thr, c = read_pixel(s.own, s.dx - x, y) < s.thr;
+            const bool a = read_pixel(s.img, x, y) < s.thr, c = read_pixel(s.img, s.dx - x, y) < s.thr;
             if (a != c) {
                 asymmetric = true;
                 break;
             }
         }
     int w = asymmetric ? 100 : 96;
-    if (u == t && s.y1 <= s.m3) w = pct(w, 97);
-    if (u - t >= s.H / 8) return added(s.b, ';', w, w == 100);
-    return added(s.b, ';', pct(w, 99));
+    if (u == t && s.y1 <= s.m3) w = penalise(w, 97);
+    if (u - t >= s.H / 8) return added(s, ';', w, w == 100);
+    return added(s, ';', penalise(w, 99));
 }
 
 // A filled disc on the base line; with a merged dot above, a colon.
 punctuation_verdict rule_dot(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(3 * s.H < s.m4 - s.m1 && std::abs(s.W - s.H) <= (s.W + s.H) / 4 + 1 && 3 * s.y1 >= 2 * s.m3 + s.m2 &&
           5 * s.y0 >= 3 * s.m3 + 2 * s.m2))
         return {};
@@ -159,66 +129,65 @@ punctuation_verdict rule_dot(const rule_context& ctx) {
             if ((!black && r2 <= 3599) || (black && r2 >= 19601)) return {};
         }
     int w = 99;
-    if (s.lm(s.y0 + s.H / 2, s.dx) > s.W / 8) w = s.lm(s.y1, s.dx) > s.W / 8 ? 97 : 95;
+    if (s.page_lm(s.y0 + s.H / 2, s.dx) > s.W / 8) w = s.page_lm(s.y1, s.dx) > s.W / 8 ? 97 : 95;
     // A round blob slanting down to the left is a small comma.
-    if (s.lm(s.y1, s.dx) < s.lm(s.y0, s.dx) && s.rm(s.y0, s.dx) < s.rm(s.y1, s.dx)) return {};
+    if (s.page_lm(s.y1, s.dx) < s.page_lm(s.y0, s.dx) && s.page_rm(s.y0, s.dx) < s.page_rm(s.y1, s.dx)) return {};
     if (s.b->dots != 0) {
-        setac(s.b, ':', w);
-        w = pct(w, 98);
+        s.out.add(':', w);
+        w = penalise(w, 98);
     }
-    return added(s.b, '.', w);
+    return added(s, '.', w);
 }
 
 // A small mark below the middle of the x-height band with a tail to the
 // lower left; with a merged dot above, a semicolon.
 punctuation_verdict rule_comma(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(3 * s.H < 2 * (s.m4 - s.m1) && s.m2 + s.m3 < 2 * s.y0)) return {};
-    if (3 * s.H <= 2 * s.W && rect_colours(0, s.W / 2, s.H / 2, s.dy, s.own, s.thr, 1) != 0) return {};
+    if (3 * s.H <= 2 * s.W && s.ink(0, s.W / 2, s.H / 2, s.dy)) return {};
     int w = 100;
     if (s.H == 1 && s.W == 1) w = 98;
     const bool tiny = s.H == 2 && s.W == 1;
     if (tiny) w = 99;
-    if (!tiny && s.H <= s.W) w = pct(w, 99);
-    if (s.m4 - s.m1 <= 2 * s.H) w = pct(w, 98);
-    if (s.lm(s.y1, s.dx) < s.lm(s.y0, s.dx) && s.rm(s.y1, s.dx) > s.rm(s.y0, s.dx)) {
-        w = pct(w, 99);
+    if (!tiny && s.H <= s.W) w = penalise(w, 99);
+    if (s.m4 - s.m1 <= 2 * s.H) w = penalise(w, 98);
+    if (s.page_lm(s.y1, s.dx) < s.page_lm(s.y0, s.dx) && s.page_rm(s.y1, s.dx) > s.page_rm(s.y0, s.dx)) {
+        w = penalise(w, 99);
     } else {
-        if (s.lm((s.y0 + s.y1 + 1) / 2, s.dx) < s.W / 2) w = pct(w, 98);
-        if (s.rm(s.y1, s.dx) < s.W / 2) w = pct(w, 98);
+        if (s.page_lm((s.y0 + s.y1 + 1) / 2, s.dx) < s.W / 2) w = penalise(w, 98);
+        if (s.page_rm(s.y1, s.dx) < s.W / 2) w = penalise(w, 98);
         const int b = s.H > 5 ? 1 : 0;
         const int far = (s.W + 1) / 2;
-        if (run_length(s.page, s.x0, s.y1 - b, s.dx, s.thr, WHITE, LEFT) > far &&
-            run_length(s.page, s.x0, s.y1, s.dx, s.thr, WHITE, LEFT) > far)
-            w = pct(w, 96);
+        if (s.page_run(s.x0, s.y1 - b, WHITE, LEFT, s.dx) > far && s.page_run(s.x0, s.y1, WHITE, LEFT, s.dx) > far)
+            w = penalise(w, 96);
     }
     if (s.b->dots == 1) {
-        setac(s.b, ';', w);
-        w = pct(w, 99);
+        s.out.add(';', w);
+        w = penalise(w, 99);
     }
-    return added(s.b, ',', w);
+    return added(s, ',', w);
 }
 
 // A short mark in the upper half of the line: one stroke or two.
 punctuation_verdict rule_quotes(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(2 * s.H <= s.m4 - s.m1 && 2 * s.y0 < s.m2 + s.m3 && 3 * s.y1 <= s.m2 + 1 + 2 * s.m3)) return {};
     int w = 2 * s.y1 < s.m2 + s.m3 ? 100 : 96;
-    if (s.m3 + 2 * s.m2 <= 3 * s.y1) w = pct(w, 96);
-    if (s.black_in(s.x0, s.x1, (s.m2 + s.m3) / 2, s.m4)) w = pct(w, 98);
+    if (s.m3 + 2 * s.m2 <= 3 * s.y1) w = penalise(w, 96);
+    if (s.page_ink(s.x0, s.x1, (s.m2 + s.m3) / 2, s.m4)) w = penalise(w, 98);
     std::uint16_t code;
-    if (s.W < 5 || s.cross(s.y1) != 2) {
+    if (s.W < 5 || s.page_cross_row(s.y1, s.x0, s.x1) != 2) {
         code = '\'';
-        if (s.cross(s.y0) != 1) w = pct(w, 96);
-        if (s.cross((s.y0 + s.y1) / 2) != 1) w = pct(w, 98);
-        if (s.H < s.W) w = pct(w, 96);
+        if (s.page_cross_row(s.y0, s.x0, s.x1) != 1) w = penalise(w, 96);
+        if (s.page_cross_row((s.y0 + s.y1) / 2, s.x0, s.x1) != 1) w = penalise(w, 98);
+        if (s.H < s.W) w = penalise(w, 96);
     } else {
         code = '"';
         const int cx = (s.x0 + s.x1) / 2;
-        if (s.black_in(cx, cx, s.y0, s.y1)) w = pct(w, 96);
+        if (s.page_ink(cx, cx, s.y0, s.y1)) w = penalise(w, 96);
     }
-    if (s.m1 + s.m2 < 2 * s.y0) w = pct(w, 99);
-    return added(s.b, code, w, w > 99);
+    if (s.m1 + s.m2 < 2 * s.y0) w = penalise(w, 99);
+    return added(s, code, w, w > 99);
 }
 
 // Where a tilde or a circumflex may lie: raised above the x-height line,
@@ -226,37 +195,37 @@ punctuation_verdict rule_quotes(const rule_context& ctx) {
 // most faces set the ASCII tilde and some the caret; in both cases well
 // clear of the base line, so that no letter passes.
 namespace {
-bool above_base_line(const shape& s) { return 2 * s.y0 < s.m2 + s.m3 && 3 * s.y1 < s.m2 + 2 * s.m3; }
+bool above_base_line(const glyph_view& s) { return 2 * s.y0 < s.m2 + s.m3 && 3 * s.y1 < s.m2 + 2 * s.m3; }
 }  // namespace
 
 // A wave in the upper part of the line.
 punctuation_verdict rule_tilde(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 3 && s.H > 1 && above_base_line(s))) return {};
     // Low on the left, high on the right, two strokes in the top and the
     // bottom row.  Faces with thick stroke ends show the two strokes only
     // one row further in, so the rows next to the ends count as well.
     auto wave = [&](int top, int bottom) {
-        return s.lm(bottom, s.W) < s.lm(top, s.W) && s.rm(top, s.W) < s.rm(bottom, s.W) && s.cross(top) == 2 &&
-               s.cross(bottom) == 2;
+        return s.page_lm(bottom, s.W) < s.page_lm(top, s.W) && s.page_rm(top, s.W) < s.page_rm(bottom, s.W) &&
+               s.page_cross_row(top, s.x0, s.x1) == 2 && s.page_cross_row(bottom, s.x0, s.x1) == 2;
     };
     if (!wave(s.y0, s.y1) && !(s.H > 3 && wave(s.y0 + 1, s.y1 - 1))) return {};
-    return added(s.b, '~', 99);
+    return added(s, '~', 99);
 }
 
 // A roof in the upper part of the line: one stroke at the top, two at
 // the foot.
 punctuation_verdict rule_circumflex(const rule_context& ctx) {
-    const shape s(ctx);
+    const glyph_view s(ctx);
     if (!(2 * s.H < s.m4 - s.m1 && s.H <= s.W && s.W > 2 && s.H > 1 && above_base_line(s))) return {};
     const int e = s.W / 8;
-    auto narrows_left = [&](int y) { return s.lm(s.y0, s.W) > s.lm(y, s.W) - e; };
-    auto narrows_right = [&](int y) { return s.rm(s.y0, s.W) > s.rm(y, s.W) - e; };
+    auto narrows_left = [&](int y) { return s.page_lm(s.y0, s.W) > s.page_lm(y, s.W) - e; };
+    auto narrows_right = [&](int y) { return s.page_rm(s.y0, s.W) > s.page_rm(y, s.W) - e; };
     if (!narrows_left(s.y1) && !narrows_left(s.y1 - 1)) return {};
     if (!narrows_right(s.y1) && !narrows_right(s.y1 - 1)) return {};
-    if (s.cross(s.y0) != 1) return {};
-    if (s.cross(s.y1) != 2 && s.cross(s.y1 - 1) != 2) return {};
-    return added(s.b, '^', 99);
+    if (s.page_cross_row(s.y0, s.x0, s.x1) != 1) return {};
+    if (s.page_cross_row(s.y1, s.x0, s.x1) != 2 && s.page_cross_row(s.y1 - 1, s.x0, s.x1) != 2) return {};
+    return added(s, '^', 99);
 }
 
 namespace {

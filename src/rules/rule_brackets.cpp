@@ -24,19 +24,19 @@ int longest_level(Margin margin, int ya, int yb) {
 
 bool greater(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (g.holes() > 1 || (g.holes() == 1 && W <= 5 && H <= 5)) return false;
     if (W < 3 || H < 4) return false;
     const corner &TL = g.tl(), &BL = g.bl();
-    if (TL.dist > 2048 || BL.dist > 2048 || BL.y - TL.y < H / 2) return false;
+    if (TL.dist > CORNER_QUARTER_DIAGONAL || BL.dist > CORNER_QUARTER_DIAGONAL || BL.y - TL.y < H / 2) return false;
     // The innermost left vertex: the notch between the arms.
     const int iR = outline_extreme(g, TL.vector, BL.vector, extreme::max_x);
     if (iR < 0) return false;
     const int Rx = b->frame_points[iR][0], Ry = b->frame_points[iR][1];
     if (std::abs(TL.y + BL.y - 2 * Ry) > H + 3 || Rx <= TL.x || Rx <= BL.x) return false;
     const int d1 = frame_max_deviation(b, TL.vector, iR), d2 = frame_max_deviation(b, iR, BL.vector);
-    if (d1 < 0 || d2 < 0 || d1 > 65536 || d2 > 65536) return false;
+    if (d1 < 0 || d2 < 0 || d1 > BOW_QUARTER || d2 > BOW_QUARTER) return false;
     // The tip: the rightmost vertex on the way back from the bottom left.
     const int iT = outline_extreme(g, BL.vector, TL.vector, extreme::max_x);
     if (iT < 0) return false;
@@ -44,22 +44,21 @@ bool greater(const glyph_view& g) {
     if (Tx <= TL.x || Tx <= BL.x || std::abs(2 * Ty - b->y0 - b->y1) > (H + 3) / 4 * 2) return false;
     const int d3 = frame_max_deviation(b, BL.vector, iT);
     const int d4 = frame_max_deviation(b, iT, TL.vector);
-    if (d3 < 0 || d4 < 0 || d3 > 65536 || d4 > 65536) return false;
+    if (d3 < 0 || d4 < 0 || d3 > BOW_QUARTER || d4 > BOW_QUARTER) return false;
     // Both arms are thin strokes: the rows a quarter from the top and the
     // bottom cross once.
     if (g.cross_row(H / 4) != 1 || g.cross_row(H - 1 - H / 4) != 1) return false;
     int w = 99;
     if (2 * Rx - TL.x - BL.x >= W) w += 1;
-    w -= 100 * d1 / 1048576 + 100 * d2 / 1048576 + 100 * (d3 > d4 ? d3 : d4) / 1048576;
+    w -= 100 * d1 / BOW_BOX + 100 * d2 / BOW_BOX + 100 * (d3 > d4 ? d3 : d4) / BOW_BOX;
     if (ctx.descends) w = penalise(w, 98);
     if (ctx.ascends) w = penalise(w, 99);
-    setac(b, '>', w);
+    g.out.add('>', w);
     return w >= 100;
 }
 
 // / and \: every row one thin stroke whose left margin moves one way.
 bool slash(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 2 || g.holes() != 0) return false;
     const int thick = 1 + W / 2 > 2 + H / 8 ? 1 + W / 2 : 2 + H / 8;
@@ -86,14 +85,13 @@ bool slash(const glyph_view& g) {
     if (against > 1 + H / 16) return false;
     if (against > 0) w = penalise(w, 98);
     if (3 * W > 2 * H) w = penalise(w, 96);
-    setac(b, shift > 0 ? '/' : '\\', w);
+    g.out.add(shift > 0 ? '/' : '\\', w);
     return false;
 }
 
 // <: the tip on the left in the middle, the arms' ends at the right at top
 // and bottom, each arm straight.
 void less(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 4 || W < 3 || g.holes() > 1 || 2 * W < H) return;
     // The tip: the row with the smallest left margin lies near the middle.
@@ -120,13 +118,12 @@ void less(const glyph_view& g) {
     if (g.ink(W / 2 + W / 8 + 1, g.dx, tip, tip)) return;
     int w = 98;
     if (std::abs(2 * tip - H + 1) > H / 4) w = penalise(w, 95);
-    setac(b, '<', w);
+    g.out.add('<', w);
 }
 
 // ( and ): every row one stroke, thin, bowed out to one side with the
 // extreme in the middle.  mirror = false for (.
 bool round_bracket(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 6 || g.holes() != 0) return false;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -164,14 +161,13 @@ bool round_bracket(const glyph_view& g, bool mirror) {
     if (longest_level(near, H / 8, ext - dy) > H / 4 && longest_level(near, ext + dy, H - 1 - H / 8) > H / 4)
         return false;
     const int w = mirror ? 98 : 99;
-    setac(b, mirror ? ')' : '(', w);
+    g.out.add(mirror ? ')' : '(', w);
     return false;
 }
 
 // [ and ]: a straight bar with serifs at top and bottom pointing the same
 // way.  mirror = false for [.
 void square_bracket(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 6 || W < 2 || g.holes() != 0) return;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -191,13 +187,12 @@ void square_bracket(const glyph_view& g, bool mirror) {
     if (g.cross_row(H / 2) != 1) return;
     int w = 99;
     if (H > 7 && (far(1) > W / 4 + 1 && far(H - 2) > W / 4 + 1)) w = penalise(w, 98);
-    setac(b, mirror ? ']' : '[', w);
+    g.out.add(mirror ? ']' : '[', w);
 }
 
 // { and }: a stroke with a spike at the middle pointing out, the ends
 // curling the other way.  mirror = false for {.
 void brace(const glyph_view& g, bool mirror) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 2 * W || H < 8 || W < 3 || g.holes() != 0) return;
     auto near = [&](int y) { return mirror ? g.rm(y) : g.lm(y); };
@@ -226,7 +221,7 @@ void brace(const glyph_view& g, bool mirror) {
         if (g.cross_row(y) != 1) return;
     int w = 100;
     if (std::abs(2 * spike - H + 1) >= 2 * (H / 8) + 1) w = penalise(w, 98);
-    setac(b, mirror ? '}' : '{', w);
+    g.out.add(mirror ? '}' : '{', w);
 }
 
 }  // namespace

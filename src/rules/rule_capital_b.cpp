@@ -10,43 +10,48 @@
 using namespace bowl;
 
 std::uint16_t rule_B(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H, dy = g.dy;
     if (W < 3 || H <= 4 || ctx.holes.num < 2) return g.b->c;
     if (ctx.descends) return g.b->c;  // a capital stands on the base line (a bold g does not)
     for (int y = g.y0; y <= g.y1 - H / 2 - 1; y++)
-        if (!page_black(g, g.x0, g.x0 + W / 2, y, y)) return g.b->c;
+        if (!g.page_ink(g.x0, g.x0 + W / 2, y, y)) return g.b->c;
     for (int y = g.y1 - H / 2; y <= g.y1; y++)
-        if (!page_black(g, g.x0, g.x0 + W / 3, y, y)) return g.b->c;
-    if (page_black(g, g.x1, g.x1, g.y0, g.y0)) return g.b->c;  // a round top right
+        if (!g.page_ink(g.x0, g.x0 + W / 3, y, y)) return g.b->c;
+    if (g.page_ink(g.x1, g.x1, g.y0, g.y0)) return g.b->c;  // a round top right
     // Square corners on the left, where the stem meets the top and bottom
     // bars (an 8 or an & is round there).
     const int near = W / 8 + 1;
-    if (std::min(lm(g, 0), lm(g, 1)) > near || std::min(lm(g, dy), lm(g, dy - 1)) > near) return g.b->c;
+    if (std::min(g.lm(0, outside::white), g.lm(1, outside::white)) > near ||
+        std::min(g.lm(dy, outside::white), g.lm(dy - 1, outside::white)) > near)
+        return g.b->c;
     const int xc = W / 2;
-    if (col_cross(g, xc) != 3 && col_cross(g, g.dx - W / 3) != 3) return g.b->c;
+    if (g.cross_col(xc) != 3 && g.cross_col(g.dx - W / 3) != 3) return g.b->c;
 
     // The waist: going up the centre column from the bottom, over the lower
     // bar and through the lower bowl; its top white row is where the bowls
     // meet (that row still crosses the stem and the right side).
     int y = dy;
-    y -= run_length(g.img, xc, y, H, g.t, 0, 1);
-    y -= run_length(g.img, xc, y, H, g.t, 1, 1);
-    y -= run_length(g.img, xc, y, H, g.t, 0, 1);
+    y -= g.run(xc, y, WHITE, UP, H);
+    y -= g.run(xc, y, BLACK, UP, H);
+    y -= g.run(xc, y, WHITE, UP, H);
     const int waist = y + 1;
     if (waist < 3 * H / 8) return g.b->c;
     // The stem runs straight past the waist (an 8 narrows there).
-    const int stem = std::min(lm(g, H / 4), lm(g, 3 * H / 4)) + 1;
+    const int stem = std::min(g.lm(H / 4, outside::white), g.lm(3 * H / 4, outside::white)) + 1;
     for (int r = waist - 2; r <= waist + 1; r++)
-        if (lm(g, r) > stem) return g.b->c;
+        if (g.lm(r, outside::white) > stem) return g.b->c;
     int w = waist >= H / 2 ? 100 : 96;
-    if (row_cross(g, waist) != 2 || row_cross(g, H / 4) != 2) return g.b->c;
+    if (g.cross_row(waist) != 2 || g.cross_row(H / 4) != 2) return g.b->c;
     // A straight left edge.
     if (H > 16) {
         int far = 0;
-        for (int r = H / 8; r <= dy - H / 8; r++) far = std::max(far, lm(g, r) - lm(g, H / 2));
-        if (far > W / 8) penalty(w, 96);
-        else if (far > W / 16) penalty(w, 98);
+        for (int r = H / 8; r <= dy - H / 8; r++)
+            far = std::max(far, g.lm(r, outside::white) - g.lm(H / 2, outside::white));
+        if (far > W / 8)
+            w = penalise(w, 96);
+        else if (far > W / 16)
+            w = penalise(w, 98);
     }
     // One hole above the waist and one below it.
     const hole_entry& a = ctx.holes.hole[0];

@@ -11,59 +11,59 @@ namespace {
 
 using namespace stem;
 
-bool straight(const glyph& g, int xa, int ya, int xb, int yb) {
+bool straight(const glyph_view& g, int xa, int ya, int xb, int yb) {
     for (int s = -1; s <= 1; s++)
-        if (blocked(g, xa + s, ya, xb + s, yb) >= 95) return true;
+        if (g.blocked(xa + s, ya, xb + s, yb) >= 95) return true;
     return false;
 }
 
 }  // namespace
 
 std::uint16_t rule_K(const rule_context& ctx) {
-    const glyph g = glyph_of(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
     for (int y = H / 8; y <= H - H / 8 - 1; y++)
-        if (!ink(g, 0, W / 2, y, y)) return g.b->c;
+        if (!g.ink(0, W / 2, y, y)) return g.b->c;
     int deepest = 0, gap = 0;
     for (int x = W / 4; x <= dx - W / 4; x++) {
-        const int t = tm(g, x);
+        const int t = g.tm(x);
         if (t > 3 * H / 4) return g.b->c;
         deepest = std::max(deepest, t);
-        gap = std::max(gap, bm(g, x));
+        gap = std::max(gap, g.bm(x));
     }
     if (deepest < H / 4 || gap <= H / 8) return g.b->c;
     int w = gap >= H / 4 ? 100 : 80;
     int least = W, most = 0;
-    for (int y = H / 8; y <= dy - H / 8; y++) least = std::min(least, lm(g, y)), most = std::max(most, lm(g, y));
-    if (most - least > W / 8 + 1 || lm(g, H / 2) > W / 6 + 1) return g.b->c;  // an upright stem at the left (not x or X)
+    for (int y = H / 8; y <= dy - H / 8; y++) least = std::min(least, g.lm(y)), most = std::max(most, g.lm(y));
+    if (most - least > W / 8 + 1 || g.lm(H / 2) > W / 6 + 1) return g.b->c;  // an upright stem at the left (not x or X)
     bool found = false;
-    for (int x = 0; x <= dx && !found; x++) found = col_x(g, x) == 2;
+    for (int x = 0; x <= dx && !found; x++) found = g.cross_col(x) == 2;
     if (!found) return g.b->c;
     found = false;
-    for (int y = 0; y <= H / 4 && !found; y++) found = row_x(g, y) == 2;
+    for (int y = 0; y <= H / 4 && !found; y++) found = g.cross_row(y) == 2;
     if (!found) return g.b->c;
     found = false;
-    for (int y = dy - H / 4; y <= dy && !found; y++) found = row_x(g, y) == 2;
+    for (int y = dy - H / 4; y <= dy && !found; y++) found = g.cross_row(y) == 2;
     if (!found) return g.b->c;
-    if (!ink(g, dx - W / 3, dx, 0, H / 8 - 1 < 0 ? 0 : H / 8 - 1)) return g.b->c;
+    if (!g.ink(dx - W / 3, dx, 0, H / 8 - 1 < 0 ? 0 : H / 8 - 1)) return g.b->c;
     // The arms reach out at the top and the bottom and come in to the middle.
-    const int rt = rm(g, H / 4), rb = rm(g, dy - H / 4);
-    if (rt > W / 2 || rt >= std::max(rm(g, H / 2), rm(g, 3 * H / 8))) return g.b->c;
-    if (rb > W / 2 || rb >= std::max(rm(g, H / 2), rm(g, dy - 3 * H / 8))) return g.b->c;
+    const int rt = g.rm(H / 4), rb = g.rm(dy - H / 4);
+    if (rt > W / 2 || rt >= std::max(g.rm(H / 2), g.rm(3 * H / 8))) return g.b->c;
+    if (rb > W / 2 || rb >= std::max(g.rm(H / 2), g.rm(dy - 3 * H / 8))) return g.b->c;
     // Stem and arms are straight strokes.
     const int ya = H / 8, yb = dy - H / 8, ym = H / 2;
-    if (!straight(g, lm(g, ya) + sw(g, ya) / 2, ya, lm(g, yb) + sw(g, yb) / 2, yb)) return g.b->c;
-    const int xm = dx - rm(g, ym) - sw_right(g, ym) / 2;  // where the arms meet
-    const int xt = dx - rm(g, ya) - sw_right(g, ya) / 2;
-    const int xb = dx - rm(g, yb) - sw_right(g, yb) / 2;
-    if (!straight(g, xt, ya, xm, ym) && !straight(g, xt, ya, lm(g, ym) + sw(g, ym) - 1, ym)) return g.b->c;
-    if (!straight(g, xb, yb, xm, ym) && !straight(g, xb, yb, lm(g, ym) + sw(g, ym) - 1, ym)) return g.b->c;
-    if (rb <= W / 8) penalty(w, 99);
+    if (!straight(g, g.lm(ya) + g.sw(ya) / 2, ya, g.lm(yb) + g.sw(yb) / 2, yb)) return g.b->c;
+    const int xm = dx - g.rm(ym) - g.sw_right(ym) / 2;  // where the arms meet
+    const int xt = dx - g.rm(ya) - g.sw_right(ya) / 2;
+    const int xb = dx - g.rm(yb) - g.sw_right(yb) / 2;
+    if (!straight(g, xt, ya, xm, ym) && !straight(g, xt, ya, g.lm(ym) + g.sw(ym) - 1, ym)) return g.b->c;
+    if (!straight(g, xb, yb, xm, ym) && !straight(g, xb, yb, g.lm(ym) + g.sw(ym) - 1, ym)) return g.b->c;
+    if (rb <= W / 8) w = penalise(w, 99);
     if (g.m3 != 0) {
-        if (!ctx.ascends) penalty(w, 99);
-        if (ctx.descends) penalty(w, 99);
+        if (!ctx.ascends) w = penalise(w, 99);
+        if (ctx.descends) w = penalise(w, 99);
     }
-    setac(g.b, 'K', w);
+    g.out.add('K', w);
     return g.b->c;
 }

@@ -19,8 +19,8 @@ int stretch_grade(const box* b, int from, int turn, int to) {
     const int d2 = frame_max_deviation(b, turn, to);
     if (d1 < 0 || d2 < 0) return -1;
     const int d = d1 > d2 ? d1 : d2;
-    if (d <= 65536) return 0;
-    if (d <= 116281) return 1;
+    if (d <= BOW_QUARTER) return 0;
+    if (d <= BOW_THIRD) return 1;
     return -1;
 }
 
@@ -29,18 +29,18 @@ int stretch_grade(const box* b, int from, int turn, int to) {
 int gap_after_run(const glyph_view& g, int y, int n) {
     int x = 0;
     for (int i = 0; i < n && x < g.W; i++) {
-        x += g.run(x, y, 0, 3);
-        x += g.run(x, y, 1, 3);
+        x += g.run(x, y, WHITE, RIGHT);
+        x += g.run(x, y, BLACK, RIGHT);
     }
     if (x >= g.W) return g.dx;
-    return x + g.run(x, y, 0, 3) / 2;
+    return x + g.run(x, y, WHITE, RIGHT) / 2;
 }
 
 }  // namespace
 
 std::uint16_t rule_N(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -56,7 +56,7 @@ std::uint16_t rule_N(const rule_context& ctx) {
     // Straight outer sides of both stems.
     const int left = frame_max_deviation(b, TL.vector, BL.vector);
     const int right = frame_max_deviation(b, BR.vector, TR.vector);
-    if (left < 0 || left > 131072 || right < 0 || right > 131072) return b->c;
+    if (left < 0 || left > BOW_QUARTER_DIAGONAL || right < 0 || right > BOW_QUARTER_DIAGONAL) return b->c;
 
     // Upper turning point: where the diagonal leaves the inner side of the
     // left stem, high up and on the left.
@@ -95,14 +95,14 @@ std::uint16_t rule_N(const rule_context& ctx) {
     // (Measured from a quarter in, so that serifs at the stem ends do not
     // count as a closed top or bottom.)
     const int yq = H / 4, yr = H - 1 - H / 4;
-    if (g.run(gap_after_run(g, yq, 2), yq, 0, 1) < H / 8 + 1) return b->c;
-    if (g.run(gap_after_run(g, yr, 1), yr, 0, 2) < H / 8 + 1) return b->c;
+    if (g.run(gap_after_run(g, yq, 2), yq, WHITE, UP) < H / 8 + 1) return b->c;
+    if (g.run(gap_after_run(g, yr, 1), yr, WHITE, DOWN) < H / 8 + 1) return b->c;
 
     if (std::abs(TL.y - TR.y) > H / 8) w = penalise(w, 99);
     if (std::abs(BL.y - BR.y) > H / 8) w = penalise(w, 99);
     if (ly - uy < H / 4) w = penalise(w, 97);
     if (!ctx.ascends) w = penalise(w, 99);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'N', w);
+    g.out.add('N', w);
     return b->c;
 }

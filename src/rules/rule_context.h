@@ -1,14 +1,15 @@
 // The record shared by the rule dispatcher and every member of the rule
 // family: the box under recognition, its private image and the measures
 // taken once per box (zones, the outline vectors nearest the four box
-// corners, the holes).  Members only read it; they report by adding
-// alternatives to the box.
+// corners, the holes).  Members only read it and the box; the one change
+// they make is to add alternatives to the box, through `out`.
 #pragma once
 
 #include <cstdint>
 
 #include "core/box.h"
 #include "image/pix.h"
+#include "rules/shape_codes.h"
 #include "segment/region_count.h"
 
 // The outline vector nearest one corner of the box.
@@ -18,14 +19,37 @@ struct corner {
     int vector;  // index into the box's frame_points
 };
 
+// Limits on corner::dist, the squared distance of the vector from its box
+// corner with the box's width and height each counting 128.  A limit twice
+// a square is that share of the box's diagonal.
+constexpr int CORNER_EIGHTH = 16 * 16;                // 1/8 of the box
+constexpr int CORNER_EIGHTH_DIAGONAL = 2 * 16 * 16;   // 1/8 of its diagonal
+constexpr int CORNER_QUARTER = 32 * 32;               // 1/4 of the box
+constexpr int CORNER_QUARTER_DIAGONAL = 2 * 32 * 32;  // 1/4 of its diagonal, about 1/3 of the box
+constexpr int CORNER_DIAGONAL = 2 * 128 * 128;        // the whole diagonal: farther than any vector
+
 // Corner order in rule_context::corners.
 constexpr int TOP_LEFT = 0;
 constexpr int BOTTOM_LEFT = 1;
 constexpr int BOTTOM_RIGHT = 2;
 constexpr int TOP_RIGHT = 3;
 
+// Where a member reports: adds alternatives to the box under recognition
+// and to nothing else of it.
+class alternatives_out {
+public:
+    alternatives_out() = default;
+    explicit alternatives_out(::box* b) : b_(b) {}
+    // Adds code with the weight (0..100) to the box's alternatives.
+    void add(std::uint16_t code, int weight) const;
+
+private:
+    ::box* b_ = nullptr;
+};
+
 struct rule_context {
-    ::box* box;       // the box being recognised
+    const ::box* box;  // the box being recognised, read only
+    alternatives_out out;
     pix* box_image;   // only the box's pixels, origin at its top-left corner
     int threshold;    // grey value below which a pixel is black
     int reserved[6];  // never set or read

@@ -23,42 +23,41 @@ const hole_entry* hole_in(const glyph_view& g, int ya, int yb) {
 // 5: returns true when the member is to stop.
 bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* bx = g.b;
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 5 || g.holes() > 1) return false;
     if (g.cross_col(W / 2) != 3 && g.cross(5 * W / 8, 0, 3 * W / 8, dy) != 3) return false;
     if (g.rm(dy - 1) - g.rm(dy) >= W / 4) return false;
     // The top bar and the gap under it.
     const int x58 = 5 * W / 8;
-    int d = g.run(x58, 0, 0, 2);
+    int d = g.run(x58, 0, WHITE, DOWN);
     if (d > H / 8) return false;
-    d += g.run(x58, d, 1, 2);
+    d += g.run(x58, d, BLACK, DOWN);
     if (d > H / 4) return false;
-    const int gap = g.run(x58, d, 0, 2);
+    const int gap = g.run(x58, d, WHITE, DOWN);
     if (d + gap > 5 * H / 8) return false;
     d = (2 * d + gap) / 2;
     // The left stem at row d, the bowl at row 11H/16.
     const int a = g.lm(d);
     if (a > W / 2) return false;
-    const int b = g.run(a, d, 1, 3);
+    const int b = g.run(a, d, BLACK, RIGHT);
     if (a + b > 5 * W / 8) return false;
-    const int c = g.run(a + b, d, 0, 3);
+    const int c = g.run(a + b, d, WHITE, RIGHT);
     const int r = 11 * H / 16;
     const int e = g.rm(r);
     if (e > W / 4) return false;
-    const int f = g.run(dx - e, r, 1, 4);
+    const int f = g.run(dx - e, r, BLACK, LEFT);
     if (e + f > W / 2) return false;
-    const int k = g.run(dx - e - f, r, 0, 4);
+    const int k = g.run(dx - e - f, r, WHITE, LEFT);
     const int xs = (c + 2 * b + 2 * a) / 2, xb = dx - (k + 2 * f + 2 * e) / 2;
-    const int t1 = g.run(xs, 0, 0, 2), t2 = g.run(xs, t1, 1, 2);
+    const int t1 = g.run(xs, 0, WHITE, DOWN), t2 = g.run(xs, t1, BLACK, DOWN);
     const int yq = (3 * t2 + 3 * t1 + d) / 4;
     int t;
     if (g.cross(xs, yq, dx, yq) == 0) {
         t = 100;
     } else {
         t = 98;
-        if (g.run(xs + 1, d, 0, 1) >= g.run(xs, d, 0, 1)) t += 1;
-        if (g.run(xs - 1, d, 0, 2) >= g.run(xs, d, 0, 2)) t += 1;
+        if (g.run(xs + 1, d, WHITE, UP) >= g.run(xs, d, WHITE, UP)) t += 1;
+        if (g.run(xs - 1, d, WHITE, DOWN) >= g.run(xs, d, WHITE, DOWN)) t += 1;
         if (g.rm(1) < g.rm(0)) t = penalise(t, 99);
         if (g.cross_row(dy, 0, W / 2) > 1 && g.cross_row(0, W / 2, dx) > 1) t = penalise(t, 98);
         if (g.lm(dy) == 0) t = penalise(t, 98);
@@ -85,21 +84,22 @@ bool digit_5(const glyph_view& g) {
     }
     if (H > 29 && W > 15) {
         const int ya = 3 * H / 10, yb = 3 * H / 4;
-        if (g.run(W / 4, ya, 1, 2) > 0 && g.run(W - 2, yb, 1, 1) > 0 && g.cross(W / 4, ya, W - 2, yb) == 1) return false;
+        if (g.run(W / 4, ya, BLACK, DOWN) > 0 && g.run(W - 2, yb, BLACK, UP) > 0 && g.cross(W / 4, ya, W - 2, yb) == 1)
+            return false;
     }
     if (g.cross(W / 8, 3 * H / 10, dx - W / 8, 3 * H / 4) == 1) t = penalise(t, 98);
     if (H > 17 && W > 9) {
-        if ((g.lm(H / 2) < W / 2 || g.lm(H / 2 - 1) < W / 2) && g.run(W / 4, 3 * H / 10, 1, 2) > 0 &&
-            g.run(W - 2, 2 * H / 3, 1, 1) > 0 && g.lm(H / 16) >= g.rm(dy - H / 16))
+        if ((g.lm(H / 2) < W / 2 || g.lm(H / 2 - 1) < W / 2) && g.run(W / 4, 3 * H / 10, BLACK, DOWN) > 0 &&
+            g.run(W - 2, 2 * H / 3, BLACK, UP) > 0 && g.lm(H / 16) >= g.rm(dy - H / 16))
             t = penalise(t, 98);
     }
     if (g.rm(H / 16) >= g.lm(dy - H / 16) && g.rm(H / 16) >= g.lm(dy)) t = penalise(t, 98);
     if (ctx.descends) t = penalise(t, 99);
     if (ctx.ascends) {
-        setac(bx, '5', t);
+        g.out.add('5', t);
         return t == 100;
     }
-    setac(bx, '5', penalise(t, 99));
+    g.out.add('5', penalise(t, 99));
     return false;
 }
 
@@ -107,7 +107,7 @@ bool digit_5(const glyph_view& g) {
 // no ink right of the stem at the top; a foot, if any, on both sides.
 void digit_1(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (b->m3 - b->m2 >= 2 * H || b->dots == 1 || g.holes() > 1) return;
     if (H < 5 || 2 * W > 3 * H) return;
@@ -150,19 +150,21 @@ void digit_1(const glyph_view& g) {
     if (g.cross_row(3 * H / 4) != 1) w = penalise(w, 95);
     if (!ctx.ascends && b->m1 < b->m2) w = penalise(w, 98);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, '1', w);
+    g.out.add('1', w);
 }
 
 // 2: a straight bottom bar, a round top and a diagonal from the upper right
 // to the lower left.
 bool digit_2(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 4 || 3 * W < H || g.holes() != 0) return false;
-    if (g.bl().dist > 512 || g.br().dist > 1024 || g.tl().dist > 2048 || g.tr().dist > 2048) return false;
+    if (g.bl().dist > CORNER_EIGHTH_DIAGONAL || g.br().dist > CORNER_QUARTER || g.tl().dist > CORNER_QUARTER_DIAGONAL ||
+        g.tr().dist > CORNER_QUARTER_DIAGONAL)
+        return false;
     const int dev = frame_max_deviation(b, g.bl().vector, g.br().vector);
-    if (dev < 0 || dev > 131072) return false;
-    int w = dev > 65536 ? 97 : 100;
+    if (dev < 0 || dev > BOW_QUARTER_DIAGONAL) return false;
+    int w = dev > BOW_QUARTER ? 97 : 100;
     // The bottom bar: a row near the bottom spanning the width.
     bool bar = false;
     for (int y = H - 1 - H / 8; y < H && !bar; y++)
@@ -188,17 +190,16 @@ bool digit_2(const glyph_view& g) {
     if (g.cross_col(W / 2) < 3 && g.cross_col(W / 2 - 1) < 3 && g.cross_col(W / 2 + 1) < 3) w = penalise(w, 96);
     if (g.ctx.descends) w = penalise(w, 98);
     if (b->m3 != 0) {
-        setac(b, '2', w);
+        g.out.add('2', w);
         return w == 100;
     }
-    setac(b, '2', min2(w, 99));
+    g.out.add('2', min2(w, 99));
     return false;
 }
 
 // 3: two bowls open to the left, stacked, their right sides meeting at a
 // waist in the middle.
 bool digit_3(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 4 || 3 * W < H || g.holes() > 1) return false;
     if (g.holes() == 1) {
@@ -238,7 +239,7 @@ bool digit_3(const glyph_view& g) {
     if (waist <= max2(ru, rl)) w = penalise(w, 96);
     if (g.holes()) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '3', w);
+    g.out.add('3', w);
     return w == 100;
 }
 
@@ -246,10 +247,10 @@ bool digit_3(const glyph_view& g) {
 // in the box, a stem on the right going on below the bar; the lower left
 // is open.
 void digit_4(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 4 || 3 * W < H || g.holes() > 1) return;
-    if (g.bl().dist <= 255) return;
+    if (g.bl().dist < CORNER_EIGHTH) return;
     // The crossbar: the widest row in the lower part.
     int bar = -1, bl = 0, blen = 0;
     for (int y = H / 2; y <= H - 1 - H / 16; y++) {
@@ -263,7 +264,7 @@ void digit_4(const glyph_view& g) {
     }
     if (bar < 0 || bl > W / 6 || blen < 3 * W / 4) return;
     // Under the bar only the stem, on the right half.
-    const int yl = (bar + g.run(W / 8, bar, 1, 2) + H) / 2;
+    const int yl = (bar + g.run(W / 8, bar, BLACK, DOWN) + H) / 2;
     if (yl >= H || g.cross_row(yl) != 1 || 2 * g.lm(yl) < W || g.lm(yl) > W - 2) return;
     const int stem_l = g.lm(yl);
     // Above the bar: the diagonal and the stem (or one stroke where they
@@ -278,18 +279,18 @@ void digit_4(const glyph_view& g) {
     if (top < 0 || left < 0) return;
     const int d1 = frame_max_deviation(b, top, left);
     const int d2 = frame_max_deviation(b, g.br().vector, g.tr().vector);
-    if (d1 < 0 || d2 < 0 || d2 > 131072) return;
-    int w = d2 > 65536 ? 97 : 100;
-    if (d1 > 131072) return;
-    if (d1 > 65536) w = penalise(w, 98);
+    if (d1 < 0 || d2 < 0 || d2 > BOW_QUARTER_DIAGONAL) return;
+    int w = d2 > BOW_QUARTER ? 97 : 100;
+    if (d1 > BOW_QUARTER_DIAGONAL) return;
+    if (d1 > BOW_QUARTER) w = penalise(w, 98);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '4', g.ctx.ascends ? w : penalise(w, 99));
+    g.out.add('4', g.ctx.ascends ? w : penalise(w, 99));
 }
 
 // 6: a closed bowl in the lower part, the stroke rising on the left and
 // curving over to the right at the top, the upper right open.
 void digit_6(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry* h = hole_in(g, H / 3, H - 1);
@@ -311,13 +312,12 @@ void digit_6(const glyph_view& g) {
     if (b->dots) w = penalise(w, 98);
     if (g.holes() == 2) w = penalise(w, 95);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '6', w);
+    g.out.add('6', w);
 }
 
 // 7: a bar along the top and one stroke falling from its right end to the
 // lower left.
 void digit_7(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() != 0) return;
     bool bar = false;
@@ -336,12 +336,12 @@ void digit_7(const glyph_view& g) {
     int w = 100;
     if (g.rm(H / 2) < g.rm(ya)) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 99);
-    setac(b, '7', g.ctx.ascends ? w : penalise(w, 99));
+    g.out.add('7', g.ctx.ascends ? w : penalise(w, 99));
 }
 
 // 8: two loops, one over the other, with a waist on both sides.
 void digit_8(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || 3 * W < H || g.holes() != 2) return;
     const hole_entry &h0 = g.ctx.holes.hole[0], &h1 = g.ctx.holes.hole[1];
@@ -358,13 +358,13 @@ void digit_8(const glyph_view& g) {
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);
     if (!g.ctx.ascends && b->m1 < b->m2) w = penalise(w, 97);
-    setac(b, '8', w);
+    g.out.add('8', w);
 }
 
 // 9: a closed bowl in the upper part with the stroke going on down the
 // right side into a tail.
 void digit_9(const glyph_view& g) {
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || 3 * W < H || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry* h = hole_in(g, 0, 2 * H / 3);
@@ -381,18 +381,17 @@ void digit_9(const glyph_view& g) {
     // stem there).
     if (g.rm(0) < max2(1, W / 8) || g.lm(0) < max2(1, W / 8)) return;
     // The right side is round at the top (a q or g has a stem there).
-    if (g.rm(H / 10) <= g.rm(H / 2) + W / 16 && g.tr().dist < 256) return;
+    if (g.rm(H / 10) <= g.rm(H / 2) + W / 16 && g.tr().dist < CORNER_EIGHTH) return;
     int w = 100;
     if (g.holes() == 2) w = penalise(w, 95);
     if (!g.ctx.ascends && b->m1 < b->m2) w = penalise(w, 95);
     if (g.ctx.descends) w = penalise(w, 97);
-    setac(b, '9', w);
+    g.out.add('9', w);
 }
 
 // 0: a closed ring, taller than wide; a dot or a slash inside makes the
 // second hole.
 void digit_0(const glyph_view& g) {
-    box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || W < 3 || g.holes() < 1 || g.holes() > 2) return;
     const hole_entry& h = g.ctx.holes.hole[0];
@@ -429,7 +428,7 @@ void digit_0(const glyph_view& g) {
     }
     if (!g.ctx.ascends) w = penalise(w, 90);
     if (g.ctx.descends) w = penalise(w, 98);
-    setac(b, '0', w);
+    g.out.add('0', w);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ namespace {
 bool three_strokes(const glyph_view& g, int x, int& bar, int& bottom) {
     if (g.cross_col(x) != 3) return false;
     int y = g.tm(x);
-    y += g.run(x, y, 1, 2);
-    y += g.run(x, y, 0, 2);
+    y += g.run(x, y, BLACK, DOWN);
+    y += g.run(x, y, WHITE, DOWN);
     bar = y;
-    y += g.run(x, y, 1, 2);
-    y += g.run(x, y, 0, 2);
+    y += g.run(x, y, BLACK, DOWN);
+    y += g.run(x, y, WHITE, DOWN);
     bottom = y;
     return true;
 }
@@ -61,7 +61,7 @@ bool band_joins_sides(const glyph_view& g, int ya, int yb) {
 
 bool small_e(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 3 || g.holes() > 2) return false;
     int w = g.holes() == 1 ? 100 : 97;
@@ -76,7 +76,7 @@ bool small_e(const glyph_view& g) {
     if (!three_strokes(g, xs = xc, bar, bottom) && !three_strokes(g, xs = 2 * W / 3, bar, bottom) &&
         !three_strokes(g, xs = 3 * W / 4, bar, bottom))
         return false;
-    const int bar_end = bar + g.run(xs, bar, 1, 2);  // first row under the bar
+    const int bar_end = bar + g.run(xs, bar, BLACK, DOWN);  // first row under the bar
     // The bar lies no lower than half-way (an italic bar starts there at
     // the back and rises) and leaves room for the eye.
     if (2 * bar > H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
@@ -116,20 +116,20 @@ bool small_e(const glyph_view& g) {
     if (ctx.ascends && b->m2 > b->m1 && b->y0 < b->m2 - 2 * (b->m2 - b->m1) / 3) return false;
     if (ctx.ascends) w = penalise(w, 96);
     if (ctx.descends) w = penalise(w, 99);
-    setac(b, 'e', w);
+    g.out.add('e', w);
     return w >= 100;
 }
 
 void capital_e(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 5 || H < 5 || g.holes() > 1) return;
     for (const corner& c : ctx.corners)
-        if (c.dist > 1024) return;
+        if (c.dist > CORNER_QUARTER) return;
     // The stem: straight along the left edge of the outline.
     const int stem = frame_max_deviation(b, g.tl().vector, g.bl().vector);
-    if (stem < 0 || stem > 65536) return;
+    if (stem < 0 || stem > BOW_QUARTER) return;
 
     // The top and bottom arms reach out to the right at the top and the
     // bottom rows.
@@ -161,12 +161,12 @@ void capital_e(const glyph_view& g) {
     const int xcol = stem_right + 1 + W / 16;
     if (xcol >= W - rmid || g.cross_col(xcol) != 3) return;
     int y = g.tm(xcol);
-    y += g.run(xcol, y, 1, 2);
-    const int gap1 = g.run(xcol, y, 0, 2);
+    y += g.run(xcol, y, BLACK, DOWN);
+    const int gap1 = g.run(xcol, y, WHITE, DOWN);
     const int yu = y + gap1 / 2;
     y += gap1;
-    y += g.run(xcol, y, 1, 2);
-    const int yl = y + g.run(xcol, y, 0, 2) / 2;
+    y += g.run(xcol, y, BLACK, DOWN);
+    const int yl = y + g.run(xcol, y, WHITE, DOWN) / 2;
     if (yu >= bar || yl <= bar) return;
     const int l0 = g.lm(H / 2) < g.lm(bar) ? g.lm(H / 2) : g.lm(bar);
     for (int yy : {yu, yl}) {
@@ -194,7 +194,7 @@ void capital_e(const glyph_view& g) {
     if (g.holes()) w = penalise(w, 96);
     if (!ctx.ascends) w = penalise(w, 98);
     if (ctx.descends) w = penalise(w, 99);
-    setac(b, 'E', w);
+    g.out.add('E', w);
 }
 
 }  // namespace

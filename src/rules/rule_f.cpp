@@ -8,10 +8,10 @@
 
 std::uint16_t rule_f(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 5 || W < 3 || g.holes() > 1) return b->c;
-    if (g.tr().dist > 1024 || g.tl().dist > 2048) return b->c;
+    if (g.tr().dist > CORNER_QUARTER || g.tl().dist > CORNER_QUARTER_DIAGONAL) return b->c;
 
     // The stem below the crossbar: one stroke in the left part of the box.
     const int ys = 3 * H / 4;
@@ -51,19 +51,19 @@ std::uint16_t rule_f(const rule_context& ctx) {
     const int xh = (sr + W) / 2 < W ? (sr + W) / 2 : g.dx;
     const int hook = g.tm(xh);
     if (hook > H / 5) return b->c;
-    const int under_hook = g.run(xh, hook + g.run(xh, hook, 1, 2), 0, 2);
+    const int under_hook = g.run(xh, hook + g.run(xh, hook, BLACK, DOWN), WHITE, DOWN);
     if (under_hook < 1) return b->c;
     // The hook lies wholly above the crossbar, which sits well below the
     // top (a t or an r has its bar or arm at the top instead).
-    if (bar < H / 5 || hook + g.run(xh, hook, 1, 2) >= bar) return b->c;
+    if (bar < H / 5 || hook + g.run(xh, hook, BLACK, DOWN) >= bar) return b->c;
     // On a line the hook reaches well up into the ascender zone.
     if (b->m2 > b->m1 && b->m1 > 0 && b->y0 > b->m2 - (b->m2 - b->m1) / 3) return b->c;
     // No second stem: the region right of the stem under the bar is white.
-    const int bar_low = bar + g.run(bar_r - 1, bar, 1, 2);
+    const int bar_low = bar + g.run(bar_r - 1, bar, BLACK, DOWN);
     // The bar's right end is a stroke of its own, with white above it (the
     // shoulder of an r rises from there instead).
-    const int end_up = g.run(bar_r - 1, bar, 1, 1);
-    if (bar - end_up < 0 || g.run(bar_r - 1, bar - end_up, 0, 1) < 1) return b->c;
+    const int end_up = g.run(bar_r - 1, bar, BLACK, UP);
+    if (bar - end_up < 0 || g.run(bar_r - 1, bar - end_up, WHITE, UP) < 1) return b->c;
     if (end_up > H / 6 + 1) return b->c;
     // Any foot at the bottom spreads to both sides of the stem alike (the
     // bowl of an e only to the right).
@@ -77,7 +77,7 @@ std::uint16_t rule_f(const rule_context& ctx) {
     if (g.ink(sr + 1 + W / 16, g.dx, bar_low + 1 + H / 16, ys)) return b->c;
     // The hook is the top of the glyph over the stem: the stem itself runs
     // up to it without a gap.
-    if (ys + 1 - g.run((sl + sr) / 2, ys, 1, 1) > H / 6 + 1) return b->c;
+    if (ys + 1 - g.run((sl + sr) / 2, ys, BLACK, UP) > H / 6 + 1) return b->c;
     // The stem is upright from under the bar to above the foot (the round
     // side of an e is not).
     // The bar's lower edge may step down to the left (an italic f read
@@ -98,6 +98,6 @@ std::uint16_t rule_f(const rule_context& ctx) {
     if (g.rm(0) == 0 && g.lm(0) == 0) w = penalise(w, 98);
     if (!ctx.ascends) w = penalise(w, 98);
     if (ctx.descends && w <= 98 && 8 * b->y1 >= 7 * b->m4 + b->m3) w += 1;
-    setac(b, 'f', w);
+    g.out.add('f', w);
     return b->c;
 }

@@ -1,6 +1,6 @@
 // The members of the rule family, each an expert for one letter shape in
 // its small and capital forms (or a small group of shapes).  A member reads
-// the shared context, adds what it finds to the box with setac, and returns
+// the shared context, adds what it finds to the box through ctx.out, and returns
 // the box's current best code (UNKNOWN when the box has none yet).
 //
 // Where each member lives:

@@ -10,11 +10,11 @@
 
 std::uint16_t rule_h(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 3 || g.holes() > 1) return b->c;
-    if (g.tr().dist <= 511) return b->c;
-    if (g.tl().dist > 1024 || g.bl().dist > 1024 || g.br().dist > 1024) return b->c;
+    if (g.tr().dist < CORNER_EIGHTH_DIAGONAL) return b->c;
+    if (g.tl().dist > CORNER_QUARTER || g.bl().dist > CORNER_QUARTER || g.br().dist > CORNER_QUARTER) return b->c;
     if (g.holes() == 1 && 2 * g.ctx.holes.hole[0].y0 < H) return b->c;
 
     // The ascender: the upper rows hold only the stem, in the left half.
@@ -39,15 +39,15 @@ std::uint16_t rule_h(const rule_context& ctx) {
     }
     if (g.cross_row(yf) != 2) return b->c;
     int x = g.lm(yf);
-    x += g.run(x, yf, 1, 3);
-    const int gap = g.run(x, yf, 0, 3);
+    x += g.run(x, yf, BLACK, RIGHT);
+    const int gap = g.run(x, yf, WHITE, RIGHT);
     const int xg = x + gap / 2;
     if (gap < 1 || xg < stem_right) return b->c;
     const int under = H - g.bm(xg);  // first row under the arch
     if (g.bm(xg) < H / 4 || under < H / 4 || 4 * under > 3 * H) return b->c;
     const int above = g.tm(xg);  // white above the arch
     if (above < H / 5 || above >= under) return b->c;
-    if (g.run(xg, above, 1, 2) + above < under) return b->c;  // the arch is one stroke
+    if (g.run(xg, above, BLACK, DOWN) + above < under) return b->c;  // the arch is one stroke
     // The arch is the highest ink right of the gap and lies at the x-height;
     // the junction of a k lies lower and has its arm rising above it.
     for (int xc = xg; xc < W; xc++)
@@ -66,7 +66,7 @@ std::uint16_t rule_h(const rule_context& ctx) {
     // junction of a k it widens as the leg slants away.
     const int yu = under + (yf - under) / 3;
     if (g.cross_row(yu) != 2) return b->c;
-    const int gu = g.run(g.lm(yu) + g.sw(yu), yu, 0, 3);
+    const int gu = g.run(g.lm(yu) + g.sw(yu), yu, WHITE, RIGHT);
     if (gap - gu > 1 + W / 16) return b->c;
 
     int w = 100;
@@ -74,6 +74,6 @@ std::uint16_t rule_h(const rule_context& ctx) {
     if (ctx.descends) w = penalise(w, 97);
     if (b->dots) w = penalise(w, 98);
     if (g.holes()) w = penalise(w, 96);
-    setac(b, 'h', w);
+    g.out.add('h', w);
     return b->c;
 }

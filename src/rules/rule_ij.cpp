@@ -29,14 +29,12 @@ int dot_gap(const glyph_view& g) {
 // A dot on the page right above the box: the row over the box is white
 // across the stem, and within half the box height above it lies ink.
 bool dot_above(const glyph_view& g) {
-    const box* b = g.b;
-    pix* page = b->image;
-    if (!page) return false;
-    const int x0 = b->x0, x1 = b->x1, y0 = b->y0;
-    if (rect_colours(x0, x1, y0 - 1, y0 - 1, page, g.thr, 1) == 1) return false;
+    if (!g.page) return false;
+    const int x0 = g.x0, x1 = g.x1, y0 = g.y0;
+    if (g.page_ink(x0, x1, y0 - 1, y0 - 1)) return false;
     const int reach = g.H / 2 > 2 ? g.H / 2 : 2;
     const int spread = g.W / 2 + 1;
-    return rect_colours(x0 - spread, x1 + spread, y0 - reach, y0 - 2, page, g.thr, 1) == 1;
+    return g.page_ink(x0 - spread, x1 + spread, y0 - reach, y0 - 2);
 }
 
 // The stem under the gap: every row from the first ink under the gap to
@@ -62,7 +60,7 @@ void stroke_range(const glyph_view& g, int ya, int yb, int& thin, int& thick) {
 // box wide; the narrow test is then made on the part above the foot.
 bool dotted(const glyph_view& g, bool wide_foot) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5) return false;
     if (!wide_foot && 3 * W >= H) return false;
@@ -143,7 +141,7 @@ bool dotted(const glyph_view& g, bool wide_foot) {
             const int stem_c = g.lm((stem + H) / 2) + g.sw((stem + H) / 2) / 2;
             if (std::abs(dot_c - stem_c) > W / 3 + 1) w = penalise(w, 95);
         }
-        setac(b, 'i', w);
+        g.out.add('i', w);
         return w >= 100;
     }
     // j: the foot hooks to the left, or at least does not reach right.
@@ -151,7 +149,7 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     if (b->dots != 1) w = penalise(w, 98);
     const int hook = g.lm(H - 1 - H / 16) < g.lm(H - 1) ? g.lm(H - 1 - H / 16) : g.lm(H - 1);
     if (hook >= g.lm((stem + H) / 2)) w = penalise(w, 96);
-    setac(b, 'j', w);
+    g.out.add('j', w);
     return w >= 100;
 }
 
@@ -167,10 +165,10 @@ void serifs(const glyph_view& g, int ya, int yb, int ym, int& left, int& right) 
 
 void capital_i(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 5 || 4 * W > 3 * H || g.holes() != 0 || b->dots) return;
-    if (g.tr().dist > 2048) return;
+    if (g.tr().dist > CORNER_QUARTER_DIAGONAL) return;
     for (int y = 0; y < H; y++)
         if (!g.ink(0, g.dx, y, y)) return;  // a dot over a stem is an i
     const int ym = H / 2;
@@ -202,15 +200,15 @@ void capital_i(const glyph_view& g) {
     if (tl != tr) w = penalise(w, 96);
     if (!ctx.ascends) w = penalise(w, 95);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'I', w);
+    g.out.add('I', w);
 }
 
 void capital_j(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.holes() != 0) return;
-    if (g.tr().dist > 2048 || g.br().dist > 2048) return;
+    if (g.tr().dist > CORNER_QUARTER_DIAGONAL || g.br().dist > CORNER_QUARTER_DIAGONAL) return;
     // The stem on the right: upper rows one stroke in the right part.
     for (int y = H / 8; y <= H / 2; y++) {
         if (g.cross_row(y) != 1) return;
@@ -233,13 +231,13 @@ void capital_j(const glyph_view& g) {
     // The foot of the stem is one curved stroke: the outline from the
     // bottom right corner up to the top right is straight.
     const int right = frame_max_deviation(b, g.br().vector, g.tr().vector);
-    if (right < 0 || right > 131072) return;
+    if (right < 0 || right > BOW_QUARTER_DIAGONAL) return;
     int w = 100;
-    if (right > 65536) w = penalise(w, 97);
+    if (right > BOW_QUARTER) w = penalise(w, 97);
     if (g.cross_row(H - 1 - H / 4) != 1 && g.cross_row(H - 1 - H / 4) != 2) return;
     if (!ctx.ascends) w = penalise(w, 99);
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, 'J', w);
+    g.out.add('J', w);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 
 std::uint16_t rule_k(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (H <= 4 || W < 3 || g.holes() > 1) return b->c;
-    if (g.tr().dist <= 511) return b->c;
-    if (g.tl().dist > 1024 || g.bl().dist > 1024 || g.br().dist > 2048) return b->c;
+    if (g.tr().dist < CORNER_EIGHTH_DIAGONAL) return b->c;
+    if (g.tl().dist > CORNER_QUARTER || g.bl().dist > CORNER_QUARTER || g.br().dist > CORNER_QUARTER_DIAGONAL)
+        return b->c;
 
     // The ascender holds only the stem, in the left half.
     for (int y : {H / 8, H / 5}) {
@@ -48,6 +49,6 @@ std::uint16_t rule_k(const rule_context& ctx) {
     if (!ctx.ascends) w = penalise(w, 96);
     if (ctx.descends) w = penalise(w, 97);
     if (b->dots) w = penalise(w, 98);
-    setac(b, 'k', w);
+    g.out.add('k', w);
     return b->c;
 }

@@ -3,7 +3,7 @@
 // corner, and the holes inside the box rectangle.
 #include "rules/rule_context.h"
 
-#include <cstring>
+#include "pgm2asc/alternatives.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void find_corners(rule_context& ctx) {
     const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
     const int cx[4] = {b->x0, b->x0, b->x1, b->x1};
     const int cy[4] = {b->y0, b->y1, b->y1, b->y0};
-    for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, 32768, 0};
+    for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, CORNER_DIAGONAL, 0};
     if (b->num_frames <= 0) return;
     const int end = b->frame_end[0];
     for (int k = 0; k < end && k < MAX_FRAME_VECTORS; k++) {
@@ -39,9 +39,12 @@ void find_corners(rule_context& ctx) {
 
 }  // namespace
 
+void alternatives_out::add(std::uint16_t code, int weight) const { setac(b_, code, weight); }
+
 void measure_rule_context(rule_context& ctx, box* b, pix* box_image, int threshold) {
-    std::memset(&ctx, 0, sizeof ctx);
+    ctx = rule_context{};
     ctx.box = b;
+    ctx.out = alternatives_out(b);
     ctx.box_image = box_image;
     ctx.threshold = threshold;
     ctx.ascends = zone_ascends(b);

@@ -12,55 +12,55 @@ using namespace stem;
 
 // The arch closes the gap x = a .. b - 1 (found on row y) at the top and
 // the gap opens to the bottom.
-bool arch_over(const glyph& g, int a, int b, int limit) {
+bool arch_over(const glyph_view& g, int a, int b, int limit) {
     if (b <= a) return false;
     const int q = (b - a) / 4;
     for (int x = a + q; x < b - q; x++)
-        if (tm(g, x) >= limit) return false;
+        if (g.tm(x) >= limit) return false;
     // Below the arch the gap is open: its middle column meets no bowl
     // (p, q, A, P, R close it).
-    if (col_x(g, (a + b) / 2) != 1) return false;
+    if (g.cross_col((a + b) / 2) != 1) return false;
     for (int x = a; x < b; x++)
-        if (bm(g, x) > g.H / 4) return true;
+        if (g.bm(x) > g.H / 4) return true;
     return false;
 }
 
 }  // namespace
 
 std::uint16_t rule_n(const rule_context& ctx) {
-    const glyph g = glyph_of(ctx);
+    const glyph_view g(ctx);
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return g.b->c;
     if (!on_base_line(g)) return g.b->c;
-    const int n4 = row_x(g, H / 4), n2 = row_x(g, H / 2), n28 = row_x(g, H / 2 - H / 8);
+    const int n4 = g.cross_row(H / 4), n2 = g.cross_row(H / 2), n28 = g.cross_row(H / 2 - H / 8);
     if (!(n4 == 2 || n4 == 3 || n2 == 2)) return g.b->c;
-    if (ctx.ascends && tm(g, W / 2) > H / 8) return g.b->c;
+    if (ctx.ascends && g.tm(W / 2) > H / 8) return g.b->c;
     int w = 0;
     const int y = H / 2;
-    const int a = lm(g, y);
-    const int b = a + run(g, a, y, W, 1, 3);  // first stem ends
-    const int c = b + run(g, b, y, W, 0, 3);  // gap ends
-    const int d = c + run(g, c, y, W, 1, 3);  // second stem ends
+    const int a = g.lm(y);
+    const int b = a + g.run(a, y, BLACK, RIGHT, W);  // first stem ends
+    const int c = b + g.run(b, y, WHITE, RIGHT, W);  // gap ends
+    const int d = c + g.run(c, y, BLACK, RIGHT, W);  // second stem ends
     if (n28 == 2 && n2 == 2) {
         if (a > W / 4 || b > W / 2 || c < W / 2 || d < 3 * W / 4) return g.b->c;
-        const int limit = row_x(g, 13 * H / 16, W / 2, dx) == 2 ? 3 * H / 8 : H / 4;
+        const int limit = g.cross_row(13 * H / 16, W / 2, dx) == 2 ? 3 * H / 8 : H / 4;
         if (!arch_over(g, b, c, limit)) return g.b->c;
         w = 100;
         if (H > 7) {
             const int yb = dy - H / 8;
-            const int spread = std::max(0, lm(g, y) - lm(g, yb)) + std::max(0, rm(g, y) - rm(g, yb));
+            const int spread = std::max(0, g.lm(y) - g.lm(yb)) + std::max(0, g.rm(y) - g.rm(yb));
             if (spread > W / 8 + 1) w = 90;
         }
-        if (W > 7 && rm(g, y) == 0 && rm(g, dy) > W / 4) penalty(w, 98);
+        if (W > 7 && g.rm(y) == 0 && g.rm(dy) > W / 4) w = penalise(w, 98);
     } else if (n2 == 3 || n28 == 3) {
         // A stem split by a narrow slit (a spur, or a serif bent in): two
         // of the three white gaps are a real gap and a slit.
         const int yy = n2 == 3 ? y : H / 2 - H / 8;
-        const int p = lm(g, yy);
-        const int q1 = p + run(g, p, yy, W, 1, 3);
-        const int q2 = q1 + run(g, q1, yy, W, 0, 3);
-        const int q3 = q2 + run(g, q2, yy, W, 1, 3);
-        const int q4 = q3 + run(g, q3, yy, W, 0, 3);
+        const int p = g.lm(yy);
+        const int q1 = p + g.run(p, yy, BLACK, RIGHT, W);
+        const int q2 = q1 + g.run(q1, yy, WHITE, RIGHT, W);
+        const int q3 = q2 + g.run(q2, yy, BLACK, RIGHT, W);
+        const int q4 = q3 + g.run(q3, yy, WHITE, RIGHT, W);
         const int g1 = q2 - q1, g2 = q4 - q3;
         const int slit = std::min(g1, g2), gap = std::max(g1, g2);
         if (slit > W / 8 + 1 || gap < W / 4) return g.b->c;
@@ -71,21 +71,22 @@ std::uint16_t rule_n(const rule_context& ctx) {
         return g.b->c;
     }
     // The right arch: right of the right stem nothing rises above the middle.
-    const int r2 = rm(g, y);
-    if (r2 > 5 && ink(g, dx - r2 / 2, dx - r2 / 2, 0, H / 2)) return g.b->c;
-    if (g.b->dots > 0 && page_ink(g, g.x0 + W / 2, g.x1, g.y0 - H / 2, g.y0 - 1) && (row_x(g, 0) > 2 || row_x(g, 1) > 2))
+    const int r2 = g.rm(y);
+    if (r2 > 5 && g.ink(dx - r2 / 2, dx - r2 / 2, 0, H / 2)) return g.b->c;
+    if (g.b->dots > 0 && g.page_ink(g.x0 + W / 2, g.x1, g.y0 - H / 2, g.y0 - 1) &&
+        (g.cross_row(0) > 2 || g.cross_row(1) > 2))
         return g.b->c;
 
-    if (n4 > 2) penalty(w, 98);
-    if (ctx.ascends || 2 * g.y0 < g.m1 + g.m2) penalty(w, 96);
-    if (ctx.descends) penalty(w, 96);
+    if (n4 > 2) w = penalise(w, 98);
+    if (ctx.ascends || 2 * g.y0 < g.m1 + g.m2) w = penalise(w, 96);
+    if (ctx.descends) w = penalise(w, 96);
     if (W <= 4) {
-        penalty(w, 99);
-        if (row_x(g, H / 8) > 1) penalty(w, 97);
+        w = penalise(w, 99);
+        if (g.cross_row(H / 8) > 1) w = penalise(w, 97);
     }
-    if (ctx.ascends && !is_black(g, 0, dy) && !is_black(g, 0, dy - 1) && !is_black(g, 0, 1) && !is_black(g, 0, 2))
+    if (ctx.ascends && !g.black(0, dy) && !g.black(0, dy - 1) && !g.black(0, 1) && !g.black(0, 2))
         return g.b->c;  // a left stem that ends short at top and bottom: rather an h
-    setac(g.b, 'n', w);
-    if (H == 4) setac(g.b, 'm', 97);
+    g.out.add('n', w);
+    if (H == 4) g.out.add('m', 97);
     return g.b->c;
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace stem;
 
-void small_r(const rule_context& ctx, const glyph& g) {
+void small_r(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (H <= 3 || W <= 1) return;
     if (ctx.holes.num > 1) return;
@@ -20,96 +20,98 @@ void small_r(const rule_context& ctx, const glyph& g) {
         if (h.x1 >= W / 2 || h.y1 >= H / 2) return;
     }
     if (2 * H < g.m3 - g.m1) return;
-    const int r2 = rm(g, H / 2);
+    const int r2 = g.rm(H / 2);
     if (r2 <= W / 8 || (W > 4 && r2 <= W / 8 + 2)) return;  // the arm ends short of the right side
     int w = 99;
     if (r2 > W / 2) w++;
-    if (tm(g, dx) > H / 8) w--;  // the arm's end hangs low
+    if (g.tm(dx) > H / 8) w--;  // the arm's end hangs low
     for (int y = H / 2; y < H - H / 4; y++) {
-        if (row_x(g, y) != 1) return;
-        const int l = lm(g, y);
-        if (l > 3 * W / 8 || rm(g, y) < l) return;
+        if (g.cross_row(y) != 1) return;
+        const int l = g.lm(y);
+        if (l > 3 * W / 8 || g.rm(y) < l) return;
     }
     // The arm.  At low resolution its hairline join to the stem can break
     // off, leaving the first column of the right half empty.
     for (int x = W / 2; x <= W - W / 8 - 1; x++)
-        if (!ink(g, x, x, 0, H / 4) && !(x == W / 2 && W / 2 + 2 <= W - W / 8 - 1)) return;
+        if (!g.ink(x, x, 0, H / 4) && !(x == W / 2 && W / 2 + 2 <= W - W / 8 - 1)) return;
     // An upright stem with nothing to its right below the arm (c, t, z
     // and E have strokes there), and an arm that reaches out to the right
     // much further than any serif to the left (I, T).
-    const int l2 = lm(g, H / 2), s2 = sw(g, H / 2);
-    if (std::abs(lm(g, dy - H / 4) - l2) > W / 8 + 1) return;
-    if (ink(g, l2 + s2 + W / 4, dx, H / 2, dy - H / 6 - 1)) return;  // above a foot serif
+    const int l2 = g.lm(H / 2), s2 = g.sw(H / 2);
+    if (std::abs(g.lm(dy - H / 4) - l2) > W / 8 + 1) return;
+    if (g.ink(l2 + s2 + W / 4, dx, H / 2, dy - H / 6 - 1)) return;  // above a foot serif
     // The stem goes straight down to the foot (a c or C bends away to the
     // right); a foot reaching out right is a serif reaching out left as
     // well (a t ends in a hook to the right).
     // The foot is read over the last two rows, as a slightly rotated page
     // cuts one end off the last one.
-    const int lf = std::min(lm(g, dy), lm(g, dy - 1)), rf = std::min(rm(g, dy), rm(g, dy - 1));
-    if (std::min(lf, lm(g, dy - 2)) > l2 + 1 + W / 16) return;
+    const int lf = std::min(g.lm(dy), g.lm(dy - 1)), rf = std::min(g.rm(dy), g.rm(dy - 1));
+    if (std::min(lf, g.lm(dy - 2)) > l2 + 1 + W / 16) return;
     if (rf + W / 8 < r2 && lf + W / 16 >= l2) return;
     for (int y = H / 4 + 1; y < H / 2; y++)
-        if (lm(g, y) + W / 8 + 1 < l2 || (lm(g, y) < l2 && sw(g, y) >= s2 + 2)) return;  // a crossbar: f, t
+        if (g.lm(y) + W / 8 + 1 < l2 || (g.lm(y) < l2 && g.sw(y) >= s2 + 2)) return;  // a crossbar: f, t
     int top_l = W, top_r = W;
-    for (int y = 0; y <= H / 4; y++) top_l = std::min(top_l, lm(g, y)), top_r = std::min(top_r, rm(g, y));
+    for (int y = 0; y <= H / 4; y++) top_l = std::min(top_l, g.lm(y)), top_r = std::min(top_r, g.rm(y));
     if (r2 - top_r <= l2 - top_l + W / 8) return;
-    if (lm(g, dy) + 1 < lm(g, H / 2) || lm(g, 0) + 1 < lm(g, H / 2)) penalty(w, 98);  // serifs
-    if (col_x(g, dx, 0, H / 2) > 1) penalty(w, 95);
-    if (g.b->dots > 0) penalty(w, 98);
-    if (ctx.ascends) penalty(w, 96);
-    if (ctx.descends) penalty(w, 97);
-    setac(g.b, 'r', w);
+    if (g.lm(dy) + 1 < g.lm(H / 2) || g.lm(0) + 1 < g.lm(H / 2)) w = penalise(w, 98);  // serifs
+    if (g.cross_col(dx, 0, H / 2) > 1) w = penalise(w, 95);
+    if (g.b->dots > 0) w = penalise(w, 98);
+    if (ctx.ascends) w = penalise(w, 96);
+    if (ctx.descends) w = penalise(w, 97);
+    g.out.add('r', w);
 }
 
-void capital_r(const rule_context& ctx, const glyph& g) {
+void capital_r(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 2) return;
-    if (page_row_x(g, g.y1 - H / 8, g.x0, g.x1) < 2) return;  // two legs
+    if (g.page_cross_row(g.y1 - H / 8, g.x0, g.x1) < 2) return;  // two legs
     for (int y = g.y0 + H / 8; y <= g.y1 - H / 8; y++)
-        if (!page_ink(g, g.x0, g.x0 + W / 2, y, y)) return;  // the stem
-    if (!page_ink(g, g.x1 - W / 3, g.x1, g.y0, g.y0 + H / 4 - 1)) return;
+        if (!g.page_ink(g.x0, g.x0 + W / 2, y, y)) return;  // the stem
+    if (!g.page_ink(g.x1 - W / 3, g.x1, g.y0, g.y0 + H / 4 - 1)) return;
     // The gap between the legs, seen from the bottom.
     int gap = 0;
-    for (int x = W / 4; x <= dx - W / 4; x++) gap = std::max(gap, bm(g, x));
+    for (int x = W / 4; x <= dx - W / 4; x++) gap = std::max(gap, g.bm(x));
     if (gap <= H / 8) return;
     int w = gap >= H / 4 ? 100 : 80;
     // The bowl's top runs from the stem across to the right (the arms of
     // a K leave the stem apart).
     bool top_bar = false;
-    for (int y = 0; y <= H / 8 && !top_bar; y++) top_bar = row_x(g, y) == 1 && sw(g, y) >= W / 2;
+    for (int y = 0; y <= H / 8 && !top_bar; y++) top_bar = g.cross_row(y) == 1 && g.sw(y) >= W / 2;
     if (!top_bar) return;
     // A column crosses the bowl's top and bottom (a K's arms part there).
     bool found = false;
     for (int x = g.x0 + W / 3; x <= g.x1 - W / 8 && !found; x++)
-        found = page_col_x(g, x, g.y0, g.y1) == 2 && page_col_x(g, x, g.y0, g.y0 + 5 * H / 8) == 2 &&
-                tm(g, x - g.x0) <= H / 8;
+        found = g.page_cross_col(x, g.y0, g.y1) == 2 && g.page_cross_col(x, g.y0, g.y0 + 5 * H / 8) == 2 &&
+                g.tm(x - g.x0) <= H / 8;
     if (!found) return;
     found = false;
-    for (int y = 0; y < 3 * H / 8 && !found; y++) found = row_x(g, y) == 2;
+    for (int y = 0; y < 3 * H / 8 && !found; y++) found = g.cross_row(y) == 2;
     if (!found) return;
     // The bowl closes onto the stem somewhere in the middle third.
     found = false;
-    for (int y = H / 3; y <= dy - H / 3 && !found; y++) found = row_x(g, y) == 1;
-    if (!found) penalty(w, 95);
+    for (int y = H / 3; y <= dy - H / 3 && !found; y++) found = g.cross_row(y) == 1;
+    if (!found) w = penalise(w, 95);
     found = false;
-    for (int y = dy - H / 4; y <= dy && !found; y++) found = row_x(g, y) == 2;
+    for (int y = dy - H / 4; y <= dy && !found; y++) found = g.cross_row(y) == 2;
     if (!found) return;
     // The bowl bulges right above the waist; the leg reaches out below it.
-    const int r4 = rm(g, H / 4), r2 = rm(g, H / 2);
+    const int r4 = g.rm(H / 4), r2 = g.rm(H / 2);
     if (r4 > W / 2 || r4 >= r2) return;
-    if (rm(g, dy - H / 8) >= std::max({rm(g, 5 * H / 8), rm(g, 6 * H / 8), r2})) return;
-    if (std::abs(lm(g, H / 4) + lm(g, dy - H / 4) - 2 * lm(g, H / 2)) > W / 16 + 1) return;
-    if (ctx.holes.num == 0) penalty(w, 90);
-    else if (ctx.holes.num == 1 && ctx.holes.hole[0].y1 >= 3 * H / 4) penalty(w, 95);
-    if (!ctx.ascends) penalty(w, 98);
-    if (ctx.descends) penalty(w, 98);
-    setac(g.b, 'R', w);
+    if (g.rm(dy - H / 8) >= std::max({g.rm(5 * H / 8), g.rm(6 * H / 8), r2})) return;
+    if (std::abs(g.lm(H / 4) + g.lm(dy - H / 4) - 2 * g.lm(H / 2)) > W / 16 + 1) return;
+    if (ctx.holes.num == 0)
+        w = penalise(w, 90);
+    else if (ctx.holes.num == 1 && ctx.holes.hole[0].y1 >= 3 * H / 4)
+        w = penalise(w, 95);
+    if (!ctx.ascends) w = penalise(w, 98);
+    if (ctx.descends) w = penalise(w, 98);
+    g.out.add('R', w);
 }
 
 }  // namespace
 
 std::uint16_t rule_r(const rule_context& ctx) {
-    const glyph g = glyph_of(ctx);
+    const glyph_view g(ctx);
     small_r(ctx, g);
     capital_r(ctx, g);
     return ctx.box->c;

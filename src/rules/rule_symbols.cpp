@@ -15,32 +15,32 @@ constexpr std::uint16_t AT_SIGN = 0x40, SECTION = 0xA7, SHARP_S = 0xDF;
 
 int hole_area(const hole_entry& h) { return (h.x1 - h.x0 + 1) * (h.y1 - h.y0 + 1); }
 
-bool plus(const glyph& g) {
+bool plus(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (W <= 3 || H <= 2 || g.ctx.holes.num > 1) return false;
     // Below 6 pixels a plus cannot be told from a dot.
     if (W < 6 || H < 6) return false;
     // Thin arms: the upright is narrow above the bar (a round blob is not).
     const int arm = H / 6;
-    if (W - lm(g, arm) - rm(g, arm) > std::max(W / 3, 1) + 1) return false;
+    if (W - g.lm(arm, outside::white) - g.rm(arm, outside::white) > std::max(W / 3, 1) + 1) return false;
     const int cw = std::max(2, W / 3), ch = std::max(2, H / 3);
-    if (box_black(g, 0, cw - 1, 0, ch - 1) || box_black(g, g.dx - cw + 1, g.dx, 0, ch - 1) ||
-        box_black(g, 0, cw - 1, g.dy - ch + 1, g.dy) || box_black(g, g.dx - cw + 1, g.dx, g.dy - ch + 1, g.dy))
+    if (g.ink(0, cw - 1, 0, ch - 1) || g.ink(g.dx - cw + 1, g.dx, 0, ch - 1) || g.ink(0, cw - 1, g.dy - ch + 1, g.dy) ||
+        g.ink(g.dx - cw + 1, g.dx, g.dy - ch + 1, g.dy))
         return false;
     bool bar = false;
     for (int y = g.y0 + H / 3 - 1; y <= g.y1 - H / 3 + 1 && !bar; y++)
-        bar = !page_white(g, g.x0 + W / 9, g.x1 - W / 9, y, y);
+        bar = !g.page_white(g.x0 + W / 9, g.x1 - W / 9, y, y);
     if (!bar) return false;
     // The upright: the centre column is black over the middle and reaches
     // both ends.
-    if (col_cross(g, W / 2) != 1 && col_cross(g, (W - 1) / 2) != 1) return false;
+    if (g.cross_col(W / 2) != 1 && g.cross_col((W - 1) / 2) != 1) return false;
     int w = 99;
     if (3 * W >= 2 * H) w++;
     report(g, '+', w);
     return w == 100;
 }
 
-bool dollar(const glyph& g) {
+bool dollar(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W <= 3 || H < 6 || ctx.holes.num != 2) return false;
@@ -50,12 +50,13 @@ bool dollar(const glyph& g) {
     if (up->y1 >= low->y0) return false;
     // The S: its upper loop closes on the left of the bar, the lower one on
     // the right; round corners at the top left and bottom right.
-    if (box_black(g, 0, W / 8, 0, H / 8) || box_black(g, g.dx - W / 8, g.dx, g.dy - H / 8, g.dy)) return false;
+    if (g.ink(0, W / 8, 0, H / 8) || g.ink(g.dx - W / 8, g.dx, g.dy - H / 8, g.dy)) return false;
     // The upright bar stands out above and below the S; the upper loop
     // closes against it on its left, the lower one on its right.
     int bar = -1;
     for (int x = W / 3; x <= 2 * W / 3 && bar < 0; x++)
-        if (tm(g, x) <= H / 8 && bm(g, x) <= H / 8 && up->x1 <= x && low->x0 >= x) bar = x;
+        if (g.tm(x, outside::white) <= H / 8 && g.bm(x, outside::white) <= H / 8 && up->x1 <= x && low->x0 >= x)
+            bar = x;
     if (bar < 0) return false;
     report(g, '$', 100);
     return true;
@@ -63,11 +64,11 @@ bool dollar(const glyph& g) {
 
 // The dollar whose bar shows only as stubs above and below the S (most
 // sans and typewriter faces): no holes then.
-bool dollar_stubs(const glyph& g) {
+bool dollar_stubs(const glyph_view& g) {
     const int W = g.W, H = g.H, dy = g.dy;
     if (W <= 3 || H < 8 || g.ctx.holes.num > 0) return false;
     auto stub = [&](int y) {
-        const int l = lm(g, y), r = rm(g, y);
+        const int l = g.lm(y, outside::white), r = g.rm(y, outside::white);
         return l < W && W - l - r <= W / 3 && l >= W / 4 && r >= W / 4;
     };
     int top = 0;
@@ -79,10 +80,12 @@ bool dollar_stubs(const glyph& g) {
     // The S: open on the right below its top arc, open on the left above
     // its bottom arc, one stroke across the middle.
     bool open_right = false, open_left = false;
-    for (int y = top + h / 6; y <= top + h / 2 && !open_right; y++) open_right = rm(g, y) > W / 2 && lm(g, y) <= W / 4;
-    for (int y = top + h / 2; y <= bottom - h / 6 && !open_left; y++) open_left = lm(g, y) > W / 2 && rm(g, y) <= W / 4;
+    for (int y = top + h / 6; y <= top + h / 2 && !open_right; y++)
+        open_right = g.rm(y, outside::white) > W / 2 && g.lm(y, outside::white) <= W / 4;
+    for (int y = top + h / 2; y <= bottom - h / 6 && !open_left; y++)
+        open_left = g.lm(y, outside::white) > W / 2 && g.rm(y, outside::white) <= W / 4;
     if (!open_right || !open_left) return false;
-    if (row_cross(g, top + h / 2) != 1) return false;
+    if (g.cross_row(top + h / 2) != 1) return false;
     report(g, '$', 98);
     return true;
 }
@@ -90,30 +93,31 @@ bool dollar_stubs(const glyph& g) {
 // The & whose upper loop stays open (as in DejaVu): one hole, the lower
 // loop at the lower left, the leg to the lower right and the arm out to
 // the right edge.
-bool ampersand_open(const glyph& g) {
+bool ampersand_open(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W <= 4 || H < 8 || ctx.holes.num != 1 || ctx.descends) return false;
     const hole_entry& h = ctx.holes.hole[0];
     if (h.x0 + h.x1 >= W || h.y0 < H / 3 || h.y1 < 2 * H / 3) return false;
-    if (!box_black(g, 0, W / 3, 0, H / 4)) return false;                       // the upper loop's left side
-    if (!box_black(g, g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;   // the leg
-    if (rm(g, g.dy) > W / 8 && rm(g, g.dy - 1) > W / 8) return false;         // ends at the corner (a 6 is round)
-    if (lm(g, H / 8) < W / 16) return false;                                   // round at the top left
+    if (!g.ink(0, W / 3, 0, H / 4)) return false;                      // the upper loop's left side
+    if (!g.ink(g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;  // the leg
+    if (g.rm(g.dy, outside::white) > W / 8 && g.rm(g.dy - 1, outside::white) > W / 8)
+        return false;                                        // ends at the corner (a 6 is round)
+    if (g.lm(H / 8, outside::white) < W / 16) return false;  // round at the top left
     bool open_right = false;
-    for (int y = H / 8; y <= H / 3 && !open_right; y++) open_right = rm(g, y) > W / 2;
+    for (int y = H / 8; y <= H / 3 && !open_right; y++) open_right = g.rm(y, outside::white) > W / 2;
     bool arm = false;
-    for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = rm(g, y) < W / 6 && row_cross(g, y) >= 2;
+    for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = g.rm(y, outside::white) < W / 6 && g.cross_row(y) >= 2;
     // Beside the loop the leg runs down across the middle, apart from the
     // arm: three strokes in a row (a 6 or a b shows two at most).
     bool three = false;
-    for (int y = H / 3; y <= 3 * H / 4 && !three; y++) three = row_cross(g, y) >= 3;
+    for (int y = H / 3; y <= 3 * H / 4 && !three; y++) three = g.cross_row(y) >= 3;
     if (!open_right || !arm || !three) return false;
     report(g, '&', 98);
     return true;
 }
 
-bool ampersand(const glyph& g) {
+bool ampersand(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W <= 4 || H < 6 || ctx.holes.num != 2 || ctx.descends) return false;
@@ -127,15 +131,16 @@ bool ampersand(const glyph& g) {
     if (cl >= cu || cl >= W) return false;
     // The tail: the leg from the crossing runs out to the lower right, and
     // the right side is open above it (where the arm of the tail points).
-    if (!box_black(g, g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;
-    if (rm(g, g.dy) > W / 8 && rm(g, g.dy - 1) > W / 8) return false;  // the leg ends at the corner
-    if (lm(g, H / 8) < W / 8) return false;  // round at the top left
+    if (!g.ink(g.dx - W / 4, g.dx, g.dy - H / 8, g.dy)) return false;
+    if (g.rm(g.dy, outside::white) > W / 8 && g.rm(g.dy - 1, outside::white) > W / 8)
+        return false;                                       // the leg ends at the corner
+    if (g.lm(H / 8, outside::white) < W / 8) return false;  // round at the top left
     bool open_right = false;
-    for (int y = H / 8; y <= H / 2 && !open_right; y++) open_right = rm(g, y) > W / 3;
+    for (int y = H / 8; y <= H / 2 && !open_right; y++) open_right = g.rm(y, outside::white) > W / 3;
     if (!open_right) return false;
     int w = 100;
     bool arm = false;  // the arm of the tail reaches out to the right
-    for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = rm(g, y) < W / 8 && row_cross(g, y) >= 2;
+    for (int y = H / 3; y <= 3 * H / 4 && !arm; y++) arm = g.rm(y, outside::white) < W / 8 && g.cross_row(y) >= 2;
     if (!arm) w = 98;
     report(g, '&', w);
     return w == 100;
@@ -144,62 +149,62 @@ bool ampersand(const glyph& g) {
 // Where the dot of ! or ? begins: the first empty row below the stroke,
 // looked for in the box and then below it on the page down to m4.  Returns
 // the dot's first page row, or -1.
-int dot_row(const glyph& g, int gap) {
+int dot_row(const glyph_view& g, int gap) {
     const int limit = std::max(g.y1, g.b->m4);
     for (int y = gap; y <= limit; y++)
-        if (page_black(g, g.x0, g.x1, y, y)) return y;
+        if (g.page_ink(g.x0, g.x1, y, y)) return y;
     return -1;
 }
 
-int first_empty_row(const glyph& g) {
+int first_empty_row(const glyph_view& g) {
     for (int y = 0; y <= g.dy; y++)
-        if (!box_black(g, 0, g.dx, y, y)) return y;
+        if (!g.ink(0, g.dx, y, y)) return y;
     return g.H;
 }
 
-bool question(const glyph& g) {
+bool question(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.ctx.holes.num > 1) return false;
-    if (row_cross(g, 0) != 1 || row_cross(g, g.dy) > 1) return false;
+    if (g.cross_row(0) != 1 || g.cross_row(g.dy) > 1) return false;
     const int gap = first_empty_row(g);
     if (gap < H / 2 && gap < H) return false;
     bool hook = false;
-    for (int y = 1; y < std::min(gap, H / 2) && !hook; y++) hook = row_cross(g, y) == 2;
+    for (int y = 1; y < std::min(gap, H / 2) && !hook; y++) hook = g.cross_row(y) == 2;
     if (!hook) return false;
     const int dot = dot_row(g, g.y0 + gap);
     if (dot < 0) return false;
     const int dot_end = std::max(dot, std::min(g.y1, dot + H / 4));
-    if (page_black(g, g.x0 + 7 * W / 8, g.x1, dot, dot_end)) return false;
+    if (g.page_ink(g.x0 + 7 * W / 8, g.x1, dot, dot_end)) return false;
     report(g, '?', 98);
     return true;
 }
 
-void exclamation(const glyph& g, bool position) {
+void exclamation(const glyph_view& g, bool position) {
     const int W = g.W, H = g.H;
     if (2 * W >= H || g.ctx.holes.num > 1) return;
-    if (row_cross(g, 0) != 1 || row_cross(g, H / 2) != 1) return;
+    if (g.cross_row(0) != 1 || g.cross_row(H / 2) != 1) return;
     const int gap = first_empty_row(g);
     if (gap <= H / 2 && gap < H) return;
     for (int y = 0; y < gap; y++)
-        if (row_cross(g, y) > 1) return;
-    if (rm(g, H / 8) - rm(g, 0) > W / 4 + 1) return;
+        if (g.cross_row(y) > 1) return;
+    if (g.rm(H / 8, outside::white) - g.rm(0, outside::white) > W / 4 + 1) return;
     if (dot_row(g, g.y0 + gap) < 0) return;
     int w = 99;
     if (g.b->m3 > 0 && g.y0 + gap > g.b->m3 - H / 8) w = 96;
-    if (!position) penalty(w, 96);
+    if (!position) w = penalise(w, 96);
     report(g, '!', w);
 }
 
 // The arms of a star crossing a ring around its centre.
-int ring_crossings(const glyph& g, double r) {
+int ring_crossings(const glyph_view& g, double r) {
     constexpr int N = 72;
     const double cx = g.dx / 2.0, cy = g.dy / 2.0, rx = r * g.W, ry = r * g.H;
     int runs = 0;
     bool prev = false, first = false;
     for (int i = 0; i < N; i++) {
         const double a = 2 * M_PI * i / N;
-        const bool b = is_black(g, static_cast<int>(std::lround(cx + rx * std::cos(a))),
-                                static_cast<int>(std::lround(cy + ry * std::sin(a))));
+        const bool b = g.black(static_cast<int>(std::lround(cx + rx * std::cos(a))),
+                               static_cast<int>(std::lround(cy + ry * std::sin(a))));
         if (i == 0) first = b;
         else if (b && !prev) runs++;
         prev = b;
@@ -209,10 +214,10 @@ int ring_crossings(const glyph& g, double r) {
     return runs;
 }
 
-void asterisk(const glyph& g) {
+void asterisk(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (H <= 4 || W <= 4 || g.ctx.holes.num != 0) return;
-    if (!box_black(g, W / 2 - W / 8, W / 2 + W / 8, H / 2 - H / 8, H / 2 + H / 8)) return;
+    if (!g.ink(W / 2 - W / 8, W / 2 + W / 8, H / 2 - H / 8, H / 2 + H / 8)) return;
     // The arms are straight spokes: rings at two distances from the
     // centre meet the same number of them.
     const int arms = ring_crossings(g, 0.42);
@@ -223,26 +228,28 @@ void asterisk(const glyph& g) {
     if (b->m3 > b->m2 && b->m2 > 0 && 8 * g.y1 >= 8 * b->m3 - (b->m3 - b->m2)) return;
     // The arms meet in the centre: the middle row and column each cross
     // one stroke, the corners hold little ink.
-    if (col_cross(g, W / 2, H / 4, 3 * H / 4) != 1) return;
+    if (g.cross_col(W / 2, H / 4, 3 * H / 4) != 1) return;
     int w = 99;
     // A star sits high on its line; one hanging low is less sure.
     if (b->m3 > 0 && 2 * g.y1 > b->m2 + b->m3) w = 98;
     report(g, '*', w);
 }
 
-void at_sign(const glyph& g) {
+void at_sign(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W < 8 || H < 8 || ctx.holes.num < 1 || ctx.holes.num > 2) return;
     // The outer ring: round on the left, meeting the left column once.
-    if (col_cross(g, 0, H / 4, 3 * H / 4) != 1 && col_cross(g, 1, H / 4, 3 * H / 4) != 1) return;
-    if (lm(g, H / 8) <= lm(g, H / 2) || lm(g, g.dy - H / 8) <= lm(g, H / 2)) return;
+    if (g.cross_col(0, H / 4, 3 * H / 4) != 1 && g.cross_col(1, H / 4, 3 * H / 4) != 1) return;
+    if (g.lm(H / 8, outside::white) <= g.lm(H / 2, outside::white) ||
+        g.lm(g.dy - H / 8, outside::white) <= g.lm(H / 2, outside::white))
+        return;
     // The inner a: the middle row crosses ring, bowl, stem and ring (the
     // stem may touch the ring), the centre column ring, bowl top and bottom
     // and ring.
-    if (row_cross(g, H / 2) < 3) return;
+    if (g.cross_row(H / 2) < 3) return;
     // (A heavy inner a may merge with the ring at the centre column.)
-    if (col_cross(g, W / 2) < 3 && col_cross(g, W / 2 - 1) < 3 && col_cross(g, W / 2 + 1) < 3) return;
+    if (g.cross_col(W / 2) < 3 && g.cross_col(W / 2 - 1) < 3 && g.cross_col(W / 2 + 1) < 3) return;
     // The inner bowl's hole lies in the middle of the box.
     const hole_entry& h = ctx.holes.hole[ctx.holes.num - 1];
     const int hx = (h.x0 + h.x1) / 2, hy = (h.y0 + h.y1) / 2;
@@ -252,51 +259,53 @@ void at_sign(const glyph& g) {
     report(g, AT_SIGN, 98);
 }
 
-void section(const glyph& g, bool position) {
+void section(const glyph_view& g, bool position) {
     const int W = g.W, H = g.H;
     if (!position || H <= 15 || g.ctx.holes.num >= 4 || 2 * W > H) return;
-    if (col_cross(g, W / 2) < 4) return;
-    if (row_cross(g, 0) != 1 || row_cross(g, g.dy) != 1) return;
+    if (g.cross_col(W / 2) < 4) return;
+    if (g.cross_row(0) != 1 || g.cross_row(g.dy) != 1) return;
     // Two s-curves: open at the lower left of the top and the upper right
     // of the bottom.
     bool open_top = false, open_bottom = false;
-    for (int y = H / 8; y < H / 3 && !open_top; y++) open_top = rm(g, y) > W / 2;
-    for (int y = 2 * H / 3; y < g.dy - H / 8 && !open_bottom; y++) open_bottom = lm(g, y) > W / 2;
+    for (int y = H / 8; y < H / 3 && !open_top; y++) open_top = g.rm(y, outside::white) > W / 2;
+    for (int y = 2 * H / 3; y < g.dy - H / 8 && !open_bottom; y++) open_bottom = g.lm(y, outside::white) > W / 2;
     if (!open_top || !open_bottom) return;
     report(g, SECTION, 96);
 }
 
-void sharp_s(const glyph& g) {
+void sharp_s(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (H <= 6 || W < 4 || ctx.holes.num >= 3) return;
-    if (row_cross(g, H / 4) != 2) return;
+    if (g.cross_row(H / 4) != 2) return;
     // A stem down the left side from a rounded top.
-    if (lm(g, 0) < W / 8) return;
-    const int stem = lm(g, 3 * H / 4);
+    if (g.lm(0, outside::white) < W / 8) return;
+    const int stem = g.lm(3 * H / 4, outside::white);
     if (stem > W / 4) return;
     for (int y = H / 4; y <= g.dy - H / 8; y++)
-        if (lm(g, y) > stem + 1) return;
+        if (g.lm(y, outside::white) > stem + 1) return;
     // The right side bulges twice and comes in between the bulges.
     int waist = H / 4;
     for (int y = H / 4; y <= 2 * H / 3; y++)
-        if (rm(g, y) > rm(g, waist)) waist = y;
-    if (rm(g, waist) <= rm(g, 3 * H / 4) + W / 16 || rm(g, waist) <= rm(g, H / 8)) return;
+        if (g.rm(y, outside::white) > g.rm(waist, outside::white)) waist = y;
+    if (g.rm(waist, outside::white) <= g.rm(3 * H / 4, outside::white) + W / 16 ||
+        g.rm(waist, outside::white) <= g.rm(H / 8, outside::white))
+        return;
     // At the waist the stroke turns back short of the stem (a B's middle
     // bar joins it).
-    if (row_cross(g, waist) < 2) return;
-    if (rm(g, 0) > W / 2) return;
+    if (g.cross_row(waist) < 2) return;
+    if (g.rm(0, outside::white) > W / 2) return;
     // The top right is round and inked (not open like h or b).
-    if (!box_black(g, W / 2, g.dx, 0, H / 8)) return;
+    if (!g.ink(W / 2, g.dx, 0, H / 8)) return;
     int w = ctx.ascends || ctx.holes.num == 0 ? 98 : 95;
-    if (ctx.descends) penalty(w, 98);
+    if (ctx.descends) w = penalise(w, 98);
     report(g, SHARP_S, w);
 }
 
 }  // namespace
 
 std::uint16_t rule_symbols(const rule_context& ctx) {
-    const glyph g = make_glyph(ctx);
+    const glyph_view g(ctx);
     const box* b = g.b;
     const bool position = (g.y0 >= b->m2 && g.y1 <= b->m3) || 2 * g.y0 <= b->m1 + b->m2;
     if (plus(g)) return g.b->c;

@@ -7,85 +7,65 @@
 #include "rules/rule_family.h"
 
 #include "pgm2asc/alternatives.h"
-#include "rules/probes.h"
-
-namespace {
-
-constexpr int WHITE = 0;
-constexpr int BLACK = 1;
-constexpr int DOWN = 2;
-constexpr int RIGHT = 3;
-constexpr int LEFT = 4;
-
-}  // namespace
+#include "rules/glyph_view.h"
 
 std::uint16_t rule_v(const rule_context& ctx) {
-    box* b = ctx.box;
-    pix* page = b->image;
-    pix* own = ctx.box_image;
-    const int thr = ctx.threshold;
-    const int x0 = b->x0, x1 = b->x1, y0 = b->y0, y1 = b->y1;
-    const int W = x1 - x0 + 1, H = y1 - y0 + 1, dx = W - 1, dy = H - 1;
+    const glyph_view g(ctx);
+    const box* b = g.b;
+    const int x0 = g.x0, x1 = g.x1, y0 = g.y0, y1 = g.y1;
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
 
-    if (W < 3 || H < 4 || ctx.holes.num > 1) return b->c;
-
-    auto lm = [&](int y) { return run_length(own, 0, y, W, thr, WHITE, RIGHT); };
-    auto rm = [&](int y) { return run_length(own, dx, y, W, thr, WHITE, LEFT); };
-    auto stroke = [&](int y) { return run_length(own, lm(y), y, W, thr, BLACK, RIGHT); };
-    auto cross = [&](int xa, int xb, int y) { return line_crossings(xa, xb, y, y, own, thr); };
-    auto page_black = [&](int xa, int xb, int ya, int yb) { return rect_colours(xa, xb, ya, yb, page, thr, 1) != 0; };
+    if (W < 3 || H < 4 || g.holes() > 1) return b->c;
 
     // The notch: from the top middle (past the stroke standing there) down
     // through white.
-    int xa = W / 2 + run_length(own, W / 2, 0, W, thr, BLACK, RIGHT);
-    const int r = run_length(own, xa, 0, (dy + 2) / 2, thr, WHITE, DOWN);
+    int xa = W / 2 + g.run(W / 2, 0, BLACK, RIGHT);
+    const int r = g.run(xa, 0, WHITE, DOWN, (dy + 2) / 2);
     if (xa > (3 * W) / 4 || r - 1 < H / 4) return b->c;
 
     // Both arms beside the notch bottom, ink below it, and open to the top.
     const int xv = x0 + xa, yv = y0 + r - 1;
-    if (!page_black(x0, xv, yv, yv) || !page_black(xv, x1, yv, yv) || !page_black(xv, xv, y1 - H / 2, y1))
-        return b->c;
-    if (page_black(xv, xv, y0, y0 + H / 3) && page_black(xv + 1, xv + 1, y0, y0 + H / 3)) return b->c;
+    if (!g.page_ink(x0, xv, yv, yv) || !g.page_ink(xv, x1, yv, yv) || !g.page_ink(xv, xv, y1 - H / 2, y1)) return b->c;
+    if (g.page_ink(xv, xv, y0, y0 + H / 3) && g.page_ink(xv + 1, xv + 1, y0, y0 + H / 3)) return b->c;
 
     // Upper arms: one stroke on at least one side near the top.
-    if (cross(0, W / 2 + 1, H / 8) != 1 && cross(0, W / 2 + 1, H / 16) != 1 && cross(W / 2 + 1, dx, H / 8) != 1)
+    if (g.cross_row(H / 8, 0, W / 2 + 1) != 1 && g.cross_row(H / 16, 0, W / 2 + 1) != 1 &&
+        g.cross_row(H / 8, W / 2 + 1, dx) != 1)
         return b->c;
     // One foot.
-    if (cross(0, dx, dy - H / 8) > 1 && cross(0, dx, dy) > 1) return b->c;
+    if (g.cross_row(dy - H / 8) > 1 && g.cross_row(dy) > 1) return b->c;
     // Empty lower corners.
-    if (rect_colours(0, W / 8, dy - H / 6, dy, own, thr, 1) != 0 ||
-        rect_colours(dx - W / 8, dx, dy - H / 6, dy, own, thr, 1) != 0)
-        return b->c;
+    if (g.ink(0, W / 8, dy - H / 6, dy) || g.ink(dx - W / 8, dx, dy - H / 6, dy)) return b->c;
     // The left side slants inward going down.
-    if (H > 6 && lm(H / 6) >= lm(dy - H / 3)) return b->c;
+    if (H > 6 && g.lm(H / 6) >= g.lm(dy - H / 3)) return b->c;
     // The box does not widen again at the bottom.
-    if (lm(dy - H / 3) > lm(dy - H / 8) && rm(dy - H / 3) > rm(dy - H / 8)) return b->c;
+    if (g.lm(dy - H / 3) > g.lm(dy - H / 8) && g.rm(dy - H / 3) > g.rm(dy - H / 8)) return b->c;
 
-    int w = (lm(dy - H / 3) < lm(dy - H / 8) || rm(dy - H / 3) < rm(dy - H / 8)) ? 100 : 99;
+    int w = (g.lm(dy - H / 3) < g.lm(dy - H / 8) || g.rm(dy - H / 3) < g.rm(dy - H / 8)) ? 100 : 99;
 
-    if (H > 6 && rm(H / 6) >= rm(dy - H / 3)) return b->c;
+    if (H > 6 && g.rm(H / 6) >= g.rm(dy - H / 3)) return b->c;
     // A narrow foot, not the wide base of a triangle.
-    if (W > 14 && W < 2 * stroke(dy)) return b->c;
+    if (W > 14 && W < 2 * g.sw(dy)) return b->c;
     // Not a w: no second notch.
-    if (cross(0, W / 2, H / 4) == 2 && cross(W - W / 2, dx, H - H / 4) == 2) return b->c;
+    if (g.cross_row(H / 4, 0, W / 2) == 2 && g.cross_row(H - H / 4, W - W / 2, dx) == 2) return b->c;
 
-    if (y0 < b->m2) {
+    if (y0 < g.m2) {
         // Serifs: thick ends at top and bottom belong to other letters; a
         // stroke that thickens toward the foot is a y's tail.
-        const int s0 = stroke(0) > stroke(1) ? stroke(0) : stroke(1);
-        const int sq = stroke(H / 4), sb = stroke(dy);
+        const int s0 = g.sw(0) > g.sw(1) ? g.sw(0) : g.sw(1);
+        const int sq = g.sw(H / 4), sb = g.sw(dy);
         const int lim = W / 32 + 2;
         if (s0 - sq > lim && sb - sq > lim) return b->c;
-        if (s0 - sq <= W / 32 + 1 && cross(0, dx, dy - H / 4) == 1) {
-            const int s = stroke(dy - H / 4);
+        if (s0 - sq <= W / 32 + 1 && g.cross_row(dy - H / 4) == 1) {
+            const int s = g.sw(dy - H / 4);
             if (s <= sq) return b->c;
-            if (s == sq + 1) w = w * 99 / 100;
+            if (s == sq + 1) w = penalise(w, 99);
         }
     }
 
-    w = w * 99 / 100;
-    if (lm(dy - H / 4) > lm(dy)) w = w * 96 / 100;
-    if (ctx.descends) w = w * 99 / 100;
-    setac(b, ctx.ascends ? 'V' : 'v', w);
+    w = penalise(w, 99);
+    if (g.lm(dy - H / 4) > g.lm(dy)) w = penalise(w, 96);
+    if (ctx.descends) w = penalise(w, 99);
+    g.out.add(ctx.ascends ? 'V' : 'v', w);
     return b->c;
 }

@@ -17,66 +17,66 @@ struct point {
 };
 
 // The centre of the n-th black run (0 = first) of row y, -1 when missing.
-int run_centre(const glyph& g, int y, int n) {
+int run_centre(const glyph_view& g, int y, int n) {
     int x = 0;
     for (int k = 0; x <= g.dx; k++) {
-        x += run(g, x, y, g.W, 0, 3);
+        x += g.run(x, y, WHITE, RIGHT, g.W);
         if (x > g.dx) return -1;
-        const int len = run(g, x, y, g.W, 1, 3);
+        const int len = g.run(x, y, BLACK, RIGHT, g.W);
         if (k == n) return x + len / 2;
         x += len;
     }
     return -1;
 }
 
-bool straight(const glyph& g, point a, point b) {
+bool straight(const glyph_view& g, point a, point b) {
     for (int shift = 0; shift <= 2; shift++)
-        if (blocked(g, a.x, a.y + shift, b.x, b.y + shift) >= 95) return true;
+        if (g.blocked(a.x, a.y + shift, b.x, b.y + shift) >= 95) return true;
     return false;
 }
 
 // The same from a peak that may lie a little either side of where the
 // strokes meet (inner strokes that cross under a serif, a flat top).
-bool straight_to_peak(const glyph& g, point a, point peak) {
+bool straight_to_peak(const glyph_view& g, point a, point peak) {
     for (int s = 0; s <= 2; s++)
         if (straight(g, a, {peak.x - s, peak.y}) || straight(g, a, {peak.x + s, peak.y})) return true;
     return false;
 }
 
 // The rounded w: row H/2 cuts three stems, the bowls close at the bottom.
-int rounded_w(const rule_context& ctx, const glyph& g) {
+int rounded_w(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
-    if (ctx.holes.num != 0 || row_x(g, H / 2) <= 1) return 0;
+    if (ctx.holes.num != 0 || g.cross_row(H / 2) <= 1) return 0;
     int threes = 0;
     for (int y = 0; y <= dy; y++)
-        if (row_x(g, y) == 3) threes++;
+        if (g.cross_row(y) == 3) threes++;
     if (threes <= H / 8) return 0;
-    if (!ink(g, W / 2 - W / 8, W / 2 + W / 8, H / 4, H / 2)) return 0;  // the middle stroke
-    if (lm(g, H / 4) > W / 4 || rm(g, H / 4) > W / 4) return 0;          // the outer stems
-    if (tm(g, W / 4) < H / 2 || tm(g, dx - W / 4) < H / 2) return 0;      // two bowls, open on top
+    if (!g.ink(W / 2 - W / 8, W / 2 + W / 8, H / 4, H / 2)) return 0;  // the middle stroke
+    if (g.lm(H / 4) > W / 4 || g.rm(H / 4) > W / 4) return 0;          // the outer stems
+    if (g.tm(W / 4) < H / 2 || g.tm(dx - W / 4) < H / 2) return 0;     // two bowls, open on top
     for (int y = 3 * H / 4, most = 0; y <= dy; y++) {
-        const int r = rm(g, y);
+        const int r = g.rm(y);
         if (r + 2 < most) return 0;
         most = std::max(most, r);
     }
     return ctx.descends ? 98 : 100;
 }
 
-int pointed_w(const rule_context& ctx, const glyph& g) {
+int pointed_w(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dy = g.dy;
     for (int y = H / 8; y < H / 2; y++)
-        if (row_x(g, y) < 2) return 0;
+        if (g.cross_row(y) < 2) return 0;
     // The two bottom points.
     int yb = -1;
     for (int y = dy - H / 16; y >= 3 * H / 4; y--)
-        if (row_x(g, y) == 2) {
+        if (g.cross_row(y) == 2) {
             yb = y;
             break;
         }
     if (yb < 0) return 0;
     int w = 0;
     for (int y = H / 8; y < yb; y++)
-        if (row_x(g, y) > 2) {
+        if (g.cross_row(y) > 2) {
             w = 100;
             break;
         }
@@ -88,7 +88,7 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     const point A{run_centre(g, ya, 0), ya};
     const point B{run_centre(g, yb, 0), yb};
     const point C{run_centre(g, yb, 1), yb};
-    const int nD = row_x(g, ya) - 1;
+    const int nD = g.cross_row(ya) - 1;
     const point D{run_centre(g, ya, nD), ya};
     if (A.x < 0 || B.x < 0 || C.x < 0 || D.x < 0 || C.x - B.x < 2) return 0;
     // The middle peak: the highest ink between the two bottom points, seen
@@ -96,7 +96,7 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     point P{-1, H};
     int last = -1;  // the end of a flat top
     for (int x = B.x + 1; x < C.x; x++) {
-        const int t = ya + run(g, x, ya, H, 0, 2);
+        const int t = ya + g.run(x, ya, WHITE, DOWN, H);
         if (t < P.y) P = {x, t};
         if (t == P.y) last = x;
     }
@@ -109,26 +109,26 @@ int pointed_w(const rule_context& ctx, const glyph& g) {
     if (B.x - A.x < lean || D.x - C.x < lean) return 0;
     const point Pi{P.x, std::min(P.y + 1, yb)};
     if (!straight(g, A, B) || !straight_to_peak(g, B, Pi) || !straight_to_peak(g, C, Pi) || !straight(g, C, D)) return 0;
-    if (P.y > H / 2 && C.x - B.x < W / 2) penalty(w, 95);  // a low peak
+    if (P.y > H / 2 && C.x - B.x < W / 2) w = penalise(w, 95);  // a low peak
     for (int y = 5 * H / 8, most = 0; y <= dy; y++) {
-        const int r = rm(g, y);
+        const int r = g.rm(y);
         if (r < most) {
             if (most - r > 2) return 0;
-            penalty(w, 98);
+            w = penalise(w, 98);
         }
         most = std::max(most, r);
     }
-    if (ctx.descends) penalty(w, 98);
+    if (ctx.descends) w = penalise(w, 98);
     return w;
 }
 
 }  // namespace
 
 std::uint16_t rule_w(const rule_context& ctx) {
-    const glyph g = glyph_of(ctx);
+    const glyph_view g(ctx);
     if (g.W < 4 || g.H < 4 || ctx.holes.num > 1) return g.b->c;
     int w = pointed_w(ctx, g);
     if (w == 0) w = rounded_w(ctx, g);
-    if (w > 0) setac(g.b, ctx.ascends ? 'W' : 'w', w);
+    if (w > 0) g.out.add(ctx.ascends ? 'W' : 'w', w);
     return g.b->c;
 }

@@ -11,7 +11,7 @@
 
 std::uint16_t rule_x(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 3 || H < 4 || g.holes() != 0) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -42,15 +42,15 @@ std::uint16_t rule_x(const rule_context& ctx) {
     const int path[9] = {TL.vector, iB, BL.vector, iHn, BR.vector, iP, TR.vector, iY, TL.vector};
     for (int i = 0; i < 8; i++) {
         const int d = frame_max_deviation(b, path[i], path[i + 1]);
-        if (d < 0 || d > 131072) return b->c;
+        if (d < 0 || d > BOW_QUARTER_DIAGONAL) return b->c;
     }
 
     int w = 99;
     if (Bx > TL.x) w += 1;
     if (Bx - b->x0 < W / 4) w -= 1;
-    if (Px == BR.x) w = w * 99 / 100;
-    if (b->x0 + W - Px < W / 4) w = w * 99 / 100;
-    if (ctx.descends) w = w * 99 / 100;
-    setac(b, ctx.ascends ? 'X' : 'x', w);
+    if (Px == BR.x) w = penalise(w, 99);
+    if (b->x0 + W - Px < W / 4) w = penalise(w, 99);
+    if (ctx.descends) w = penalise(w, 99);
+    g.out.add(ctx.ascends ? 'X' : 'x', w);
     return b->c;
 }

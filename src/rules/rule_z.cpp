@@ -30,7 +30,7 @@ bool level_edge(const glyph_view& g, bool top) {
 
 std::uint16_t rule_z(const rule_context& ctx) {
     glyph_view g(ctx);
-    box* b = g.b;
+    const box* b = g.b;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 4 || g.holes() > 1) return b->c;
     const corner &TL = g.tl(), &BL = g.bl(), &BR = g.br(), &TR = g.tr();
@@ -45,7 +45,7 @@ std::uint16_t rule_z(const rule_context& ctx) {
     // Straight top and bottom edges.
     const int top = frame_max_deviation(b, TR.vector, TL.vector);
     const int bottom = frame_max_deviation(b, BL.vector, BR.vector);
-    if (top < 0 || top > 131072 || bottom < 0 || bottom > 131072) return b->c;
+    if (top < 0 || top > BOW_QUARTER_DIAGONAL || bottom < 0 || bottom > BOW_QUARTER_DIAGONAL) return b->c;
     // The bars themselves: a full-width stroke near the top and the bottom
     // (a 2 or a 7 has a curve or nothing there).
     const int band = H / 4 > 1 ? H / 4 : 1;
@@ -76,12 +76,12 @@ std::uint16_t rule_z(const rule_context& ctx) {
     // left, and from the lower turning point up to the top right.
     const int d1 = frame_max_deviation(b, up, BL.vector);
     const int d2 = frame_max_deviation(b, lo, TR.vector);
-    if (d1 < 0 || d2 < 0 || d1 > 131072 || d2 > 131072) return b->c;
-    if (d1 > 65536 || d2 > 65536) w = penalise(w, 98);
+    if (d1 < 0 || d2 < 0 || d1 > BOW_QUARTER_DIAGONAL || d2 > BOW_QUARTER_DIAGONAL) return b->c;
+    if (d1 > BOW_QUARTER || d2 > BOW_QUARTER) w = penalise(w, 98);
     // The middle is one stroke.
     if (g.cross_row(H / 2) != 1) return b->c;
 
     if (ctx.descends) w = penalise(w, 98);
-    setac(b, ctx.ascends ? 'Z' : 'z', w);
+    g.out.add(ctx.ascends ? 'Z' : 'z', w);
     return b->c;
 }

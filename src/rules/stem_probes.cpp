@@ -6,10 +6,10 @@
 
 namespace stem {
 
-bool joined_within(const glyph& g, int xa, int ya, int xb, int yb) {
+bool joined_within(const glyph_view& g, int xa, int ya, int xb, int yb) {
     const int x0 = std::min(xa, xb), x1 = std::max(xa, xb), y0 = std::min(ya, yb), y1 = std::max(ya, yb);
     if (x0 < 0 || y0 < 0 || x1 > g.dx || y1 > g.dy) return false;
-    if (!is_black(g, xa, ya) || !is_black(g, xb, yb)) return false;
+    if (!g.black(xa, ya) || !g.black(xb, yb)) return false;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     std::vector<char> seen(static_cast<size_t>(w) * h, 0);
     std::vector<int> todo{(xa - x0) + (ya - y0) * w};
@@ -22,7 +22,7 @@ bool joined_within(const glyph& g, int xa, int ya, int xb, int yb) {
         for (int ny = std::max(y0, y - 1); ny <= std::min(y1, y + 1); ny++)
             for (int nx = std::max(x0, x - 1); nx <= std::min(x1, x + 1); nx++) {
                 const int k = (nx - x0) + (ny - y0) * w;
-                if (!seen[k] && is_black(g, nx, ny)) {
+                if (!seen[k] && g.black(nx, ny)) {
                     seen[k] = 1;
                     todo.push_back(k);
                 }

@@ -10,11 +10,11 @@
 #include "fixtures/job_guard.h"
 #include "core/error.h"
 #include "rules/probes.h"
+#include "rules/shape_codes.h"
 
 namespace {
 
 constexpr int T = 160;
-enum { WHITE = 0, BLACK = 1, UP = 1, DOWN = 2, RIGHT = 3, LEFT = 4, STOP = 7 };
 
 TEST(Probes, RunLength) {
     scoped_pix img({

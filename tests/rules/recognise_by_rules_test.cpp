@@ -54,12 +54,12 @@ TEST(RuleChain, TableListsTheMembersInDispatcherOrder) {
 std::vector<std::string> ran;
 std::uint16_t add_x_99(const rule_context& ctx) {
     ran.push_back("x99");
-    setac(ctx.box, 'x', 99);
+    ctx.out.add('x', 99);
     return ctx.box->c;
 }
 std::uint16_t add_y_100(const rule_context& ctx) {
     ran.push_back("y100");
-    setac(ctx.box, 'y', 100);
+    ctx.out.add('y', 100);
     return ctx.box->c;
 }
 std::uint16_t nothing(const rule_context& ctx) {

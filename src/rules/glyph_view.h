@@ -1,0 +1,165 @@
+// The one view of the box under recognition that every rule member reads:
+// its size, white margins, stroke widths and crossings of its rows and
+// columns on the private box image (box coordinates 0..dx, 0..dy), the
+// same tests on the page it lies in (page coordinates), its corners,
+// holes and outer outline, and where the member reports.  Colours and
+// directions are the names of shape_codes.h.
+//
+// Outside the box: a pixel outside reads white and crosses no stroke, so
+// black, sw, the crossings and the ink tests answer false or 0 for rows
+// and columns outside.  A margin (lm, rm, tm, bm) of a row or column
+// outside the box answers 0 by default, as the probes do for a run that
+// starts outside the image; a member that wants such a line read as all
+// white (the whole width or height) says so with outside::white.  The box
+// image holds exactly the box (W × H pixels), so the box's edges are the
+// image's.
+#pragma once
+
+#include "rules/probes.h"
+#include "rules/rule_context.h"
+#include "rules/shape_codes.h"
+
+// What a margin of a row or column outside the box answers.
+enum class outside {
+    nothing,  // 0: no run starts outside the box
+    white,    // the whole width (rows) or height (columns): the line is white
+};
+
+struct glyph_view {
+    const rule_context& ctx;
+    const box* b;
+    alternatives_out out;  // where the member adds its alternatives
+    pix* img;              // the box image, box coordinates
+    pix* page;             // the page the box lies in, page coordinates
+    int thr;
+    int x0, y0, x1, y1;  // the box on the page
+    int W, H, dx, dy;    // dx = W - 1, dy = H - 1
+    int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
+
+    explicit glyph_view(const rule_context& c)
+        : ctx(c),
+          b(c.box),
+          out(c.out),
+          img(c.box_image),
+          page(c.box->image),
+          thr(c.threshold),
+          x0(b->x0),
+          y0(b->y0),
+          x1(b->x1),
+          y1(b->y1),
+          W(b->x1 - b->x0 + 1),
+          H(b->y1 - b->y0 + 1),
+          dx(W - 1),
+          dy(H - 1),
+          m1(b->m1),
+          m2(b->m2),
+          m3(b->m3),
+          m4(b->m4) {}
+
+    // Whether row y / column x lies in the box.  A member may narrow the
+    // view to a part of the box (H, dy and y1 of a copy): rows below the
+    // part then count as outside.
+    bool row_inside(int y) const { return y >= 0 && y <= dy; }
+    bool col_inside(int x) const { return x >= 0 && x <= dx; }
+
+    // The box image.
+    bool black(int x, int y) const {
+        return row_inside(y) && col_inside(x) && run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
+    }
+    // White margin of row y from the left / right, of column x from the top / bottom.
+    int lm(int y, outside o = outside::nothing) const {
+        if (!row_inside(y)) return o == outside::white ? W : 0;
+        return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+    }
+    int rm(int y, outside o = outside::nothing) const {
+        if (!row_inside(y)) return o == outside::white ? W : 0;
+        return run_length(img, dx, y, W, thr, WHITE, LEFT);
+    }
+    int tm(int x, outside o = outside::nothing) const {
+        if (!col_inside(x)) return o == outside::white ? H : 0;
+        return run_length(img, x, 0, H, thr, WHITE, DOWN);
+    }
+    int bm(int x, outside o = outside::nothing) const {
+        if (!col_inside(x)) return o == outside::white ? H : 0;
+        return run_length(img, x, dy, H, thr, WHITE, UP);
+    }
+    // Width of the first / the last black run of row y (0 for a white row).
+    int sw(int y) const { return row_inside(y) ? run_length(img, lm(y), y, W, thr, BLACK, RIGHT) : 0; }
+    int sw_right(int y) const { return row_inside(y) ? run_length(img, dx - rm(y), y, W, thr, BLACK, LEFT) : 0; }
+    // A run of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most
+    // across the box or at most max_len.
+    int run(int x, int y, int colour, int dir) const {
+        return run_length(img, x, y, (dir == UP || dir == DOWN) ? H : W, thr, colour, dir);
+    }
+    int run(int x, int y, int colour, int dir, int max_len) const {
+        return run_length(img, x, y, max_len, thr, colour, dir);
+    }
+    // Strokes crossed by row y (columns xa..xb), column x (rows ya..yb) or
+    // the straight line between two points.
+    int cross_row(int y) const { return cross_row(y, 0, dx); }
+    int cross_row(int y, int xa, int xb) const { return row_inside(y) ? line_crossings(xa, xb, y, y, img, thr) : 0; }
+    int cross_col(int x) const { return cross_col(x, 0, dy); }
+    int cross_col(int x, int ya, int yb) const { return col_inside(x) ? line_crossings(x, x, ya, yb, img, thr) : 0; }
+    int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
+    // Any black / any white pixel in the rectangle (inclusive, clipped).
+    bool ink(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, img, thr, ANY_BLACK) == ANY_BLACK;
+    }
+    bool any_white(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, img, thr, ANY_WHITE) == ANY_WHITE;
+    }
+    // Share (percent) of the pixels of a line that are ink or run along a
+    // stroke edge: 95 or more means the line follows a stroke.
+    int blocked(int xa, int ya, int xb, int yb) const { return line_blocked_share(xa, ya, xb, yb, img, thr, 100); }
+
+    // The page, in page coordinates.  White run on page row y from the
+    // box's left edge rightwards / its right edge leftwards, at most max_len.
+    int page_lm(int y, int max_len) const { return run_length(page, x0, y, max_len, thr, WHITE, RIGHT); }
+    int page_rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
+    bool page_ink(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) == ANY_BLACK;
+    }
+    bool page_white(int xa, int xb, int ya, int yb) const {
+        return rect_colours(xa, xb, ya, yb, page, thr, ANY_WHITE) == ANY_WHITE;
+    }
+    int page_run(int x, int y, int colour, int dir, int max_len) const {
+        return run_length(page, x, y, max_len, thr, colour, dir);
+    }
+    int page_cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, page, thr); }
+    int page_cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, page, thr); }
+    int page_cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, page, thr); }
+    // The holes counted over a page rectangle.
+    int page_holes(int xa, int xb, int ya, int yb) const { return num_hole(xa, xb, ya, yb, page, thr, nullptr); }
+
+    // The measures of the context.
+    int holes() const { return ctx.holes.num; }
+    const corner& tl() const { return ctx.corners[TOP_LEFT]; }
+    const corner& bl() const { return ctx.corners[BOTTOM_LEFT]; }
+    const corner& br() const { return ctx.corners[BOTTOM_RIGHT]; }
+    const corner& tr() const { return ctx.corners[TOP_RIGHT]; }
+    // The gate of the members drawn between their four corners: every box
+    // corner has an outline vector within about a third of the box size,
+    // and those vectors span at least half the box across and down.
+    bool spanned_by_corners() const {
+        for (const corner& c : ctx.corners)
+            if (c.dist > CORNER_QUARTER_DIAGONAL) return false;
+        const corner &TL = tl(), &BL = bl(), &BR = br(), &TR = tr();
+        return TR.x - TL.x >= W / 2 && BR.x - BL.x >= W / 2 && BL.y - TL.y >= H / 2 && BR.y - TR.y >= H / 2;
+    }
+    // Number of vectors of the outer outline (0 without outline).
+    int outer() const { return b->num_frames > 0 ? b->frame_end[0] : 0; }
+    // Box coordinates of vector k.
+    int vx(int k) const { return b->frame_points[k][0] - b->x0; }
+    int vy(int k) const { return b->frame_points[k][1] - b->y0; }
+};
+
+// Limits on frame_max_deviation, the squared distance of an outline
+// stretch from its chord with the box size counting 1024: how far a side
+// may bow and still pass for straight.
+constexpr int BOW_QUARTER = 256 * 256;               // 1/4 of the box
+constexpr int BOW_THIRD = 341 * 341;                 // 1/3 of the box
+constexpr int BOW_QUARTER_DIAGONAL = 2 * 256 * 256;  // 1/4 of the box's diagonal
+constexpr int BOW_BOX = 1024 * 1024;                 // the whole box: the unit of a deviation's penalty
+
+// w × p / 100 in integers: the penalty every rule applies.
+constexpr int penalise(int w, int percent) { return w * percent / 100; }

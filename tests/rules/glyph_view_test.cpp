@@ -1,0 +1,119 @@
+// The glyph view every rule member reads: its measures inside the box,
+// the one answer for rows and columns outside it, a view narrowed to a
+// part of the box, and reporting through the context.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "drawn_box_fixture.h"
+#include "rules/glyph_view.h"
+#include "rules/rule_context.h"
+
+namespace {
+
+class GlyphView : public drawn_box_test {
+protected:
+    rule_context ctx;
+
+    // The box fills the art, and the art is both the page and the box image.
+    void draw(const std::vector<std::string>& art) {
+        page = make_pix(art);
+        b = box{};
+        b.x1 = page.width - 1;
+        b.y1 = page.height - 1;
+        b.image = &page;
+        b.c = UNKNOWN;
+        measure_rule_context(ctx, &b, &page, 160);
+    }
+};
+
+// A 5 x 4 box whose last row is white:
+//   .##..
+//   #..#.
+//   .###.
+//   .....
+const std::vector<std::string> art = {".##..", "#..#.", ".###.", "....."};
+
+TEST_F(GlyphView, MeasuresInsideAndOutsideTheBox) {
+    draw(art);
+    const glyph_view g(ctx);
+    ASSERT_EQ(g.W, 5);
+    ASSERT_EQ(g.H, 4);
+    struct row {
+        const char* what;
+        std::function<int(const glyph_view&)> measure;
+        int expected;
+    };
+    const row rows[] = {
+        {"lm(0)", [](const glyph_view& v) { return v.lm(0); }, 1},
+        {"rm(0)", [](const glyph_view& v) { return v.rm(0); }, 2},
+        {"lm of a white row is the width", [](const glyph_view& v) { return v.lm(3); }, 5},
+        {"tm(0)", [](const glyph_view& v) { return v.tm(0); }, 1},
+        {"bm(2)", [](const glyph_view& v) { return v.bm(2); }, 1},
+        {"bm of a white column is the height", [](const glyph_view& v) { return v.bm(4); }, 4},
+        {"sw(2)", [](const glyph_view& v) { return v.sw(2); }, 3},
+        {"sw_right(1)", [](const glyph_view& v) { return v.sw_right(1); }, 1},
+        {"cross_row(1)", [](const glyph_view& v) { return v.cross_row(1); }, 2},
+        {"cross_col(1)", [](const glyph_view& v) { return v.cross_col(1); }, 2},
+        {"run down", [](const glyph_view& v) { return v.run(3, 1, BLACK, DOWN); }, 2},
+        {"run capped", [](const glyph_view& v) { return v.run(1, 2, BLACK, RIGHT, 2); }, 2},
+        {"page_lm from the box edge", [](const glyph_view& v) { return v.page_lm(0, 9); }, 1},
+        // Outside the box: margins answer 0 unless the member asks for white.
+        {"lm above", [](const glyph_view& v) { return v.lm(-1); }, 0},
+        {"lm below", [](const glyph_view& v) { return v.lm(4); }, 0},
+        {"lm above, white", [](const glyph_view& v) { return v.lm(-1, outside::white); }, 5},
+        {"rm below, white", [](const glyph_view& v) { return v.rm(4, outside::white); }, 5},
+        {"tm left, white", [](const glyph_view& v) { return v.tm(-1, outside::white); }, 4},
+        {"bm right", [](const glyph_view& v) { return v.bm(5); }, 0},
+        {"bm right, white", [](const glyph_view& v) { return v.bm(5, outside::white); }, 4},
+        // A white margin inside the box does not depend on the choice.
+        {"lm(3), white", [](const glyph_view& v) { return v.lm(3, outside::white); }, 5},
+        {"lm(0), white", [](const glyph_view& v) { return v.lm(0, outside::white); }, 1},
+        // Everything else reads a line outside as white.
+        {"sw below", [](const glyph_view& v) { return v.sw(4); }, 0},
+        {"cross_row below", [](const glyph_view& v) { return v.cross_row(4); }, 0},
+        {"cross_col right", [](const glyph_view& v) { return v.cross_col(5); }, 0},
+        {"black left", [](const glyph_view& v) { return v.black(-1, 1) ? 1 : 0; }, 0},
+    };
+    for (const row& r : rows) EXPECT_EQ(r.measure(g), r.expected) << r.what;
+}
+
+TEST_F(GlyphView, APartOfTheBoxEndsAtItsLastRow) {
+    // The members that test the part of a box above a hook or a cedilla
+    // narrow a copy of the view: the rows below the part read as outside,
+    // though the box image has ink there.
+    draw(art);
+    const glyph_view g(ctx);
+    glyph_view top = g;
+    top.H = 2, top.dy = 1, top.y1 = g.y0 + 1;
+    EXPECT_TRUE(g.black(1, 2));
+    EXPECT_FALSE(top.black(1, 2));
+    EXPECT_EQ(g.cross_row(2), 1);
+    EXPECT_EQ(top.cross_row(2), 0);
+    EXPECT_EQ(g.sw(2), 3);
+    EXPECT_EQ(top.sw(2), 0);
+    EXPECT_EQ(g.lm(2), 1);
+    EXPECT_EQ(top.lm(2), 0);
+    EXPECT_EQ(top.lm(2, outside::white), 5);
+    // Columns are measured from the part's own bottom row.
+    EXPECT_EQ(g.bm(1), 1);
+    EXPECT_EQ(top.bm(1), 1);
+    EXPECT_EQ(top.bm(0), 0);
+    EXPECT_EQ(g.bm(0), 2);
+}
+
+TEST_F(GlyphView, MembersReportThroughTheContext) {
+    draw(art);
+    const glyph_view g(ctx);
+    g.out.add('o', 90);
+    ctx.out.add('c', 80);
+    ASSERT_EQ(b.numac, 2);
+    EXPECT_EQ(b.alt_code[0], 'o');
+    EXPECT_EQ(b.weights[0], 90);
+    EXPECT_EQ(b.alt_code[1], 'c');
+    EXPECT_EQ(b.weights[1], 80);
+    EXPECT_EQ(penalise(90, 98), 88);
+}
+
+}  // namespace
