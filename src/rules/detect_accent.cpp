@@ -155,7 +155,12 @@ int detect_accent(box* b, int threshold, int mode, std::uint16_t* modifier) {
     const int count = v - u;
 
     if (t == y0) {
-        // A one-row mark tells nothing.
+        // A one-row mark tells nothing, but for the dot of an i or j in
+        // small print: a mark of a few columns over a box that is a narrow
+        // stem.  The mark is gone from the box by now; left without a
+        // modifier, the stem would read as l or I.
+        const int H = y1 - y0 + 1;
+        if (count <= 4 && 3 * W < H) return finish(1, DOT_ABOVE);
         if (modifier) *modifier = 0;
         return 0;
     }

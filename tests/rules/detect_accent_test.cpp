@@ -2,7 +2,8 @@
 // (acute, grave, circumflex, diaeresis, ring, tilde, and the dot of an i),
 // the box's top moved below the mark, the composed letter once a base
 // letter is known, and the drawn edge cases: a low box is never examined,
-// a one-row mark gives nothing, a neighbour's ink reaching in is no mark.
+// a one-row mark gives nothing (but for the dot of a narrow stem), a
+// neighbour's ink reaching in is no mark.
 #include "rules/detect_accent.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,30 @@ TEST_F(DrawnAccent, OneRowMarkGivesNoModifier) {
     EXPECT_EQ(b.dots, 7);
     EXPECT_EQ(b.mod, 0x55);
     EXPECT_EQ(b.y0, 2);  // moved onto the letter all the same
+}
+
+// The i of small print: a dot of one row over a stem two pixels wide.
+// The dot is split off like any mark, so it must be named, or the stem
+// alone reads as l or I; beside it the one-row mark over a wide letter
+// above stays a mark of nothing.
+TEST_F(DrawnAccent, OneRowDotOverANarrowStemIsADot) {
+    std::vector<std::string> art{"##", "..", ".."};
+    for (int i = 0; i < 9; i++) art.push_back("##");
+    draw(art, 0, 1, 3);
+    std::uint16_t m = 0x20;
+    EXPECT_EQ(detect_accent(&b, 160, 2, &m), 1);
+    EXPECT_EQ(m, 0x02D9);
+    EXPECT_EQ(b.dots, 1);
+    EXPECT_EQ(b.mod, 0x02D9);
+    EXPECT_EQ(b.y0, 3);
+
+    // A mark wider than a dot over the stem stays nothing.
+    std::vector<std::string> wide{"######", "......", "......"};
+    for (int i = 0; i < 15; i++) wide.push_back("..##..");
+    draw(wide, 0, 5, 3);
+    m = 0x20;
+    EXPECT_EQ(detect_accent(&b, 160, 2, &m), 0);
+    EXPECT_EQ(m, 0);
 }
 
 // Ink of the left neighbour runs on into the box's first column above
