@@ -13,16 +13,6 @@ namespace {
 
 std::string source_file(const std::string& name) { return std::string(TARN_SOURCE_DIR) + "/" + name; }
 
-// Runs of blanks folded into one.
-std::string folded(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
-
 std::string without_blanks(const std::string& text) {
     std::string out;
     for (char c : text)

@@ -124,3 +124,13 @@ inline run_result run_tarn(const std::vector<std::string>& args, const std::stri
     r.err = read_file(err_path);
     return r;
 }
+
+// The text with every run of blanks folded into one blank.
+inline std::string folded(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}

@@ -133,3 +133,28 @@ inline int lay_out_words(box_page& page, const std::string& text, int line, int 
     }
     return x;
 }
+
+// A space or line-end box as the word spacing inserts it.
+inline box* add_spacing(box_page& page, int x0, int y0, int x1, int y1, int line, std::uint16_t code) {
+    box* s = page.add_char(x0, y0, x1, y1, line, code);
+    s->num = -1;
+    return s;
+}
+
+// One line of single boxes, 10 wide at a pitch of 12 from column 10, one
+// per character of text: ' ' a space box, '_' an unknown box without
+// alternatives, any other a character of weight 100.  Gives the column
+// after the last box.
+inline int add_text_line(box_page& page, const std::string& text, int line, int y0) {
+    int x = 10;
+    for (char ch : text) {
+        if (ch == ' ')
+            add_spacing(page, x, y0, x + 9, y0 + 20, line, ' ');
+        else if (ch == '_')
+            page.add(x, y0, x + 9, y0 + 20, line);
+        else
+            page.add_char(x, y0, x + 9, y0 + 20, line, static_cast<std::uint8_t>(ch));
+        x += 12;
+    }
+    return x;
+}

@@ -15,28 +15,6 @@
 
 namespace {
 
-// A space or line-end box as the word spacing inserts it.
-box* add_spacing(box_page& page, int x0, int y0, int x1, int y1, int line, std::uint16_t code) {
-    box* s = page.add_char(x0, y0, x1, y1, line, code);
-    s->num = -1;
-    return s;
-}
-
-// One line of single boxes, one per character of text ('_' an unknown box
-// without alternatives, ' ' a space box), 10 wide with 2 columns between.
-void add_text_line(box_page& page, const std::string& text, int line, int y0) {
-    int x = 10;
-    for (char ch : text) {
-        if (ch == ' ')
-            add_spacing(page, x, y0, x + 9, y0 + 20, line, ' ');
-        else if (ch == '_')
-            page.add(x, y0, x + 9, y0 + 20, line);
-        else
-            page.add_char(x, y0, x + 9, y0 + 20, line, static_cast<std::uint8_t>(ch));
-        x += 12;
-    }
-}
-
 std::vector<std::string> store(box_page& page, int format = UTF8) {
     page.j.output_format = format;
     EXPECT_EQ(store_boxtree(&page.j, page.j.mode), 0);

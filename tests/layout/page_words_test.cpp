@@ -17,26 +17,9 @@
 
 namespace {
 
-box* add_spacing(box_page& page, int x0, int y0, int x1, int y1, int line, std::uint16_t code) {
-    box* s = page.add_char(x0, y0, x1, y1, line, code);
-    s->num = -1;
-    return s;
-}
-
-// Boxes 10 wide at a pitch of 12 from column 10, one per character of
-// text: ' ' a space box, '_' an unknown box without alternatives, any
-// other a character of weight 100.  Ends the line with a line-end box.
-void add_text_line(box_page& page, const std::string& text, int line, int y0) {
-    int x = 10;
-    for (char ch : text) {
-        if (ch == ' ')
-            add_spacing(page, x, y0, x + 9, y0 + 20, line, ' ');
-        else if (ch == '_')
-            page.add(x, y0, x + 9, y0 + 20, line);
-        else
-            page.add_char(x, y0, x + 9, y0 + 20, line, static_cast<std::uint8_t>(ch));
-        x += 12;
-    }
+// A line of text boxes (box_page.h) ended with a line-end box.
+void add_text_line_end(box_page& page, const std::string& text, int line, int y0) {
+    const int x = add_text_line(page, text, line, y0);
     add_spacing(page, x, y0, x, y0 + 20, line, '\n');
 }
 
@@ -75,7 +58,7 @@ TEST(PageWords, WordsAndLinesAreThoseOfTheTextForms) {
         page.j.unknown_string = unknown;
         page.set_line(1, 10, 20, 40, 50, 10, 200);
         page.set_line(2, 160, 170, 190, 200, 10, 200);
-        add_text_line(page, "ab c_d", 1, 20);
+        add_text_line_end(page, "ab c_d", 1, 20);
         box* low = page.add_char(100, 20, 109, 40, 1, 'e', 80);  // below 95: unknown
         add_spacing(page, 112, 20, 112, 40, 1, '\n');
         box* bar = page.add(10, 80, 100, 130, 0, PICTURE);
@@ -86,7 +69,7 @@ TEST(PageWords, WordsAndLinesAreThoseOfTheTextForms) {
         lig->numac = 1;
         lig->weights[0] = 60;
         lig->alt_string[0] = strdup("fi");
-        add_text_line(page, " x", 2, 170);
+        add_text_line_end(page, " x", 2, 170);
         const page_words p = collect_page_words(&page.j);
         EXPECT_EQ(low->c, UNKNOWN);  // lowered, as the layout output does
         EXPECT_EQ(line_texts(p), plain_lines(page)) << "unknown string [" << unknown << "]";
@@ -149,10 +132,10 @@ TEST(PageWords, GeometryOfWordsLinesAndBlocks) {
     page.set_line(3, 110, 120, 140, 150, 10, 200); // gap 30
     page.set_line(4, 300, 310, 340, 350, 10, 200); // gap 170: a new block
     page.set_line(5, 20, 30, 50, 60, 250, 390);    // back up: the next column
-    add_text_line(page, "ab cd", 1, 20);
-    add_text_line(page, "e", 2, 70);
-    add_text_line(page, "f", 3, 120);
-    add_text_line(page, "g", 4, 320);
+    add_text_line_end(page, "ab cd", 1, 20);
+    add_text_line_end(page, "e", 2, 70);
+    add_text_line_end(page, "f", 3, 120);
+    add_text_line_end(page, "g", 4, 320);
     page.add_char(250, 30, 259, 50, 5, 'h');
     const page_words p = collect_page_words(&page.j);
     EXPECT_EQ(p.width, 400);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/box.h"
 #include "fixtures/ascii_pix.h"
 #include "main/job.h"
@@ -30,5 +33,21 @@ protected:
         free_pix(own);
         job_free(&j);
         current_job = saved;
+    }
+
+    // The art as the page and as the box's own image, the box covering it
+    // all, unknown, with no guide lines yet: each suite sets them.
+    void draw_art(const std::vector<std::string>& art) {
+        free_pix(page);
+        free_pix(own);
+        box_free_alternatives(&b);
+        page = make_pix(art);
+        clear_marks(page);
+        own = make_pix(art);
+        clear_marks(own);
+        b = box{};
+        b.c = UNKNOWN;
+        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        b.image = &page;
     }
 };

@@ -113,19 +113,9 @@ protected:
     // Runs member on the drawing standing on the base line, its top at
     // the x-height.
     void run(const std::vector<std::string>& art, rule_member member) {
-        free_pix(page);
-        free_pix(own);
-        box_free_alternatives(&b);
-        page = make_pix(art);
-        clear_marks(page);
-        own = make_pix(art);
-        clear_marks(own);
-        b = box{};
-        b.c = UNKNOWN;
-        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        draw_art(art);
         const int h = page.height;
         b.m1 = -(3 * h) / 4, b.m2 = 0, b.m3 = h - 1, b.m4 = h + h / 2;
-        b.image = &page;
         rule_context ctx;
         measure_rule_context(ctx, &b, &own, 160);
         member(ctx);

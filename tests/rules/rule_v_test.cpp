@@ -90,18 +90,8 @@ TEST(RuleV, CaseFollowsTheAscenderAndTheDescenderCostsOnePercent) {
 class DrawnV : public drawn_box_test {
 protected:
     std::uint16_t run(const std::vector<std::string>& art, int holes = 0) {
-        free_pix(page);
-        free_pix(own);
-        box_free_alternatives(&b);
-        page = make_pix(art);
-        clear_marks(page);
-        own = make_pix(art);
-        clear_marks(own);
-        b = box{};
-        b.c = UNKNOWN;
-        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        draw_art(art);
         b.m1 = -10, b.m2 = 0, b.m3 = page.height - 1, b.m4 = page.height + 8;
-        b.image = &page;
         rule_context ctx;
         measure_rule_context(ctx, &b, &own, 160);
         ctx.holes.num = holes;

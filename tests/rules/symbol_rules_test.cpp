@@ -136,18 +136,8 @@ protected:
     // whose x-height band is rows 0 .. 19.
     template <class Fn>
     Fn run(const std::vector<std::string>& art, Fn fn, int top = 0) {
-        free_pix(page);
-        free_pix(own);
-        box_free_alternatives(&b);
-        page = make_pix(art);
-        clear_marks(page);
-        own = make_pix(art);
-        clear_marks(own);
-        b = box{};
-        b.c = UNKNOWN;
-        b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = page.height - 1;
+        draw_art(art);
         b.m1 = -10 - top, b.m2 = -top, b.m3 = 19 - top, b.m4 = 27 - top;
-        b.image = &page;
         rule_context ctx;
         measure_rule_context(ctx, &b, &own, 160);
         fn(ctx);
