@@ -21,7 +21,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-SKIP = 77
+from format_check import lines_problem, report, skip
 NS = "{http://www.loc.gov/standards/alto/ns-v4#}"
 
 
@@ -57,9 +57,9 @@ def check(doc, plain, pages):
                         problems.append("String %s outside its TextLine" % s.get("ID"))
                     words.append(s.get("CONTENT"))
                 lines.append(" ".join(words))
-    want = [" ".join(l.split()) for l in plain.splitlines() if l.strip()]
-    if lines != want:
-        problems.append("lines differ from the plain form:\n  alto:  %r\n  plain: %r" % (lines, want))
+    differ = lines_problem("alto", lines, plain)
+    if differ:
+        problems.append(differ)
     return problems
 
 
@@ -69,8 +69,7 @@ def main():
     tarn, source = sys.argv[1], sys.argv[2]
     for tool, package in (("xmllint", "libxml2-utils"), ("pdftoppm", "poppler-utils")):
         if not shutil.which(tool):
-            print("SKIPPED: %s is not installed (Debian: %s)" % (tool, package))
-            sys.exit(SKIP)
+            skip("%s is not installed (Debian: %s)" % (tool, package))
     schemas = os.path.join(source, "tests/data/schemas")
     env = dict(os.environ, XML_CATALOG_FILES=os.path.join(schemas, "catalog.xml"))
     failed = False
@@ -86,10 +85,7 @@ def main():
             problems = [] if lint.returncode == 0 else ["xmllint --schema: " + lint.stderr.strip()]
             with open(out, "rb") as f:
                 problems += check(f.read(), plain, pages)
-            for p in problems:
-                print("%s: %s" % (name, p))
-            print("%s: %s" % (name, "FAILED" if problems else "ok"))
-            failed = failed or bool(problems)
+            failed = report(name, problems) or failed
     sys.exit(1 if failed else 0)
 
 

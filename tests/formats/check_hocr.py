@@ -23,7 +23,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-SKIP = 77
+from format_check import lines_problem, report, skip
 XHTML = "{http://www.w3.org/1999/xhtml}"
 
 # Properties the hOCR 1.2 standard names; anything else must start with x_.
@@ -49,11 +49,6 @@ MINIMAL_XHTML = """<?xml version="1.0" encoding="UTF-8"?>
     "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
 <html xmlns="http://www.w3.org/1999/xhtml"><head><title></title></head><body></body></html>
 """
-
-
-def skip(why):
-    print("SKIPPED: " + why)
-    sys.exit(SKIP)
 
 
 def properties(title):
@@ -186,10 +181,9 @@ def check_document(path, hocr, plain, sizes):
         want_res = ["300", "300"] if path.endswith(".pdf") else None
         if props.get("scan_res") != want_res:
             problems.append("page %d: scan_res %s, expected %s" % (n + 1, props.get("scan_res"), want_res))
-    want_lines = [" ".join(l.split()) for l in plain.splitlines() if l.strip()]
-    got_lines = [" ".join(words) for words in lines]
-    if got_lines != want_lines:
-        problems.append("lines differ from the plain form:\n  hocr:  %r\n  plain: %r" % (got_lines, want_lines))
+    differ = lines_problem("hocr", [" ".join(words) for words in lines], plain)
+    if differ:
+        problems.append(differ)
     return problems
 
 
@@ -227,11 +221,7 @@ def main():
             problems = [] if lint.returncode == 0 else ["xmllint --valid: " + lint.stderr.strip()]
             with open(hocr_file, "rb") as f:
                 problems += check_document(path, f.read(), plain, image_sizes(path))
-            name = os.path.basename(path)
-            for p in problems:
-                print("%s: %s" % (name, p))
-            print("%s: %s" % (name, "FAILED" if problems else "ok"))
-            failed = failed or bool(problems)
+            failed = report(os.path.basename(path), problems) or failed
     sys.exit(1 if failed else 0)
 
 

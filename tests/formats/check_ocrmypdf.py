@@ -30,14 +30,9 @@ import tempfile
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-SKIP = 77
+from format_check import skip
 TOLERANCE_PT = 2.0
 XHTML = "{http://www.w3.org/1999/xhtml}"
-
-
-def skip(why):
-    print("SKIPPED: " + why)
-    sys.exit(SKIP)
 
 
 def words_of_hocr(hocr, dpi):

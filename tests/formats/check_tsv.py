@@ -17,15 +17,15 @@ import shutil
 import subprocess
 import sys
 
-SKIP = 77
+from format_check import report, skip
+
 COLUMNS = ["level", "page_num", "block_num", "par_num", "line_num", "word_num",
            "left", "top", "width", "height", "conf", "text"]
 
 try:
     import pandas as pd
 except ImportError:
-    print("SKIPPED: pandas is not installed for %s (Debian: python3-pandas)" % sys.executable)
-    sys.exit(SKIP)
+    skip("pandas is not installed for %s (Debian: python3-pandas)" % sys.executable)
 
 
 def check(tsv, plain):
@@ -74,18 +74,14 @@ def main():
         sys.exit(__doc__)
     tarn, source = sys.argv[1], sys.argv[2]
     if not shutil.which("pdftoppm"):
-        print("SKIPPED: pdftoppm is not installed (Debian: poppler-utils)")
-        sys.exit(SKIP)
+        skip("pdftoppm is not installed (Debian: poppler-utils)")
     failed = False
     for name in ("samples/sample.pbm", "tests/data/two-pages.pdf"):
         path = source + "/" + name
         tsv = subprocess.run([tarn, "-f", "tsv", path], check=True, capture_output=True).stdout
         plain = subprocess.run([tarn, path], check=True, capture_output=True).stdout.decode()
         problems = check(tsv, plain)
-        for p in problems:
-            print("%s: %s" % (name, p))
-        print("%s: %s" % (name, "FAILED" if problems else "ok"))
-        failed = failed or bool(problems)
+        failed = report(name, problems) or failed
     sys.exit(1 if failed else 0)
 
 
