@@ -47,6 +47,33 @@ std::vector<char> find_dot_fields(const box_table& t) {
     for (int id = 0; id < n; id++)
         if (t.alive[id] && is_dot(t.boxes[id])) dots.push_back(id);
     if (dots.size() < 5) return dot;
+    // A screen's dots are solid; a letter of small print as small as they
+    // often has a hole (o, e, a, d, b, p, q, g), traced as a box of its own
+    // inside it.  Such letters are no dots, and without them the lines of
+    // small print no longer pass for a screen.
+    {
+        std::vector<const box*> holes;
+        for (int id = 0; id < n; id++) {
+            const box* b = t.boxes[id];
+            if (t.alive[id] && b->num_frames > 0 && b->frame_area[0] < 0 && dot_size(b) <= max_dot_size)
+                holes.push_back(b);
+        }
+        if (!holes.empty()) {
+            std::sort(holes.begin(), holes.end(), [](const box* a, const box* b) { return a->x0 < b->x0; });
+            std::vector<int> solid;
+            for (int id : dots) {
+                const box* b = t.boxes[id];
+                auto it = std::lower_bound(holes.begin(), holes.end(), b->x0,
+                                           [](const box* h, int x) { return h->x0 < x; });
+                bool holed = false;
+                for (; it != holes.end() && (*it)->x0 <= b->x1 && !holed; ++it)
+                    holed = (*it)->x1 <= b->x1 && (*it)->y0 >= b->y0 && (*it)->y1 <= b->y1;
+                if (!holed) solid.push_back(id);
+            }
+            dots.swap(solid);
+            if (dots.size() < 5) return dot;
+        }
+    }
 
     int x_min = t.boxes[dots[0]]->x0, x_max = x_min, y_min = t.boxes[dots[0]]->y0, y_max = y_min;
     for (int id : dots) {

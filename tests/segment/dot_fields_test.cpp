@@ -72,4 +72,29 @@ TEST(DotFields, AFewSpecksAreNoField) {
     for (char d : find_dot_fields(t)) EXPECT_FALSE(d);
 }
 
+TEST(DotFields, LinesOfSmallPrintAreNoScreen) {
+    // Lines of letters 6 to 7 pixels tall at a line pitch of 12, the way
+    // 7 pt comes out at 150 dpi: rings (o, e: a hole inside) and stems
+    // side by side, with lines above and below in reach.  A letter with a
+    // hole is no screen dot, and the stems beside the rings then have too
+    // few like neighbours to make a field.
+    repair_job r(200, 100);
+    for (int line = 0; line < 6; line++) {
+        const int y = 10 + 12 * line;
+        for (int k = 0; k < 14; k++) {
+            const int x = 10 + 12 * k + (line % 2) * 3;
+            if ((k + line) % 3 == 2) {
+                r.ink(x, y + 1, x + 1, y + 6);  // a stem
+            } else {
+                r.ink(x, y, x + 5, y + 6);       // a ring ...
+                r.erase(x + 2, y + 2, x + 3, y + 4);  // ... with its hole
+            }
+        }
+    }
+    scan_boxes(r.page());
+    box_table t = collect_boxes(&r.j.box_list);
+    const std::vector<char> dot = find_dot_fields(t);
+    for (int id = 0; id < t.size(); id++) EXPECT_FALSE(dot[id]) << "letter at " << t.boxes[id]->x0 << "," << t.boxes[id]->y0;
+}
+
 }  // namespace

@@ -63,6 +63,12 @@ struct repair_job {
             for (int x = x0; x <= x1; x++) j.page.pixels[x + y * j.page.width] = 0;
     }
 
+    // Paints the rectangle white on the page.
+    void erase(int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) j.page.pixels[x + y * j.page.width] = 255;
+    }
+
     bool dark(int x, int y) const { return (j.page.pixels[x + y * j.page.width] & 0xF8) < 160; }
 
     std::vector<box*> boxes() {
