@@ -64,7 +64,9 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     // glued letters of unfamiliar faces can still be split.
     if (!(current_job->mode & CLASSIFIER_OFF) && p.weight < current_job->certainty) {
         classify_box(&copy, threshold);
-        if (box_is_certain(&copy)) p.code = copy.c, p.weight = copy.weights[0];
+        // One below its weight: of two divisions that read alike, the one
+        // whose pieces the rules read themselves goes first.
+        if (box_is_certain(&copy)) p.code = copy.c, p.weight = copy.weights[0] - 1;
     }
     box_free_alternatives(&copy);
     return p;

@@ -61,4 +61,15 @@ TEST(ClassifierPages, VerbosityCountsTheBoxesItWasAskedAboutAndNamed) {
     }
 }
 
+TEST(ClassifierPages, DivisionsTheRulesReadWinTheirTies) {
+    // Nimbus Sans at 12 pt and 200 dpi glues r and t: the classifier
+    // names the narrow left piece t as well as the rules name it r, and
+    // of the two equal divisions the rules' must go first ("part", not
+    // "patt"; "North", not "Notth").
+    const std::string truth = read_file(data_dir + "glued-rt.txt");
+    const run_result r = run_tarn({data_dir + "glued-rt-nimbus-sans.pbm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, truth);
+}
+
 }  // namespace
