@@ -45,8 +45,8 @@ std::vector<seed>& seed_storage() {
     return storage;
 }
 
-template <typename View>
-int fill_from(const View& img, int x, int y, int& x_min, int& x_max, int& y_min, int& y_max, int mark,
+// The fill through the page view, whose reads apply the smoothing read.
+int fill_from(const page_view& img, int x, int y, int& x_min, int& x_max, int& y_min, int& y_max, int mark,
               int diagonal, seed_stack& stack) {
     const int width = img.p->width;
     const bool cls = img.dark(x, y);

@@ -8,17 +8,10 @@
 
 namespace {
 
-class BoldMonoRules : public testing::Test {
-protected:
-    static void SetUpTestSuite() { pages_ = new std::vector<glyph_page>(load_glyph_pages("bold", 0, {"mono"})); }
-    static void TearDownTestSuite() {
-        free_glyph_pages(*pages_);
-        delete pages_;
-        pages_ = nullptr;
-    }
-    static std::vector<glyph_page>& pages() { return *pages_; }
-    static inline std::vector<glyph_page>* pages_ = nullptr;
+struct bold_mono_pages {
+    static std::vector<glyph_page> load() { return load_glyph_pages("bold", 0, {"mono"}); }
 };
+class BoldMonoRules : public glyph_page_suite<bold_mono_pages> {};
 
 // The slab foot of a bold typewriter i is taller than a sixth of the
 // letter; the stroke width is compared above it.  Read as recognition

@@ -10,18 +10,10 @@
 
 namespace {
 
-class DigitRules : public testing::Test {
-protected:
-    static void SetUpTestSuite() { pages_ = new std::vector<glyph_page>(load_glyph_pages("digits")); }
-    static void TearDownTestSuite() {
-        free_glyph_pages(*pages_);
-        delete pages_;
-        pages_ = nullptr;
-    }
-    static std::vector<glyph_page>& pages() { return *pages_; }
-    static std::vector<glyph_page>* pages_;
+struct digit_pages {
+    static std::vector<glyph_page> load() { return load_glyph_pages("digits"); }
 };
-std::vector<glyph_page>* DigitRules::pages_ = nullptr;
+class DigitRules : public glyph_page_suite<digit_pages> {};
 
 TEST_F(DigitRules, EveryDigitInFourFaces) {
     const std::vector<glyph_case> all = {

@@ -20,20 +20,14 @@ namespace {
 // The pages of the faces named (at 300 and 200 dpi, or at 300 only),
 // loaded once per suite.
 template <const char* const* Faces, int N, bool Only300 = false>
-class italic_pages : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        pages_ = new std::vector<glyph_page>(load_glyph_pages(
-            "italic", 0, std::vector<const char*>(Faces, Faces + N), Only300 ? std::vector<int>{300} : std::vector<int>{300, 200}));
+struct italic_page_set {
+    static std::vector<glyph_page> load() {
+        return load_glyph_pages("italic", 0, std::vector<const char*>(Faces, Faces + N),
+                                Only300 ? std::vector<int>{300} : std::vector<int>{300, 200});
     }
-    static void TearDownTestSuite() {
-        free_glyph_pages(*pages_);
-        delete pages_;
-        pages_ = nullptr;
-    }
-    static std::vector<glyph_page>& pages() { return *pages_; }
-    static inline std::vector<glyph_page>* pages_ = nullptr;
 };
+template <const char* const* Faces, int N, bool Only300 = false>
+using italic_pages = glyph_page_suite<italic_page_set<Faces, N, Only300>>;
 
 constexpr const char* four_faces[] = {"serif", "sans", "mono", "book"};
 constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};

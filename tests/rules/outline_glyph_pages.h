@@ -68,6 +68,21 @@ inline void free_glyph_pages(std::vector<glyph_page>& pages) {
     while (!pages.empty()) pages.pop_back();
 }
 
+// A suite that loads its glyph pages once for all its tests: Pages::load()
+// gives them.
+template <typename Pages>
+class glyph_page_suite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { pages_ = new std::vector<glyph_page>(Pages::load()); }
+    static void TearDownTestSuite() {
+        free_glyph_pages(*pages_);
+        delete pages_;
+        pages_ = nullptr;
+    }
+    static std::vector<glyph_page>& pages() { return *pages_; }
+    static inline std::vector<glyph_page>* pages_ = nullptr;
+};
+
 // One character a member must read: the code it must give as its best
 // alternative and the range its weight must lie in.
 struct glyph_case {

@@ -9,18 +9,10 @@
 
 namespace {
 
-class OutlineRules : public testing::Test {
-protected:
-    static void SetUpTestSuite() { pages_ = new std::vector<glyph_page>(load_glyph_pages("outline")); }
-    static void TearDownTestSuite() {
-        free_glyph_pages(*pages_);
-        delete pages_;
-        pages_ = nullptr;
-    }
-    static std::vector<glyph_page>& pages() { return *pages_; }
-    static std::vector<glyph_page>* pages_;
+struct outline_pages {
+    static std::vector<glyph_page> load() { return load_glyph_pages("outline"); }
 };
-std::vector<glyph_page>* OutlineRules::pages_ = nullptr;
+class OutlineRules : public glyph_page_suite<outline_pages> {};
 
 TEST_F(OutlineRules, XByItsFourArms) {
     expect_read(pages(), rule_x, {{U'x', 'x', 98, 100}, {U'X', 'X', 98, 100}});
