@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +26,53 @@ int larger_step(int v, int p1, int p2) {
     const int a = std::abs(v - p1);
     const int b = std::abs(v - p2);
     return a > b ? a : b;
+}
+
+// Eight bytes at x as one word, and the word of eight copies of the byte
+// at x: equal when the eight are one value, as on blank paper.
+std::uint64_t word_at(const unsigned char* row, int x) {
+    std::uint64_t w;
+    std::memcpy(&w, row + x, sizeof w);
+    return w;
+}
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+bool uniform_word(const unsigned char* row, int x) { return word_at(row, x) == row[x] * kEachByte; }
+
+// Counts the n values of row into hist, a run of eight equal ones at once.
+void count_values(const unsigned char* row, int n, unsigned* hist) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        if (uniform_word(row, x)) {
+            hist[row[x]] += 8;
+            continue;
+        }
+        for (int k = 0; k < 8; k++) hist[row[x + k]]++;
+    }
+    for (; x < n; x++) hist[row[x]]++;
+}
+
+// Counts into hist the values of row[2 .. n-1] that differ from one of the
+// two values before them by more than limit.  The tests go into a buffer
+// in a loop that vectorises; the few edge pixels are then counted from it.
+void count_edges(const unsigned char* row, int n, int limit, unsigned* hist) {
+    constexpr int kChunk = 256;
+    unsigned char edge[kChunk];
+    const auto lim = static_cast<unsigned char>(std::min(limit, 255));
+    for (int start = 2; start < n; start += kChunk) {
+        const int len = std::min(kChunk, n - start);
+        const unsigned char* r = row + start;
+        for (int k = 0; k < len; k++) {
+            const unsigned char v = r[k], a = r[k - 1], b = r[k - 2];
+            const unsigned char da = v > a ? v - a : a - v, db = v > b ? v - b : b - v;
+            edge[k] = std::max(da, db) > lim;
+        }
+        int k = 0;
+        for (; k + 8 <= len; k += 8) {
+            if (word_at(edge, k) == 0) continue;
+            for (int i = k; i < k + 8; i++) hist[r[i]] += edge[i];
+        }
+        for (; k < len; k++) hist[r[k]] += edge[k];
+    }
 }
 
 void invert_region(unsigned char* image, int stride, int x0, int y0, int dx, int dy) {
@@ -62,7 +111,7 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     };
     for (int y = 0; y < dy; y += row_step) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
-        for (int x = 0; x < dx; x++) ihist[row[x]]++;
+        count_values(row, dx, ihist);
         if (dx >= 1) cmax = std::max(cmax, larger_step(row[0], p1, p2));
         if (dx >= 2) cmax = std::max(cmax, larger_step(row[1], row[0], p1));
         unsigned char steps = 0;
@@ -82,11 +131,13 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
     const int limit = cmax / 4;
     for (int y = 0; y < dy; y += row_step) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
-        for (int x = 0; x < dx; x++) {
+        // The first two pixels take their previous values from the stream.
+        for (int x = 0; x < std::min(dx, 2); x++) {
             const int v = row[x];
-            const int a = x >= 1 ? row[x - 1] : p1, b = x >= 2 ? row[x - 2] : x == 1 ? p1 : p2;
+            const int a = x >= 1 ? row[x - 1] : p1, b = x == 1 ? p1 : p2;
             if (std::abs(v - a) > limit || std::abs(v - b) > limit) chist[v]++;
         }
+        count_edges(row, dx, limit, chist);
         carry(row);
     }
 
@@ -191,7 +242,15 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
     }
     for (int y = 0; y < dy; y++) {
         unsigned char* row = row_start(image, stride, x0, y0, y);
-        for (int x = 0; x < dx; x++) row[x] = map[row[x]];
+        int x = 0;
+        for (; x + 8 <= dx; x += 8) {
+            if (uniform_word(row, x)) {  // blank paper: one look-up for eight
+                std::memset(row + x, map[row[x]], 8);
+                continue;
+            }
+            for (int k = x; k < x + 8; k++) row[k] = map[row[k]];
+        }
+        for (; x < dx; x++) row[x] = map[row[x]];
     }
     return 160;
 }

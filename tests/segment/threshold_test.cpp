@@ -284,7 +284,8 @@ namespace {
 // fast loops must reproduce.
 struct plain_choice {
     int t, gmin, gmax;
-    bool edges;  // any sampled pixel on a contrast edge
+    bool edges;   // any sampled pixel on a contrast edge
+    bool invert;  // mostly dark below the split: the page is inverted
 };
 
 plain_choice plain_threshold(const bytes& img, int w, int h) {
@@ -319,7 +320,41 @@ plain_choice plain_threshold(const bytes& img, int w, int h) {
         const double c = k * (n - k) * ((moment - s) / (n - k) - s / k);
         if (c > best) best = c, t = i;
     }
-    return {n == 0 ? 160 : t, gmin, gmax, n > 0};
+    double black = 0, all = 0;
+    for (int i = 0; i < 256; i++) all += ihist[i], black += i < t ? ihist[i] : 0;
+    return {n == 0 ? 160 : t, gmin, gmax, n > 0, n > 0 && 2 * black > 7 * (all - black)};
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of equal values, long and short, as blank paper with strokes and
+// specks: the fast loops take eight equal bytes at once.
+bytes runs_image(std::mt19937& rng, int w, int h) {
+    bytes img(static_cast<size_t>(w) * h);
+    // Light paper, and dark pages that are inverted.
+    const int paper = rng() % 4 ? 150 + static_cast<int>(rng() % 106) : static_cast<int>(rng() % 60);
+    for (size_t i = 0; i < img.size();) {
+        const size_t len = 1 + rng() % (rng() % 3 ? 40 : 5);
+        const int v = rng() % 3 ? paper : static_cast<int>(rng() % 256);
+        for (size_t k = 0; k < len && i < img.size(); k++, i++) img[i] = static_cast<unsigned char>(v);
+    }
+    return img;
+}
+
+void expect_plain_choice(const bytes& img, int w, int h, const std::string& what) {
+    const plain_choice want = plain_threshold(img, w, h);
+    bytes copy = img;
+    int t = detect_threshold(copy.data(), w, 0, 0, w, h, 0);
+    ASSERT_EQ(copy != img, want.invert) << what << " " << w << "x" << h;
+    if (copy != img) t = 256 - t;  // undo the inversion of a dark page
+    int expected = want.t;
+    if (want.edges) {
+        if (expected > want.gmax) expected = want.gmax;
+        if (expected <= want.gmin) expected = want.gmin + 1;
+    }
+    ASSERT_EQ(t, expected) << what << " " << w << "x" << h;
 }
 
 }  // namespace
@@ -337,15 +372,34 @@ TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
         // an edge moves the split.
         for (auto& v : img)
             v = static_cast<unsigned char>(round % 2 ? rng() % 256 : rng() % 4 ? light + static_cast<int>(rng() % 5) : dark);
-        const plain_choice want = plain_threshold(img, w, h);
-        bytes copy = img;
-        int t = detect_threshold(copy.data(), w, 0, 0, w, h, 0);
-        if (copy != img) t = 256 - t;  // undo the inversion of a dark page
-        int expected = want.t;
-        if (want.edges) {
-            if (expected > want.gmax) expected = want.gmax;
-            if (expected <= want.gmin) expected = want.gmin + 1;
+        expect_plain_choice(img, w, h, "round " + std::to_string(round));
+    }
+    // Rows wide enough for the word-wide loops and their tails.
+    for (int round = 0; round < 400; round++) {
+        const int w = 1 + static_cast<int>(rng() % (round % 4 ? 90 : 600));
+        const int h = 1 + static_cast<int>(rng() % 12);
+        expect_plain_choice(runs_image(rng, w, h), w, h, "runs round " + std::to_string(round));
+    }
+}
+
+TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
+    // The value map applied pixel by pixel, against the loop that maps
+    // eight equal bytes at once.
+    std::mt19937 rng(29);
+    for (int round = 0; round < 300; round++) {
+        const int w = 3 + static_cast<int>(rng() % 70), h = 3 + static_cast<int>(rng() % 6);
+        const bytes img = runs_image(rng, w, h);
+        int gmin = 255, gmax = 0;
+        for (int y = 1; y < h - 1; y++)
+            for (int x = 1; x < w - 1; x++) gmin = std::min<int>(gmin, img[x + y * w]), gmax = std::max<int>(gmax, img[x + y * w]);
+        int t = 1 + static_cast<int>(rng() % 255);
+        bytes out = img;
+        rescale_to_threshold(out.data(), w, 0, 0, w, h, t, 0);
+        if (t <= gmin || t > gmax) t = (gmin + gmax + 1) / 2;
+        for (size_t i = 0; i < img.size(); i++) {
+            const int u = std::clamp<int>(img[i], gmin, gmax);
+            const int want = u < t && t != gmin ? 150 * (u - gmin) / (t - gmin) : 255 - 80 * (gmax - u) / (gmax - t + 1);
+            ASSERT_EQ(out[i], want) << "round " << round << " pixel " << i;
         }
-        ASSERT_EQ(t, expected) << "round " << round << " " << w << "x" << h;
     }
 }
