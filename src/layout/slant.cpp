@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -15,9 +16,21 @@
 namespace {
 
 // The black pixels of one row of a box, in the laid-out columns below:
-// x0 to x1, h rows above the base line.
+// x0 to end - 1, h rows above the base line.
 struct ink_run {
-    int x0, x1, h;
+    int x0, end, h;
+};
+// The runs of one box end at end; its ink lies in the columns x0 ..
+// x1 - 1 and h0 .. h1 rows above the base line.
+struct box_ink {
+    std::size_t end;
+    int x0, x1, h0, h1;
+};
+struct line_ink {
+    std::vector<ink_run> runs;
+    std::vector<box_ink> boxes;
+    std::size_t pixels = 0;
+    int width = 0;
 };
 
 // Boxes smaller than this (dots, commas, specks) say little about stems.
@@ -27,45 +40,53 @@ constexpr std::size_t MIN_INK = 200;
 // The best angle must sharpen the profile by this share over the upright
 // one, or the slant is not clear.
 constexpr double MIN_GAIN = 1.06;
+static_assert(SHEAR_ONE == 1 << 10, "the offsets are taken by a shift");
 
 // The black pixels of the boxes as runs along their rows, each box in
 // columns of its own (the boxes laid side by side with room to shear
 // between them): ink of different letters that happens to meet in one
-// column says nothing.  pixels counts the black pixels; box_ends holds
-// where each box's runs end.
-std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold, int& width,
-                                 std::size_t& pixels, std::vector<std::size_t>& box_ends) {
-    std::vector<ink_run> out;
-    pixels = 0;
-    box_ends.clear();
+// column says nothing.
+line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int threshold) {
+    line_ink ink;
     int hmax = 0;
     for (const box* b : boxes)
         if (b->y1 - b->y0 + 1 >= MIN_BOX_HEIGHT) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
     // the largest offset at the steepest candidate, tan(27 degrees) < 0.51
     const int spread = hmax * 51 / 100 + 2;
     int start = spread;
+    std::vector<unsigned char> dark;
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         // The box's rows on the bytes themselves when it lies inside the
         // page and no smoothing read is on.
         const bool direct = !(current_job && current_job->nrun > 0) && b->x0 >= 0 && b->y0 >= 0 &&
                             b->x1 < page->width && b->y1 < page->height;
+        const int w = b->x1 - b->x0 + 1;
+        dark.assign(static_cast<std::size_t>(w) + 1, 0);  // a light end closes the last run
+        box_ink bi{0, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
         for (int y = b->y0; y <= b->y1; y++) {
-            const unsigned char* row = direct ? page->pixels + static_cast<long>(y) * page->width : nullptr;
-            auto dark = [&](int x) { return row ? (row[x] & ~7) < threshold : read_pixel(page, x, y) < threshold; };
-            for (int x = b->x0; x <= b->x1; x++) {
-                if (!dark(x)) continue;
-                const int first = x;
-                while (x + 1 <= b->x1 && dark(x + 1)) x++;
-                out.push_back({start + first - b->x0, start + x - b->x0, b->m3 - y});
-                pixels += static_cast<std::size_t>(x - first + 1);
+            if (direct) {
+                const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
+                for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = (row[i] & ~7) < threshold;
+            } else {
+                for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = read_pixel(page, b->x0 + i, y) < threshold;
+            }
+            for (int i = 0; i < w; i++) {
+                if (!dark[static_cast<std::size_t>(i)]) continue;
+                const int from = i;
+                while (dark[static_cast<std::size_t>(i) + 1]) i++;
+                ink.runs.push_back({start + from, start + i + 1, b->m3 - y});
+                ink.pixels += static_cast<std::size_t>(i - from + 1);
+                bi.x0 = std::min(bi.x0, start + from), bi.x1 = std::max(bi.x1, start + i + 1);
+                bi.h0 = std::min(bi.h0, b->m3 - y), bi.h1 = std::max(bi.h1, b->m3 - y);
             }
         }
-        start += b->x1 - b->x0 + 1 + 2 * spread;
-        box_ends.push_back(out.size());
+        start += w + 2 * spread;
+        bi.end = ink.runs.size();
+        if (bi.x0 < bi.x1) ink.boxes.push_back(bi);
     }
-    width = start;
-    return out;
+    ink.width = start;
+    return ink;
 }
 
 // Sum of the squared column counts of the ink sheared by shear, the
@@ -75,72 +96,87 @@ std::vector<ink_run> collect_ink(pix* page, const std::vector<const box*>& boxes
 // only over the columns a box's runs reach, since the others hold nothing,
 // and each box's steps add up to nothing at its last column.  spans is
 // scratch space.
-double profile_score(const std::vector<ink_run>& runs, const std::vector<std::size_t>& box_ends, int shear, int phase,
-                     std::vector<int>& cols, std::vector<std::pair<int, int>>& spans) {
+double profile_score(const line_ink& ink, int shear, int phase, std::vector<int>& cols,
+                     std::vector<std::pair<int, int>>& spans) {
     const int n = static_cast<int>(cols.size()) - 1;
+    int* c = cols.data();
+    // rounded down, also below the base line (an arithmetic shift)
+    auto offset = [&](int h) { return static_cast<int>((static_cast<long long>(h) * shear + phase) >> 10); };
     spans.clear();
-    std::size_t i = 0;
-    for (const std::size_t end : box_ends) {
-        int lo = n + 1, hi = -1;
-        for (; i < end; i++) {
-            const ink_run& r = runs[i];
-            const long long h = static_cast<long long>(r.h) * shear + phase;
-            const int off = static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
-            const int c0 = std::max(r.x0 - off, 0), c1 = std::min(r.x1 - off, n - 1);
-            if (c0 > c1) continue;
-            cols[static_cast<std::size_t>(c0)]++;
-            cols[static_cast<std::size_t>(c1) + 1]--;
-            lo = std::min(lo, c0), hi = std::max(hi, c1 + 1);
+    const ink_run* run = ink.runs.data();
+    for (const box_ink& b : ink.boxes) {
+        const ink_run* last = ink.runs.data() + b.end;
+        // The offset grows or falls with the height: the box's extremes
+        // are at its top and bottom rows.
+        const int off0 = offset(b.h0), off1 = offset(b.h1);
+        const int lo = b.x0 - std::max(off0, off1), hi = b.x1 - std::min(off0, off1);
+        if (lo >= 0 && hi <= n) {  // the whole box within the columns
+            for (; run < last; run++) {
+                const int off = offset(run->h);
+                c[run->x0 - off]++;
+                c[run->end - off]--;
+            }
+            // A column of the span that no run reaches holds 0 and adds
+            // nothing.
+            spans.emplace_back(lo, hi);
+            continue;
         }
-        if (lo <= hi) spans.emplace_back(lo, hi);
+        int blo = n + 1, bhi = -1;
+        for (; run < last; run++) {
+            const int off = offset(run->h);
+            const int c0 = std::max(run->x0 - off, 0), c1 = std::min(run->end - 1 - off, n - 1);
+            if (c0 > c1) continue;
+            c[c0]++;
+            c[c1 + 1]--;
+            blo = std::min(blo, c0), bhi = std::max(bhi, c1 + 1);
+        }
+        if (blo <= bhi) spans.emplace_back(blo, bhi);
     }
     // Boxes sheared far enough reach into each other's columns: their
     // spans are merged, so that every column is summed once, in order.
     std::sort(spans.begin(), spans.end());
-    double s = 0;
+    // The squares are whole numbers far below 2^53: summed as integers
+    // they give the same total as in floating point.
+    long long s = 0;
     int v = 0;
     for (std::size_t k = 0; k < spans.size();) {
         int hi = spans[k].second;
         const int lo = spans[k].first;
         for (k++; k < spans.size() && spans[k].first <= hi; k++) hi = std::max(hi, spans[k].second);
-        for (int c = lo; c <= hi; c++) {
-            v += cols[static_cast<std::size_t>(c)];
-            cols[static_cast<std::size_t>(c)] = 0;
-            s += static_cast<double>(v) * v;
+        for (int x = lo; x <= hi; x++) {
+            v += c[x];
+            c[x] = 0;
+            s += static_cast<long long>(v) * v;
         }
     }
-    return s;
+    return static_cast<double>(s);
 }
-
 
 int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degrees * M_PI / 180.0) * SHEAR_ONE)); }
 
 }  // namespace
 
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
-    int width = 0;
-    std::size_t pixels = 0;
-    std::vector<std::size_t> box_ends;
-    const std::vector<ink_run> px = collect_ink(page, boxes, threshold, width, pixels, box_ends);
-    if (pixels < MIN_INK) return 0;
-    std::vector<int> cols(static_cast<std::size_t>(width) + 1);
+    const line_ink px = collect_ink(page, boxes, threshold);
+    if (px.pixels < MIN_INK) return 0;
+    std::vector<int> cols(static_cast<std::size_t>(px.width) + 1);
     std::vector<std::pair<int, int>> spans;
     // Where a slanted stem steps over to the next column depends on where
     // the pixel grid happened to fall: the best of four such phases.
     auto score = [&](double degrees) {
         double best_phase = 0;
         for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4)
-            best_phase = std::max(best_phase, profile_score(px, box_ends, shear_of(degrees), phase, cols, spans));
+            best_phase = std::max(best_phase, profile_score(px, shear_of(degrees), phase, cols, spans));
         return best_phase;
     };
 
     // A coarse look first, in steps of two degrees and one phase: most
     // lines are upright, and they end here.
-    const double upright = profile_score(px, box_ends, 0, 0, cols, spans);
+    const double upright = profile_score(px, 0, 0, cols, spans);
     int coarse = 0;
     double best = upright;
     for (int d = -10; d <= 26; d += 2) {
-        const double s = profile_score(px, box_ends, shear_of(d), 0, cols, spans);
+        const double s = profile_score(px, shear_of(d), 0, cols, spans);
         if (s > best) best = s, coarse = d;
     }
     if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return 0;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,103 @@ TEST(Slant, GapColumnsAreThoseOfTheUprightBodyWithoutItsDescender) {
     const upright_extent d = sheared_extent(b, SHEAR_ONE / 2, THRESHOLD);
     EXPECT_EQ(d.x1 - d.x0, 1);
     EXPECT_EQ(d.x0, 1);
+}
+
+// The slant measure done the plain way: every black pixel of the boxes
+// (laid side by side as the measure lays them) dropped into the column
+// its row's offset sends it to, for every candidate angle and phase.
+int plain_shear(pix* page, const std::vector<const box*>& boxes) {
+    struct px {
+        int x, h;
+    };
+    std::vector<px> ink;
+    int hmax = 0;
+    for (const box* b : boxes)
+        if (b->y1 - b->y0 + 1 >= 6) hmax = std::max({hmax, std::abs(b->m3 - b->y0), std::abs(b->m3 - b->y1)});
+    const int spread = hmax * 51 / 100 + 2;
+    int start = spread;
+    for (const box* b : boxes) {
+        if (b->y1 - b->y0 + 1 < 6) continue;
+        for (int y = b->y0; y <= b->y1; y++)
+            for (int x = b->x0; x <= b->x1; x++)
+                if (read_pixel(page, x, y) < THRESHOLD) ink.push_back({start + x - b->x0, b->m3 - y});
+        start += b->x1 - b->x0 + 1 + 2 * spread;
+    }
+    if (ink.size() < 200) return 0;
+    const int n = start;
+    auto score_at = [&](int shear, int phase) {
+        std::vector<long long> cols(static_cast<std::size_t>(n));
+        for (const px& q : ink) {
+            const int c = q.x - static_cast<int>(std::floor((static_cast<double>(q.h) * shear + phase) / SHEAR_ONE));
+            if (c >= 0 && c < n) cols[static_cast<std::size_t>(c)]++;
+        }
+        double s = 0;
+        for (long long v : cols) s += static_cast<double>(v * v);
+        return s;
+    };
+    auto shear_of = [](double d) { return static_cast<int>(std::lround(std::tan(d * M_PI / 180.0) * SHEAR_ONE)); };
+    auto score = [&](double d) {
+        double best = 0;
+        for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4) best = std::max(best, score_at(shear_of(d), phase));
+        return best;
+    };
+    const double upright = score_at(0, 0);
+    int coarse = 0;
+    double best = upright;
+    for (int d = -10; d <= 26; d += 2)
+        if (score_at(shear_of(d), 0) > best) best = score_at(shear_of(d), 0), coarse = d;
+    if (std::abs(coarse) < 3 || best < upright) return 0;
+    std::vector<double> fine(41);
+    for (int k = -20; k <= 20; k++) fine[static_cast<std::size_t>(k + 20)] = score(coarse + k / 8.0);
+    double degrees = coarse, best_mean = -1;
+    for (int k = -16; k <= 16; k++) {
+        double sum = 0;
+        for (int i = k - 4; i <= k + 4; i++) sum += fine[static_cast<std::size_t>(i + 20)];
+        if (sum > best_mean) best_mean = sum, degrees = coarse + k / 8.0;
+    }
+    best = std::max(best, score(degrees));
+    if (std::fabs(degrees) < MIN_SLANT_DEGREES || best < 1.06 * upright) return 0;
+    return shear_of(degrees);
+}
+
+TEST(Slant, SameShearAsThePlainPixelCountOnRandomLines) {
+    // Boxes of leaning strokes and specks, some reaching below the base
+    // line or past the page's edge, some too small to count.
+    job_guard guard;
+    std::mt19937 rng(5);
+    int slanted = 0;
+    for (int round = 0; round < 60; round++) {
+        const int W = 160, H = 48;
+        std::vector<unsigned char> px(static_cast<std::size_t>(W) * H, 255);
+        pix page{px.data(), W, H, 1};
+        const double lean = std::tan((static_cast<int>(rng() % 40) - 12) * M_PI / 180.0);
+        const int base = 30 + static_cast<int>(rng() % 10);
+        std::vector<box> bs;
+        for (int x = 2; x < W - 12; x += 8 + static_cast<int>(rng() % 14)) {
+            box b{};
+            b.x0 = x, b.x1 = x + 4 + static_cast<int>(rng() % 10);
+            b.y0 = base - 3 - static_cast<int>(rng() % 25), b.y1 = base + static_cast<int>(rng() % 8);
+            b.m3 = base, b.image = &page;
+            if (round % 7 == 0 && bs.empty()) b.x0 = -3;  // read through the page's edge
+            for (int y = b.y0; y <= b.y1; y++)
+                for (int k = 0; k < 1 + static_cast<int>(rng() % 2); k++) {
+                    const int cx = b.x0 + 2 + static_cast<int>(std::lround((base - y) * lean)) + k * 3;
+                    if (cx >= 0 && cx < W && cx <= b.x1) px[static_cast<std::size_t>(cx + y * W)] = 0;
+                    if (rng() % 9 == 0) {
+                        const int sx = std::max(b.x0, 0) + static_cast<int>(rng() % 4);
+                        px[static_cast<std::size_t>(std::min(sx, W - 1) + y * W)] = 0;
+                    }
+                }
+            bs.push_back(b);
+        }
+        std::vector<const box*> line;
+        for (const box& b : bs) line.push_back(&b);
+        const int want = plain_shear(&page, line);
+        ASSERT_EQ(measure_shear(&page, line, THRESHOLD), want) << "round " << round;
+        slanted += want != 0;
+    }
+    EXPECT_GT(slanted, 20) << "the fine search is taken on many of the lines";
+    EXPECT_LT(slanted, 55) << "and many lines end at the coarse look";
 }
 
 }  // namespace
