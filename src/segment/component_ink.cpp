@@ -1,5 +1,7 @@
 #include "segment/component_ink.h"
 
+#include <vector>
+
 #include "image/pix.h"
 #include "main/job.h"
 
@@ -24,25 +26,45 @@ component_ink trace_ink(pix* p, const box* b, int threshold) {
         if (inside(x, y) && dark(x, y)) sx = x, sy = y;
     }
     if (sx < 0) return ink;
-    std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
-    std::vector<int> stack{(sy - b->y0) * w + (sx - b->x0)};
-    seen[stack[0]] = 1;
+    // The box and a frame of one pixel around it as a map of bytes, so
+    // that every neighbour is one step away in it: bit 0 holds the
+    // pixel's class (the edge test looks outside the box too), bit 1
+    // that the fill may still enter it (dark, inside the box, not yet
+    // taken).
+    const int W = w + 2;
+    std::vector<unsigned char> map(static_cast<std::size_t>(W) * (h + 2), 0);
+    for (int y = b->y0 - 1; y <= b->y1 + 1; y++) {
+        unsigned char* m = map.data() + static_cast<std::size_t>(y - b->y0 + 1) * W;
+        const bool in_rows = y >= b->y0 && y <= b->y1;
+        if (direct && y >= 0 && y < p->height && b->x0 >= 1 && b->x1 + 1 < p->width) {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * p->width + (b->x0 - 1);
+            for (int i = 0; i < W; i++) m[i] = (row[i] & ~7) < threshold;
+        } else {
+            for (int i = 0; i < W; i++) m[i] = dark(b->x0 - 1 + i, y);
+        }
+        if (in_rows)
+            for (int i = 1; i <= w; i++) m[i] = static_cast<unsigned char>(m[i] * 3);
+    }
+    const int steps[8] = {-W - 1, -W, -W + 1, -1, 1, W - 1, W, W + 1};  // in the order the fill takes them
+    const int cell_steps[8] = {-p->width - 1, -p->width, -p->width + 1, -1, 1, p->width - 1, p->width, p->width + 1};
+    struct at {
+        int k, cell;  // in the map, and as x + y * page width
+    };
+    std::vector<at> stack{{(sy - b->y0 + 1) * W + (sx - b->x0 + 1), sx + sy * p->width}};
+    map[static_cast<std::size_t>(stack[0].k)] &= 1;
+    unsigned char* m = map.data();
     while (!stack.empty()) {
-        const int i = stack.back();
+        const at a = stack.back();
         stack.pop_back();
-        const int x = b->x0 + i % w, y = b->y0 + i / w;
         ink.black++;
-        ink.cells.push_back(x + y * p->width);
-        if (!dark(x - 1, y) || !dark(x + 1, y) || !dark(x, y - 1) || !dark(x, y + 1)) ink.edge++;
-        for (int dy = -1; dy <= 1; dy++)
-            for (int dx = -1; dx <= 1; dx++) {
-                const int nx = x + dx, ny = y + dy;
-                if (!inside(nx, ny)) continue;
-                const int k = (ny - b->y0) * w + (nx - b->x0);
-                if (seen[k] || !dark(nx, ny)) continue;
-                seen[k] = 1;
-                stack.push_back(k);
-            }
+        ink.cells.push_back(a.cell);
+        if (!(m[a.k - 1] & m[a.k + 1] & m[a.k - W] & m[a.k + W] & 1)) ink.edge++;
+        for (int d = 0; d < 8; d++) {
+            unsigned char& n = m[a.k + steps[d]];
+            if (!(n & 2)) continue;
+            n &= 1;
+            stack.push_back({a.k + steps[d], a.cell + cell_steps[d]});
+        }
     }
     return ink;
 }
