@@ -10,6 +10,7 @@
 #include "core/box.h"
 #include "core/error.h"
 #include "core/list.h"
+#include "image/light_run.h"
 #include "main/job.h"
 #include "segment/page_view.h"
 
@@ -115,7 +116,7 @@ int scan_boxes(pix* page) {
         auto dark = [&](int x) { return (row[x] & ~7) < threshold; };
         int x = 0;
         while (x < width && !out_of_memory) {
-            while (x < width && !dark(x)) x++;
+            x = skip_light(row, x, width, threshold);
             if (x == width) break;
             const int start = x;
             while (x + 1 < width && dark(x + 1)) x++;
