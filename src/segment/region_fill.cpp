@@ -127,14 +127,23 @@ int fill_direct(pix* p, int x, int y, int& x_min, int& x_max, int& y_min, int& y
 
         if (a < x_min) x_min = a;
         int e = a;
-        for (; e < width && same(row[e]); e++) {
-            row[e] = static_cast<unsigned char>(row[e] | mark);
-            if (e < x_min) x_min = e;
-            if (e > x_max) x_max = e;
-            count++;
-            for (int k = 0; k < 2; k++)
-                if (near[k] && open(near[k][e]) && (e == a || !same(near[k][e - 1]))) stack.push(e, near_y[k]);
-        }
+        while (e < width && same(row[e])) e++;
+        for (int i = a; i < e; i++) row[i] = static_cast<unsigned char>(row[i] | mark);
+        count += e - a;
+        if (e - 1 > x_max) x_max = e - 1;
+        // A seed where an open run of a neighbour row starts above or below
+        // the run (or at its first column), column by column and the row
+        // above first, as a walk along the run pushes them.  The marks
+        // just set lie in this row, so they change nothing here.
+        bool was_same[2] = {false, false};
+        for (int i = a; i < e; i++)
+            for (int k = 0; k < 2; k++) {
+                if (!near[k]) continue;
+                const unsigned char b = near[k][i];
+                const bool s = same(b);
+                if (s && !was_same[k] && (b & mark) != mark) stack.push(i, near_y[k]);
+                was_same[k] = s;
+            }
 
         if (diagonal && e < width)
             for (int k = 0; k < 2; k++)
