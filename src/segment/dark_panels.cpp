@@ -21,31 +21,52 @@ constexpr int kCell = 8;
 
 }  // namespace
 
+std::vector<int> dark_cell_counts(const pix* p, int threshold) {
+    const int W = p->width, H = p->height;
+    const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
+    std::vector<int> count(static_cast<std::size_t>(cw) * ch, 0);
+    // Every second row is enough to tell a cell half dark.  The dark
+    // pixels of a band of cells are counted column by column first, in a
+    // loop that vectorises, and then summed over each cell's columns.
+    std::vector<unsigned char> column(static_cast<std::size_t>(W));
+    // (b & 0xF8) < threshold when b is below the threshold rounded up to
+    // a multiple of eight; from 249 on every byte is dark.
+    const int least_light = std::clamp((threshold + 7) & ~7, 0, 256);
+    for (int cy = 0; cy < ch; cy++) {
+        const int y0 = cy * kCell, y1 = std::min(H, y0 + kCell);
+        std::fill(column.begin(), column.end(), 0);
+        for (int y = y0; y < y1; y += 2) {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+            unsigned char* col = column.data();  // a local pointer: the stores cannot move it
+            if (least_light > 255) {
+                for (int x = 0; x < W; x++) col[x]++;
+                continue;
+            }
+            const auto l = static_cast<unsigned char>(least_light);
+            for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>(col[x] + (row[x] < l));
+        }
+        int* cells = &count[static_cast<std::size_t>(cy) * cw];
+        const unsigned char* col = column.data();
+        for (int cx = 0; cx < cw; cx++) {
+            int n = 0;
+            if ((cx + 1) * kCell <= W) {
+                for (int k = 0; k < kCell; k++) n += col[cx * kCell + k];
+            } else {
+                for (int x = cx * kCell; x < W; x++) n += col[x];
+            }
+            cells[cx] = n;
+        }
+    }
+    return count;
+}
+
 std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     std::vector<panel_rect> panels;
     const int W = p->width, H = p->height;
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
     if (cw < 8 || ch < 3) return panels;
     auto dark = [&](int x, int y) { return (p->pixels[x + static_cast<long>(y) * W] & 0xF8) < threshold; };
-    std::vector<int> count(static_cast<std::size_t>(cw) * ch, 0);
-    // Every second row is enough to tell a cell half dark.
-    for (int y = 0; y < H; y += 2) {
-        const unsigned char* row = p->pixels + static_cast<long>(y) * W;
-        int* cells = &count[static_cast<std::size_t>(y / kCell) * cw];
-        // Whole cells in a loop of fixed length, which the compiler unrolls.
-        const int whole = W / kCell;
-        for (int cx = 0; cx < whole; cx++) {
-            const unsigned char* c = row + cx * kCell;
-            int n = 0;
-            for (int k = 0; k < kCell; k++) n += (c[k] & 0xF8) < threshold;
-            cells[cx] += n;
-        }
-        for (int cx = whole; cx < cw; cx++) {
-            int n = 0;
-            for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) n += (row[x] & 0xF8) < threshold;
-            cells[cx] += n;
-        }
-    }
+    const std::vector<int> count = dark_cell_counts(p, threshold);
     std::vector<char> half(count.size(), 0);
     for (int cy = 0; cy < ch; cy++)
         for (int cx = 0; cx < cw; cx++) {

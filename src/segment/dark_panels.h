@@ -13,6 +13,10 @@ struct panel_rect {
     int x0, y0, x1, y1;  // inclusive
 };
 
+// The dark pixels of every second row in each cell of 8 x 8 pixels of
+// the page, the cells row by row.
+std::vector<int> dark_cell_counts(const pix* p, int threshold);
+
 // The dark panels of a thresholded page (a pixel is dark below threshold).
 std::vector<panel_rect> find_dark_panels(pix* p, int threshold);
 

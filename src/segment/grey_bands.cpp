@@ -47,7 +47,12 @@ void filter(std::vector<int>& v, int cw, int ch, bool rows) {
             bwd[end] = line[end];
             for (int i = end - 1; i >= start; i--) bwd[i] = pick(bwd[i + 1], line[i]);
         }
+        // Away from the ends the window is one block long: it is the end
+        // of one block and the start of the next, or one whole block, whose
+        // pick both halves hold.
+        for (int i = kRadius; i < n - kRadius; i++) first[i * step] = pick(bwd[i - kRadius], fwd[i + kRadius]);
         for (int i = 0; i < n; i++) {
+            if (i == kRadius && n - kRadius > kRadius) i = n - kRadius;
             const int a = std::max(0, i - kRadius), b = std::min(n - 1, i + kRadius);
             // The window a..b spans at most two blocks: the end of one (bwd
             // from a) and the start of the next (fwd up to b).
@@ -65,31 +70,46 @@ void filter(std::vector<int>& v, int cw, int ch, bool rows) {
 
 }  // namespace
 
-int even_grey_bands(pix* p, int verbose) {
+std::vector<int> background_cells(const pix* p) {
     const int W = p->width, H = p->height;
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
-    if (cw < 2 * kRadius || ch < 2 * kRadius) return 0;
+    if (cw < 2 * kRadius || ch < 2 * kRadius) return {};
     std::vector<int> bg(static_cast<std::size_t>(cw) * ch, 0);
-    // Every second row: the paper shows between strokes in either.
-    for (int y = 0; y < H; y += 2) {
-        const unsigned char* row = p->pixels + static_cast<long>(y) * W;
-        int* cells = &bg[static_cast<std::size_t>(y / kCell) * cw];
-        // Whole cells in a loop of fixed length, which the compiler unrolls.
-        const int whole = W / kCell;
-        for (int cx = 0; cx < whole; cx++) {
-            const unsigned char* c = row + cx * kCell;
-            unsigned char m = 0;
-            for (int k = 0; k < kCell; k++) m = std::max(m, c[k]);
-            cells[cx] = std::max(cells[cx], static_cast<int>(m));
+    // Every second row: the paper shows between strokes in either.  The
+    // rows of a band of cells are taken column by column first, in a loop
+    // that vectorises, and each cell's lightest pixel is then the
+    // lightest of its columns.
+    std::vector<unsigned char> column(static_cast<std::size_t>(W));
+    for (int cy = 0; cy < ch; cy++) {
+        const int y0 = cy * kCell, y1 = std::min(H, y0 + kCell);
+        std::fill(column.begin(), column.end(), 0);
+        for (int y = y0; y < y1; y += 2) {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+            unsigned char* col = column.data();  // a local pointer: the stores cannot move it
+            for (int x = 0; x < W; x++) col[x] = std::max(col[x], row[x]);
         }
-        for (int cx = whole; cx < cw; cx++) {
-            int m = cells[cx];
-            for (int x = cx * kCell, e = std::min(W, x + kCell); x < e; x++) m = std::max(m, static_cast<int>(row[x]));
+        int* cells = &bg[static_cast<std::size_t>(cy) * cw];
+        const unsigned char* col = column.data();
+        for (int cx = 0; cx < cw; cx++) {
+            unsigned char m = 0;
+            if ((cx + 1) * kCell <= W) {
+                for (int k = 0; k < kCell; k++) m = std::max(m, col[cx * kCell + k]);
+            } else {
+                for (int x = cx * kCell; x < W; x++) m = std::max(m, col[x]);
+            }
             cells[cx] = m;
         }
     }
     for (bool rows : {true, false}) filter<true>(bg, cw, ch, rows);
     for (bool rows : {true, false}) filter<false>(bg, cw, ch, rows);
+    return bg;
+}
+
+int even_grey_bands(pix* p, int verbose) {
+    const int W = p->width, H = p->height;
+    const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
+    std::vector<int> bg = background_cells(p);
+    if (bg.empty()) return 0;
     std::vector<int> sorted(bg);
     const std::size_t paper = sorted.size() * 9 / 10;
     std::nth_element(sorted.begin(), sorted.begin() + paper, sorted.end());

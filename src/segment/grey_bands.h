@@ -5,9 +5,16 @@
 // chosen, so its text stands on a background as light as the page's.
 #pragma once
 
+#include <vector>
+
 #include "image/pix.h"
 
 // Evens out the background of the grey bands of a grey page (0 black ..
 // 255 white, before the threshold).  Returns the number of bands evened;
 // a page without them is left exactly as it was.
 int even_grey_bands(pix* p, int verbose);
+
+// The background of the page in cells of 8 x 8 pixels, row by row: each
+// cell's lightest pixel of every second row, closed over 17 x 17 cells.
+// Empty on a page narrower or lower than 16 cells.
+std::vector<int> background_cells(const pix* p);

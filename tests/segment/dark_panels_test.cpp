@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "segment/repair_fixture.h"
 
 namespace {
@@ -63,6 +66,25 @@ TEST(DarkPanels, TurningOverKeepsEveryPixelClearOfTheThreshold) {
     ASSERT_EQ(invert_dark_panels(r.page(), 160, 0), 1);
     EXPECT_GE(r.j.page.pixels[20 + 20 * 400], 176);
     EXPECT_LE(r.j.page.pixels[40 + 27 * 400], 149);
+}
+
+TEST(DarkPanels, CellCountsAreThoseOfAPlainCountOfTheEvenRows) {
+    // Random greys with marks, pages of uneven size, thresholds from below
+    // the darkest byte to above the lightest.
+    std::mt19937 rng(19);
+    for (int round = 0; round < 40; round++) {
+        const int w = 1 + static_cast<int>(rng() % 60), h = 1 + static_cast<int>(rng() % 40);
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+        for (auto& v : px) v = static_cast<unsigned char>(rng() % 256);
+        const pix p{px.data(), w, h, 1};
+        for (int threshold : {-3, 0, 1, 100, 150, 160, 161, 248, 249, 255, 256, 300}) {
+            const int cw = (w + 7) / 8, ch = (h + 7) / 8;
+            std::vector<int> want(static_cast<size_t>(cw) * ch, 0);
+            for (int y = 0; y < h; y += 2)
+                for (int x = 0; x < w; x++) want[(y / 8) * cw + x / 8] += (px[x + y * w] & 0xF8) < threshold;
+            ASSERT_EQ(dark_cell_counts(&p, threshold), want) << "round " << round << " threshold " << threshold;
+        }
+    }
 }
 
 }  // namespace

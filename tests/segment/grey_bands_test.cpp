@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "fixtures/ascii_pix.h"
@@ -57,6 +59,40 @@ TEST(GreyBands, PagesWithoutAFlatGreyBandStayAsTheyWere) {
         const auto b = g->bytes();
         EXPECT_EQ(even_grey_bands(&g->p, 0), 0);
         EXPECT_EQ(g->bytes(), b);
+    }
+}
+
+TEST(GreyBands, CellBackgroundsAreThoseOfAPlainWindowedClosing) {
+    // Each cell's lightest pixel over its even rows, then the largest of
+    // those over the 17 x 17 cells around it (cut at the page's edges) and
+    // the smallest of that over the same window, cell by cell.  Pages of
+    // uneven size, so that the last cells are cut short.
+    std::mt19937 rng(13);
+    for (int round = 0; round < 12; round++) {
+        const int w = 128 + static_cast<int>(rng() % 90), h = 128 + static_cast<int>(rng() % 90);
+        grey_page g(w, h, 0);
+        const int patch = 1 + static_cast<int>(rng() % 30);  // blotches of this size
+        for (int y = 0; y < h; y += patch)
+            for (int x = 0; x < w; x += patch)
+                g.paint(x, y, std::min(w, x + patch) - 1, std::min(h, y + patch) - 1, static_cast<int>(rng() % 256));
+        for (int i = 0; i < w * h / 20; i++) g.p.pixels[rng() % (w * h)] = static_cast<unsigned char>(rng() % 256);
+        const int cw = (w + 7) / 8, ch = (h + 7) / 8;
+        std::vector<int> cell(static_cast<size_t>(cw) * ch, 0);
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x++) cell[(y / 8) * cw + x / 8] = std::max(cell[(y / 8) * cw + x / 8], g.at(x, y));
+        auto window = [&](const std::vector<int>& in, bool largest) {
+            std::vector<int> out(in.size());
+            for (int cy = 0; cy < ch; cy++)
+                for (int cx = 0; cx < cw; cx++) {
+                    int m = largest ? 0 : 255;
+                    for (int y = std::max(0, cy - 8); y <= std::min(ch - 1, cy + 8); y++)
+                        for (int x = std::max(0, cx - 8); x <= std::min(cw - 1, cx + 8); x++)
+                            m = largest ? std::max(m, in[y * cw + x]) : std::min(m, in[y * cw + x]);
+                    out[cy * cw + cx] = m;
+                }
+            return out;
+        };
+        ASSERT_EQ(background_cells(&g.p), window(window(cell, true), false)) << "round " << round;
     }
 }
 
