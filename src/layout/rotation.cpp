@@ -80,9 +80,13 @@ std::vector<int> neighbours_linear(const std::vector<item>& items, long long max
     return result;
 }
 
-std::vector<int> neighbours_indexed(const std::vector<item>& items, long long max_d2, const slope_reference* ref) {
+// Calls visit(i, k, d2) for every box i that is measured and every box k
+// that qualifies as its right neighbour, k in the order of a grid of box
+// centres: the size rules bound how far a neighbour may lie, so only a
+// few cells are visited per box.
+template <typename Visit>
+void for_each_neighbour(const std::vector<item>& items, long long max_d2, const slope_reference* ref, Visit visit) {
     const int n = static_cast<int>(items.size());
-    std::vector<int> result(n, -1);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, maxw = 0;  // over usable boxes
     long long sumw = 0;
     int usable = 0;
@@ -100,7 +104,7 @@ std::vector<int> neighbours_indexed(const std::vector<item>& items, long long ma
         sumw += it.w;
         usable++;
     }
-    if (usable == 0) return result;
+    if (usable == 0) return;
 
     // Cells about two mean widths wide, but never more cells than a few
     // per box.
@@ -127,20 +131,31 @@ std::vector<int> neighbours_indexed(const std::vector<item>& items, long long ma
         const long long gx1 = std::min<long long>(gw - 1, (b.cx + 2 * R - minx) / cell);
         const long long gy0 = std::max<long long>(0, (b.cy - R - miny) / cell);
         const long long gy1 = std::min<long long>(gh - 1, (b.cy + R - miny) / cell);
-        long long best = 0;
         for (long long gy = gy0; gy <= gy1; gy++)
             for (long long gx = gx0; gx <= gx1; gx++)
                 for (int k : grid[static_cast<std::size_t>(gy) * gw + gx]) {
                     long long d2 = 0;
                     if (k == i || !qualifies(b, items[k], max_d2, ref, d2)) continue;
-                    // The first box of the list wins a tie.
-                    if (result[i] < 0 || d2 < best || (d2 == best && k < result[i])) {
-                        best = d2;
-                        result[i] = k;
-                    }
+                    visit(i, k, d2);
                 }
     }
+}
+
+std::vector<int> neighbours_indexed(const std::vector<item>& items, long long max_d2, const slope_reference* ref) {
+    std::vector<int> result(items.size(), -1);
+    std::vector<long long> best(items.size(), 0);
+    for_each_neighbour(items, max_d2, ref, [&](int i, int k, long long d2) {
+        // The first box of the list wins a tie.
+        if (result[i] < 0 || d2 < best[i] || (d2 == best[i] && k < result[i])) {
+            best[i] = d2;
+            result[i] = k;
+        }
+    });
     return result;
+}
+
+long long page_reach(int page_width, int page_height) {
+    return static_cast<long long>(page_width) * page_width + static_cast<long long>(page_height) * page_height;
 }
 
 }  // namespace
@@ -148,10 +163,45 @@ std::vector<int> neighbours_indexed(const std::vector<item>& items, long long ma
 std::vector<int> find_right_neighbours(const std::vector<box*>& boxes, int page_width, int page_height,
                                        const slope_reference* ref, neighbour_search how) {
     const std::vector<item> items = make_items(boxes);
-    const long long max_d2 = static_cast<long long>(page_width) * page_width +
-                             static_cast<long long>(page_height) * page_height;
+    const long long max_d2 = page_reach(page_width, page_height);
     return how == neighbour_search::linear ? neighbours_linear(items, max_d2, ref)
                                            : neighbours_indexed(items, max_d2, ref);
+}
+
+neighbour_ranking rank_right_neighbours(const std::vector<box*>& boxes, int page_width, int page_height) {
+    neighbour_ranking r;
+    const std::vector<item> items = make_items(boxes);
+    for (const item& it : items) r.centres.push_back({it.cx, it.cy});
+    r.first.assign(items.size() + 1, 0);
+    // Boxes are visited in order, so each box's candidates follow on from
+    // the last box's; then nearest first, the earlier box on a tie.
+    int last = -1;
+    for_each_neighbour(items, page_reach(page_width, page_height), nullptr, [&](int i, int k, long long d2) {
+        for (int b = last + 1; b <= i; b++) r.first[static_cast<std::size_t>(b)] = r.candidates.size();
+        last = i;
+        r.candidates.push_back({d2, k});
+    });
+    for (std::size_t b = static_cast<std::size_t>(last + 1); b <= items.size(); b++) r.first[b] = r.candidates.size();
+    using candidate = neighbour_ranking::candidate;
+    auto nearer = [](const candidate& a, const candidate& b) { return a.d2 != b.d2 ? a.d2 < b.d2 : a.k < b.k; };
+    for (std::size_t i = 0; i < items.size(); i++)
+        std::sort(r.candidates.begin() + static_cast<long>(r.first[i]),
+                  r.candidates.begin() + static_cast<long>(r.first[i + 1]), nearer);
+    return r;
+}
+
+std::vector<int> pick_right_neighbours(const neighbour_ranking& r, const slope_reference* ref) {
+    std::vector<int> result(r.centres.size(), -1);
+    for (std::size_t i = 0; i < r.centres.size(); i++)
+        for (std::size_t c = r.first[i]; c < r.first[i + 1]; c++) {
+            const int k = r.candidates[c].k;
+            const long long ex = r.centres[static_cast<std::size_t>(k)].cx - r.centres[i].cx;
+            const long long ey = r.centres[static_cast<std::size_t>(k)].cy - r.centres[i].cy;
+            if (ref && ref->q < deviation(ref->sx, ref->sy, ex, ey)) continue;
+            result[i] = k;
+            break;
+        }
+    return result;
 }
 
 int detect_rotation(job* j) {
@@ -162,10 +212,12 @@ int detect_rotation(job* j) {
     long long vx = 1024, vy = 0;
     int q[kPasses] = {256, 0, 0, 0};
     slope_reference ref;
+    // The passes differ only in the direction test, which comes last: the
+    // candidates are found and ranked once.
+    const neighbour_ranking ranking = rank_right_neighbours(boxes, j->page.width, j->page.height);
     for (int p = 0; p < kPasses; p++) {
         const slope_reference* prev = p > 0 ? &ref : nullptr;
-        const std::vector<int> nb = find_right_neighbours(boxes, j->page.width, j->page.height, prev,
-                                                          neighbour_search::indexed);
+        const std::vector<int> nb = pick_right_neighbours(ranking, prev);
         long long sumx = 0, sumy = 0, qsum = 0;
         int count = 0;
         for (std::size_t i = 0; i < items.size(); i++) {

@@ -28,3 +28,22 @@ enum class neighbour_search { indexed, linear };
 // ties included; the linear one is kept as its reference.
 std::vector<int> find_right_neighbours(const std::vector<box*>& boxes, int page_width, int page_height,
                                        const slope_reference* ref, neighbour_search how);
+
+// The right-neighbour candidates of every box, nearest first (an equal
+// distance: the earlier box first), found once for all passes: a pass
+// takes the first candidate its direction test admits, and so answers
+// exactly like find_right_neighbours with the same reference.
+struct neighbour_ranking {
+    struct centre {
+        int cx, cy;
+    };
+    struct candidate {
+        long long d2;  // squared distance of the centres
+        int k;         // index of the box
+    };
+    std::vector<centre> centres;          // of the boxes
+    std::vector<std::size_t> first;       // box i's candidates: first[i] .. first[i + 1] - 1
+    std::vector<candidate> candidates;
+};
+neighbour_ranking rank_right_neighbours(const std::vector<box*>& boxes, int page_width, int page_height);
+std::vector<int> pick_right_neighbours(const neighbour_ranking& r, const slope_reference* ref);

@@ -69,7 +69,8 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
                 const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
                 for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = (row[i] & ~7) < threshold;
             } else {
-                for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = read_pixel(page, b->x0 + i, y) < threshold;
+                for (int i = 0; i < w; i++)
+                    dark[static_cast<std::size_t>(i)] = read_pixel(page, b->x0 + i, y) < threshold;
             }
             for (int i = 0; i < w; i++) {
                 if (!dark[static_cast<std::size_t>(i)]) continue;

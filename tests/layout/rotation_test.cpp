@@ -126,7 +126,7 @@ TEST(Rotation, TallerNeighbourIsComparedByItsBaseRow) {
 
 // --- indexed against plain search --------------------------------------------
 
-TEST(Rotation, IndexedNeighbourSearchEqualsPlainSearchOnRandomBoxes) {
+TEST(Rotation, IndexedAndRankedNeighbourSearchesEqualPlainSearchOnRandomBoxes) {
     std::mt19937 rng(12345);
     long found = 0;
     for (int round = 0; round < 60; round++) {
@@ -143,13 +143,15 @@ TEST(Rotation, IndexedNeighbourSearchEqualsPlainSearchOnRandomBoxes) {
             t.add(x0, y0, x0 + w, y0 + h, false, rng() % 23 == 0 ? PICTURE : UNKNOWN);
         }
         const std::vector<box*> boxes = t.boxes();
+        const int W = round % 7 == 0 ? 30 : 3000;  // a tiny page limits the distance too
+        const neighbour_ranking ranking = rank_right_neighbours(boxes, W, W);
         slope_reference refs[] = {{}, {10240, 0, 256}, {10240, 700, 40}, {9000, -2500, 120}, {1024, 0, 3}};
         for (int r = 0; r < 5; r++) {
             const slope_reference* ref = r == 0 ? nullptr : &refs[r];
-            const int W = round % 7 == 0 ? 30 : 3000;  // a tiny page limits the distance too
             const auto plain = find_right_neighbours(boxes, W, W, ref, neighbour_search::linear);
             const auto fast = find_right_neighbours(boxes, W, W, ref, neighbour_search::indexed);
             ASSERT_EQ(fast, plain) << "round " << round << " reference " << r;
+            ASSERT_EQ(pick_right_neighbours(ranking, ref), plain) << "ranked once, round " << round << " reference " << r;
             for (int k : plain) found += k >= 0;
         }
     }
