@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "image/light_run.h"
 #include "rules/probes.h"
 #include "segment/page_view.h"
 
@@ -67,9 +68,24 @@ int mean_stroke_width(const job* j, const box* b) {
     const int cs = j->thresholdValue;
     const int w = b->x1 - b->x0 + 1;
     int sum = 0;
+    // The two runs from the box's left edge rightwards, on the bytes when
+    // no smoothing read is on and the row lies inside: the light one (at
+    // most w pixels, passed a word at a time), then the dark one, which
+    // may run on past the box (again at most w pixels, and never past the
+    // page).
+    const bool direct = !(current_job && current_job->nrun > 0) && b->x0 >= 0 && b->x0 < p->width;
     for (int y = b->y0 + 1; y < b->y1; y++) {
-        const int white = run_length(p, b->x0, y, w, cs, 0, 3);
-        sum += run_length(p, b->x0 + white, y, w, cs, 1, 3);
+        if (!direct || y < 0 || y >= p->height || w <= 0) {
+            const int white = run_length(p, b->x0, y, w, cs, 0, 3);
+            sum += run_length(p, b->x0 + white, y, w, cs, 1, 3);
+            continue;
+        }
+        const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
+        const int x = skip_light(row, b->x0, std::min(p->width, b->x0 + w), cs);
+        const int end = std::min(p->width, x + w);
+        int n = x;
+        while (n < end && (row[n] & ~7) < cs) n++;
+        sum += n - x;
     }
     const int n = b->y1 - b->y0 - 1;
     return n > 0 ? (sum + n / 2) / n : sum;

@@ -131,6 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
         stroke_case{"NoInterior", {"###", "###"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SmoothStrokeWidth, DarkRunGoesOnPastTheBoxForAtMostItsWidth) {
+    // The box holds columns 0..3; the dark runs start at column 2 and go
+    // on to the page's edge, to column 9 or to column 5 (a width of 4).
+    repair_job r({"..........", "..########", "..#####...", "..####....", ".........."});
+    box* b = r.add(0, 0, 3, 4);
+    EXPECT_EQ(mean_stroke_width(&r.j, b), 4);  // (4 + 4 + 4) / 3, not the box's 2
+    repair_job edge({"......", "..####", "..####", "......"});
+    box* e = edge.add(0, 0, 3, 3);
+    EXPECT_EQ(mean_stroke_width(&edge.j, e), 4) << "up to the page's edge";
+    repair_job light({"..........", "......####", "......####", ".........."});
+    box* l = light.add(0, 0, 3, 3);
+    EXPECT_EQ(mean_stroke_width(&light.j, l), 0) << "the light run ends at the box's width, and column 4 is light";
+}
+
 // The pass done the slow, obvious way: every pixel and ring pixel through
 // read_pixel, the runs counted on the ring as a plain array.
 void reference_smooth(job& j) {
