@@ -129,6 +129,25 @@ int remove_dust(job* j) {
         if (!t.alive[id]) continue;
         const box* b = t.boxes[id];
         if (first_frame_area(b) < 0 || b->x1 - b->x0 <= 16 || b->y1 - b->y0 <= 30) continue;
+        // A box inside the page without the smoothing read: its bytes
+        // directly, a filled pixel seen as dark by the pixels after it.
+        const bool smoothing = current_job && current_job->nrun > 0;
+        if (!smoothing && b->x0 >= 0 && b->y0 >= 0 && b->x1 < p->width && b->y1 < p->height) {
+            const long W = p->width;
+            for (int y = b->y0 + 1; y < b->y1; y++) {
+                unsigned char* row = p->pixels + y * W;
+                auto dark = [&](const unsigned char* q) { return (*q & ~7) < cs; };
+                for (int x = b->x0 + 1; x < b->x1; x++) {
+                    unsigned char* q = row + x;
+                    if (dark(q)) continue;
+                    if (dark(q - 1) && dark(q + 1) && dark(q - W) && dark(q + W)) {
+                        *q = 0;
+                        filled++;
+                    }
+                }
+            }
+            continue;
+        }
         for (int y = b->y0 + 1; y < b->y1; y++)
             for (int x = b->x0 + 1; x < b->x1; x++) {
                 if (read_pixel(p, x, y) < cs) continue;

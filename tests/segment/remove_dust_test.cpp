@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -206,6 +207,40 @@ INSTANTIATE_TEST_SUITE_P(Dust, DustPinholes,
                                            pinhole_case{18, 31, 1, false, false},  // one row short
                                            pinhole_case{18, 32, -1, false, false}, // a hole's outline
                                            pinhole_case{18, 32, 1, true, false})); // two white pixels
+
+TEST(DustPinholes, SameFillsAsAPlainPixelWalkOnRandomInk) {
+    // Dense random ink, so that pinholes lie next to each other and a
+    // filled one walls in the next; boxes partly off the page read
+    // through read_pixel.
+    std::mt19937 rng(31);
+    for (int round = 0; round < 30; round++) {
+        const int W = 30 + static_cast<int>(rng() % 20), H = 40 + static_cast<int>(rng() % 20);
+        repair_job r(W, H);
+        repair_job ref(W, H);
+        r.j.dust_size = ref.j.dust_size = 0;
+        for (int i = 0; i < W * H; i++)
+            r.j.page.pixels[i] = ref.j.page.pixels[i] =
+                static_cast<unsigned char>((rng() % 4 ? 0 : 200 + rng() % 56) | (rng() % 8));
+        const int x0 = round % 5 == 0 ? -2 : static_cast<int>(rng() % 6), y0 = static_cast<int>(rng() % 6);
+        const int x1 = x0 + 17 + static_cast<int>(rng() % 8);
+        const int y1 = std::min(H - 1 + round % 3, y0 + 31 + static_cast<int>(rng() % 8));
+        r.add(x0, y0, x1, y1);
+        current_job = &r.j;
+        remove_dust(&r.j);
+        // The plain walk, in the same order, on the copy.
+        current_job = &ref.j;
+        pix* p = ref.page();
+        for (int y = y0 + 1; y < y1; y++)
+            for (int x = x0 + 1; x < x1; x++)
+                if (read_pixel(p, x, y) >= 160 && read_pixel(p, x - 1, y) < 160 && read_pixel(p, x + 1, y) < 160 &&
+                    read_pixel(p, x, y - 1) < 160 && read_pixel(p, x, y + 1) < 160)
+                    change_pixel(p, x, y, 0, 0);
+        current_job = &r.j;
+        ASSERT_EQ(std::vector<unsigned char>(r.j.page.pixels, r.j.page.pixels + W * H),
+                  std::vector<unsigned char>(p->pixels, p->pixels + W * H))
+            << "round " << round;
+    }
+}
 
 TEST(DustRemoval, TraceWithGivenSize) {
     repair_job r(10, 10);
