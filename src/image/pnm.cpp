@@ -276,7 +276,9 @@ int read_one_image(const char* name, pix* p, int verbose) {
     }
     auto* pixels = static_cast<unsigned char*>(std::malloc(size > 0 ? size : 1));
     if (pixels == nullptr) fail(15, "memory failed\n");
-    std::memset(pixels, 255, size);
+    // The text forms may end early and leave the rest white; the raw ones
+    // fill every pixel or fail.
+    if (type <= 3) std::memset(pixels, 255, size);
 
     try {
         switch (type) {
