@@ -21,10 +21,17 @@ bar_candidates bar_candidates_of(std::vector<const box*> boxes) {
 bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
     bar_group g(seed, bar_w);
     const int reach = std::min(12 * g.xw, g.h / 2);  // a joining bar starts and ends within it
-    std::vector<char> queued(bars.boxes.size());
+    // The marks of the candidates brought into reach, cleared after each
+    // round where they were set: a page has thousands of candidates and
+    // as many seeds, and clearing them all for every seed grows with the
+    // square of the page.
+    static std::vector<char> queued;
+    static std::vector<std::size_t> marked;
+    if (queued.size() < bars.boxes.size()) queued.assign(bars.boxes.size(), 0);
     for (bool grown = true; grown;) {
         grown = false;
-        std::fill(queued.begin(), queued.end(), 0);
+        for (const std::size_t i : marked) queued[i] = 0;
+        marked.clear();
         std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> turns;
         std::size_t done = 0;  // candidates before this index had their turn
         auto bring = [&](long lo, long hi) {  // left columns lo..hi come into reach
@@ -33,6 +40,7 @@ bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
             for (; it != bars.by_left.end() && it->first <= hi; ++it)
                 if (!queued[it->second]) {
                     queued[it->second] = 1;
+                    marked.push_back(it->second);
                     if (it->second >= done) turns.push(it->second);
                 }
         };
@@ -49,6 +57,8 @@ bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
             if (g.x1 > x1) bring(static_cast<long>(x1) + reach, static_cast<long>(g.x1) + reach - 1);
         }
     }
+    for (const std::size_t i : marked) queued[i] = 0;
+    marked.clear();
     return g;
 }
 
