@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/list.h"
+#include "image/light_run.h"
 
 namespace {
 
@@ -64,22 +65,29 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
         const int w = b->x1 - b->x0 + 1;
         dark.assign(static_cast<std::size_t>(w) + 1, 0);  // a light end closes the last run
         box_ink bi{0, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+        auto add_run = [&](int from, int end, int y) {  // columns from .. end - 1 of the box
+            ink.runs.push_back({start + from, start + end, b->m3 - y});
+            ink.pixels += static_cast<std::size_t>(end - from);
+            bi.x0 = std::min(bi.x0, start + from), bi.x1 = std::max(bi.x1, start + end);
+            bi.h0 = std::min(bi.h0, b->m3 - y), bi.h1 = std::max(bi.h1, b->m3 - y);
+        };
         for (int y = b->y0; y <= b->y1; y++) {
             if (direct) {
+                // Paper passed a word at a time.
                 const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
-                for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = (row[i] & ~7) < threshold;
-            } else {
-                for (int i = 0; i < w; i++)
-                    dark[static_cast<std::size_t>(i)] = read_pixel(page, b->x0 + i, y) < threshold;
+                for (int i = skip_light(row, 0, w, threshold); i < w; i = skip_light(row, i, w, threshold)) {
+                    const int from = i;
+                    while (i < w && (row[i] & ~7) < threshold) i++;
+                    add_run(from, i, y);
+                }
+                continue;
             }
+            for (int i = 0; i < w; i++) dark[static_cast<std::size_t>(i)] = read_pixel(page, b->x0 + i, y) < threshold;
             for (int i = 0; i < w; i++) {
                 if (!dark[static_cast<std::size_t>(i)]) continue;
                 const int from = i;
                 while (dark[static_cast<std::size_t>(i) + 1]) i++;
-                ink.runs.push_back({start + from, start + i + 1, b->m3 - y});
-                ink.pixels += static_cast<std::size_t>(i - from + 1);
-                bi.x0 = std::min(bi.x0, start + from), bi.x1 = std::max(bi.x1, start + i + 1);
-                bi.h0 = std::min(bi.h0, b->m3 - y), bi.h1 = std::max(bi.h1, b->m3 - y);
+                add_run(from, i + 1, y);
             }
         }
         start += w + 2 * spread;
