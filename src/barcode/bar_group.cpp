@@ -37,8 +37,10 @@ bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
         auto bring = [&](long lo, long hi) {  // left columns lo..hi come into reach
             auto it = std::lower_bound(bars.by_left.begin(), bars.by_left.end(),
                                        std::pair<int, std::size_t>(static_cast<int>(std::max<long>(lo, INT_MIN)), 0));
+            // A candidate that does not fit the seed fails at its turn in
+            // every pass: it does not take one.
             for (; it != bars.by_left.end() && it->first <= hi; ++it)
-                if (!queued[it->second]) {
+                if (!queued[it->second] && g.fits(bars.boxes[it->second])) {
                     queued[it->second] = 1;
                     marked.push_back(it->second);
                     if (it->second >= done) turns.push(it->second);

@@ -37,10 +37,16 @@ struct bar_group {
     bool reaches(int ox0, int ox1) const {
         return ox0 > x0 - 12 * xw && ox1 < x1 + 12 * xw && ox0 > x0 - h / 2 && ox1 < x1 + h / 2;
     }
+    // Tall and narrow enough beside the seed: the test of join that does
+    // not change as the group grows.
+    bool fits(const box* o) const {
+        const int oh = o->y1 - o->y0, ow = o->x1 - o->x0;  // height and width, minus 1
+        return oh > 19 && oh > 4 * w && ow < 4 * h;
+    }
     bool join(const box* o) {
         if (!reaches(o->x0, o->x1)) return false;
-        const int oh = o->y1 - o->y0, ow = o->x1 - o->x0;  // height and width, minus 1
-        if (!(oh > 19 && oh > 4 * w && ow < 4 * h)) return false;
+        const int oh = o->y1 - o->y0;
+        if (!fits(o)) return false;
         if (!(in_band(o) || (o->x0 <= x0 && aligned(o, left_y0, left_y1)) ||
               (o->x0 >= x1 && aligned(o, right_y0, right_y1))))
             return false;
