@@ -167,7 +167,9 @@ struct light_region {
 void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector<light_run>& runs,
                 std::vector<int>& row_first, std::vector<unsigned char>& light) {
     const bool outside_light = 248 >= threshold;
-    const int first = std::clamp(-x0, 0, w), last = std::clamp(p->width - x0, first, w);
+    // No image at all reads white everywhere, as read_pixel has it.
+    const int pw = p ? p->width : 0, ph = p ? p->height : 0;
+    const int first = std::clamp(-x0, 0, w), last = std::clamp(pw - x0, first, w);
     // (b & ~7) >= threshold is b >= the threshold rounded up to a multiple
     // of 8, a byte compare that vectorises.
     const int rounded = (threshold + 7) & ~7;
@@ -177,16 +179,16 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
     for (int y = 0; y < h; y++) {
         row_first[y] = static_cast<int>(runs.size());
         const int py = y0 + y;
-        if (py < 0 || py >= p->height) {
+        if (py < 0 || py >= ph) {
             std::fill(out, out + w, outside_light);
         } else {
-            const unsigned char* row = p->pixels + static_cast<long>(py) * p->width + x0;
+            const unsigned char* row = p->pixels + static_cast<long>(py) * pw;
             std::fill(out, out + first, outside_light);
             if (rounded <= 0 || rounded > 255) {
                 std::fill(out + first, out + last, rounded <= 0);
             } else {
                 const unsigned char t = static_cast<unsigned char>(rounded);
-                for (int x = first; x < last; x++) out[x] = row[x] >= t;
+                for (int x = first; x < last; x++) out[x] = row[x0 + x] >= t;
             }
             std::fill(out + last, out + w, outside_light);
         }
