@@ -35,6 +35,12 @@ struct glyph_view {
     int x0, y0, x1, y1;  // the box on the page
     int W, H, dx, dy;    // dx = W - 1, dy = H - 1
     int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
+    // The box image's bytes for the tests of its rows and columns below,
+    // read directly while no smoothing read is on (and the image has the
+    // box's size, as it always does); else they ask the probes.
+    const unsigned char* px;
+    int below;  // a byte below this is black (the threshold with the marks cleared)
+    bool direct;
 
     explicit glyph_view(const rule_context& c)
         : ctx(c),
@@ -54,7 +60,10 @@ struct glyph_view {
           m1(b->m1),
           m2(b->m2),
           m3(b->m3),
-          m4(b->m4) {}
+          m4(b->m4),
+          px(img ? img->pixels : nullptr),
+          below(probe_reads::black_below(thr)),
+          direct(img && img->pixels && img->width == W && img->height >= H && !probe_reads::smoothing()) {}
 
     // Whether row y / column x lies in the box.  A member may narrow the
     // view to a part of the box (H, dy and y1 of a copy): rows below the
@@ -64,28 +73,61 @@ struct glyph_view {
 
     // The box image.
     bool black(int x, int y) const {
-        return row_inside(y) && col_inside(x) && run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
+        if (!row_inside(y) || !col_inside(x)) return false;
+        return direct ? px[x + y * W] < below : run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
     }
     // White margin of row y from the left / right, of column x from the top / bottom.
     int lm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+        if (!direct) return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+        const unsigned char* r = px + y * W;
+        int n = 0;
+        while (n < W && r[n] >= below) n++;
+        return n;
     }
     int rm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        return run_length(img, dx, y, W, thr, WHITE, LEFT);
+        if (!direct) return run_length(img, dx, y, W, thr, WHITE, LEFT);
+        const unsigned char* r = px + y * W + dx;
+        int n = 0;
+        while (n < W && r[-n] >= below) n++;
+        return n;
     }
     int tm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        return run_length(img, x, 0, H, thr, WHITE, DOWN);
+        if (!direct) return run_length(img, x, 0, H, thr, WHITE, DOWN);
+        const unsigned char* c = px + x;
+        int n = 0;
+        while (n < H && c[n * W] >= below) n++;
+        return n;
     }
     int bm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        return run_length(img, x, dy, H, thr, WHITE, UP);
+        if (!direct) return run_length(img, x, dy, H, thr, WHITE, UP);
+        const unsigned char* c = px + x + dy * W;
+        int n = 0;
+        while (n < H && c[-n * W] >= below) n++;
+        return n;
     }
     // Width of the first / the last black run of row y (0 for a white row).
-    int sw(int y) const { return row_inside(y) ? run_length(img, lm(y), y, W, thr, BLACK, RIGHT) : 0; }
-    int sw_right(int y) const { return row_inside(y) ? run_length(img, dx - rm(y), y, W, thr, BLACK, LEFT) : 0; }
+    int sw(int y) const {
+        if (!row_inside(y)) return 0;
+        const int x = lm(y);
+        if (!direct) return run_length(img, x, y, W, thr, BLACK, RIGHT);
+        const unsigned char* r = px + y * W;
+        int n = x;
+        while (n < W && r[n] < below) n++;
+        return n - x;
+    }
+    int sw_right(int y) const {
+        if (!row_inside(y)) return 0;
+        const int x = dx - rm(y);
+        if (!direct) return run_length(img, x, y, W, thr, BLACK, LEFT);
+        const unsigned char* r = px + y * W;
+        int n = x;
+        while (n >= 0 && r[n] < below) n--;
+        return x - n;
+    }
     // A run of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most
     // across the box or at most max_len.
     int run(int x, int y, int colour, int dir) const {
