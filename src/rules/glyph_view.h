@@ -137,10 +137,26 @@ struct glyph_view {
         return run_length(img, x, y, max_len, thr, colour, dir);
     }
     // Strokes crossed by row y (columns xa..xb), column x (rows ya..yb) or
-    // the straight line between two points.
-    int cross_row(int y) const { return cross_row(y, 0, dx); }
+    // the straight line between two points.  Whole rows and columns are
+    // counted once per box (the context keeps them) when the box is small
+    // enough.
+    bool keeps_crossings() const { return b->x1 - b->x0 < CROSSINGS_KEPT && b->y1 - b->y0 < CROSSINGS_KEPT; }
+    int cross_row(int y) const {
+        if (!row_inside(y)) return 0;
+        if (!keeps_crossings() || dx != b->x1 - b->x0) return cross_row(y, 0, dx);
+        std::int16_t& kept = ctx.row_crossings[y];
+        if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(0, dx, y, y, img, thr) + 1);
+        return kept - 1;
+    }
     int cross_row(int y, int xa, int xb) const { return row_inside(y) ? line_crossings(xa, xb, y, y, img, thr) : 0; }
-    int cross_col(int x) const { return cross_col(x, 0, dy); }
+    int cross_col(int x) const {
+        if (!col_inside(x)) return 0;
+        // A view narrowed to a part of the box has columns of its own.
+        if (!keeps_crossings() || dy != b->y1 - b->y0) return cross_col(x, 0, dy);
+        std::int16_t& kept = ctx.col_crossings[x];
+        if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(x, x, 0, dy, img, thr) + 1);
+        return kept - 1;
+    }
     int cross_col(int x, int ya, int yb) const { return col_inside(x) ? line_crossings(x, x, ya, yb, img, thr) : 0; }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
     // Any black / any white pixel in the rectangle (inclusive, clipped).

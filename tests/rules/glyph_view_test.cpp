@@ -106,9 +106,10 @@ TEST_F(GlyphView, APartOfTheBoxEndsAtItsLastRow) {
 }
 
 TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
-    // The view reads its rows and columns from the box image's bytes; the
-    // same view made to ask the probes must answer alike, for whole and
-    // narrowed views, lines inside and outside, marks in the bytes.
+    // The view reads its rows and columns from the box image's bytes and
+    // keeps the crossings of whole lines; the same view made to ask the
+    // probes must answer alike, for whole and narrowed views, lines inside
+    // and outside, marks in the bytes.
     std::mt19937 rng(21);
     for (int round = 0; round < 200; round++) {
         const int w = 1 + static_cast<int>(rng() % 14), h = 1 + static_cast<int>(rng() % 14);
@@ -135,6 +136,18 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
             ASSERT_EQ(g.sw(k), probes.sw(k)) << "round " << round << " sw " << k;
             ASSERT_EQ(g.sw_right(k), probes.sw_right(k)) << "round " << round << " sw_right " << k;
             for (int x = -1; x <= w; x++) ASSERT_EQ(g.black(x, k), probes.black(x, k)) << "round " << round;
+            // Whole rows and columns are counted once and then kept in the
+            // context: asked twice, and by the whole view after a part, they
+            // count the view's own line.
+            const int row = g.row_inside(k) ? line_crossings(0, g.dx, k, k, &page, 160) : 0;
+            const int col = g.col_inside(k) ? line_crossings(k, k, 0, g.dy, &page, 160) : 0;
+            for (int again = 0; again < 2; again++) {
+                ASSERT_EQ(g.cross_row(k), row) << "round " << round << " cross_row " << k;
+                ASSERT_EQ(g.cross_col(k), col) << "round " << round << " cross_col " << k;
+            }
+            const glyph_view whole(ctx);
+            ASSERT_EQ(whole.cross_col(k), whole.col_inside(k) ? line_crossings(k, k, 0, whole.dy, &page, 160) : 0)
+                << "round " << round << " whole cross_col " << k;
         }
     }
 }
