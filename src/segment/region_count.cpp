@@ -3,7 +3,10 @@
 #include "segment/region_count.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -161,6 +164,25 @@ struct light_region {
     long long touches = 0;
 };
 
+// The first index from x on, below end, whose byte (0 or 1) differs from
+// skip; end or more when there is none.  Eight bytes are tested at a time
+// (the bytes up to end + 7 must be readable).
+int next_byte(const unsigned char* bytes, int x, int end, int skip) {
+    const std::uint64_t same = skip ? 0x0101010101010101ULL : 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x < end; x += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, bytes + x, sizeof v);
+            v ^= same;
+            if (v) return x + (std::countr_zero(v) >> 3);
+        }
+        return x;
+    } else {
+        while (x < end && bytes[x] == skip) x++;
+        return x;
+    }
+}
+
 // The light runs of the rectangle row by row, read from the bytes of the
 // page (white outside it).  row_first gets the index of each row's first
 // run and, at h, the total.
@@ -173,9 +195,10 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
     // (b & ~7) >= threshold is b >= the threshold rounded up to a multiple
     // of 8, a byte compare that vectorises.
     const int rounded = (threshold + 7) & ~7;
-    light.resize(static_cast<std::size_t>(w) + 1);
+    // Eight bytes past the row read dark: they stop a run at the row's end
+    // and let the scan below read a row eight bytes at a time.
+    light.assign(static_cast<std::size_t>(w) + 8, 0);
     unsigned char* const out = light.data();
-    out[w] = 0;  // stops every run
     for (int y = 0; y < h; y++) {
         row_first[y] = static_cast<int>(runs.size());
         const int py = y0 + y;
@@ -192,13 +215,11 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
             }
             std::fill(out + last, out + w, outside_light);
         }
-        for (int x = 0; x < w;) {
-            if (!out[x]) {
-                x++;
-                continue;
-            }
+        for (int x = 0;;) {
+            x = next_byte(out, x, w, 0);  // the next light pixel
+            if (x >= w) break;
             const int a = x;
-            while (out[x]) x++;
+            x = next_byte(out, x, w + 8, 1);  // the next dark one, at w at the latest
             runs.push_back({y, a, x, static_cast<int>(runs.size()), 0});
         }
     }
