@@ -39,6 +39,7 @@ struct glyph_view {
     // read directly while no smoothing read is on (and the image has the
     // box's size, as it always does); else they ask the probes.
     const unsigned char* px;
+    int ih;     // rows of the box image (a narrowed view keeps them)
     int below;  // a byte below this is black (the threshold with the marks cleared)
     bool direct;
 
@@ -62,6 +63,7 @@ struct glyph_view {
           m3(b->m3),
           m4(b->m4),
           px(img ? img->pixels : nullptr),
+          ih(img ? img->height : 0),
           below(probe_reads::black_below(thr)),
           direct(img && img->pixels && img->width == W && img->height >= H && !probe_reads::smoothing()) {}
 
@@ -70,6 +72,8 @@ struct glyph_view {
     // part then count as outside.
     bool row_inside(int y) const { return y >= 0 && y <= dy; }
     bool col_inside(int x) const { return x >= 0 && x <= dx; }
+    // Whether (x, y) lies in the box image, whatever part of it the view shows.
+    bool in_image(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < ih; }
 
     // The box image.
     bool black(int x, int y) const {
@@ -131,10 +135,12 @@ struct glyph_view {
     // A run of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most
     // across the box or at most max_len.
     int run(int x, int y, int colour, int dir) const {
-        return run_length(img, x, y, (dir == UP || dir == DOWN) ? H : W, thr, colour, dir);
+        return run(x, y, colour, dir, (dir == UP || dir == DOWN) ? H : W);
     }
     int run(int x, int y, int colour, int dir, int max_len) const {
-        return run_length(img, x, y, max_len, thr, colour, dir);
+        if (!direct) return run_length(img, x, y, max_len, thr, colour, dir);
+        if (!in_image(x, y) || dir < UP || dir > LEFT || max_len <= 0) return 0;
+        return probe_reads::byte_run(px, W, ih, x, y, max_len, below, colour, dir);
     }
     // Strokes crossed by row y (columns xa..xb), column x (rows ya..yb) or
     // the straight line between two points.  Whole rows and columns are
@@ -148,7 +154,12 @@ struct glyph_view {
         if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(0, dx, y, y, img, thr) + 1);
         return kept - 1;
     }
-    int cross_row(int y, int xa, int xb) const { return row_inside(y) ? line_crossings(xa, xb, y, y, img, thr) : 0; }
+    int cross_row(int y, int xa, int xb) const {
+        if (!row_inside(y)) return 0;
+        if (direct && in_image(xa, y) && in_image(xb, y))
+            return probe_reads::byte_straight_crossings(px, W, xa, xb, y, y, below);
+        return line_crossings(xa, xb, y, y, img, thr);
+    }
     int cross_col(int x) const {
         if (!col_inside(x)) return 0;
         // A view narrowed to a part of the box has columns of its own.
@@ -157,13 +168,20 @@ struct glyph_view {
         if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(x, x, 0, dy, img, thr) + 1);
         return kept - 1;
     }
-    int cross_col(int x, int ya, int yb) const { return col_inside(x) ? line_crossings(x, x, ya, yb, img, thr) : 0; }
+    int cross_col(int x, int ya, int yb) const {
+        if (!col_inside(x)) return 0;
+        if (direct && in_image(x, ya) && in_image(x, yb))
+            return probe_reads::byte_straight_crossings(px, W, x, x, ya, yb, below);
+        return line_crossings(x, x, ya, yb, img, thr);
+    }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
     // Any black / any white pixel in the rectangle (inclusive, clipped).
     bool ink(int xa, int xb, int ya, int yb) const {
+        if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_BLACK) == ANY_BLACK;
         return rect_colours(xa, xb, ya, yb, img, thr, ANY_BLACK) == ANY_BLACK;
     }
     bool any_white(int xa, int xb, int ya, int yb) const {
+        if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_WHITE) == ANY_WHITE;
         return rect_colours(xa, xb, ya, yb, img, thr, ANY_WHITE) == ANY_WHITE;
     }
     // Share (percent) of the pixels of a line that are ink or run along a

@@ -62,20 +62,24 @@ inline int black_below(int threshold) { return (threshold + 7) & ~7; }
 
 }  // namespace probe_reads
 
-inline int run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int direction) {
-    if (!probe_reads::inside(p, x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
-    if (probe_reads::smoothing()) return probe_reads::run_length(p, x, y, max_len, threshold, colour, direction);
+namespace probe_reads {
+
+// The probes' loops over the bytes of an image without the smoothing read;
+// below is black_below(threshold).  The run starts at a pixel inside the
+// image with a valid direction.
+inline int byte_run(const unsigned char* pixels, int width, int height, int x, int y, int max_len, int below,
+                    int colour, int direction) {
     // The pixels to the image's edge in this direction, the start included.
     long step;
     int room;
     switch (direction) {
-        case 1: step = -static_cast<long>(p->width), room = y + 1; break;
-        case 2: step = p->width, room = p->height - y; break;
-        case 3: step = 1, room = p->width - x; break;
+        case 1: step = -static_cast<long>(width), room = y + 1; break;
+        case 2: step = width, room = height - y; break;
+        case 3: step = 1, room = width - x; break;
         default: step = -1, room = x + 1; break;
     }
-    const int limit = std::min(max_len, room), below = probe_reads::black_below(threshold);
-    const unsigned char* q = p->pixels + x + static_cast<long>(y) * p->width;
+    const int limit = std::min(max_len, room);
+    const unsigned char* q = pixels + x + static_cast<long>(y) * width;
     int n = 0;
     while (n < limit && (*q < below ? 1 : 0) == colour) {
         n++;
@@ -84,38 +88,58 @@ inline int run_length(pix* p, int x, int y, int max_len, int threshold, int colo
     return n;
 }
 
-inline int line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
-    // A row or a column meets the same runs walked either way: walk it
-    // down or rightwards over the bytes, counting the black pixels whose
-    // predecessor is white (the one before the first counts as white).
-    if ((x0 == x1 || y0 == y1) && !probe_reads::smoothing() && probe_reads::inside(p, x0, y0) &&
-        probe_reads::inside(p, x1, y1)) {
-        const int below = probe_reads::black_below(threshold);
-        const long step = y0 == y1 ? 1 : p->width;
-        const int n = y0 == y1 ? std::abs(x1 - x0) : std::abs(y1 - y0);
-        const unsigned char* q = p->pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * p->width;
-        int count = *q < below ? 1 : 0;
-        for (int i = 1; i <= n; i++) count += (q[i * step] < below) & (q[(i - 1) * step] >= below);
-        return count;
-    }
-    return probe_reads::line_crossings(x0, x1, y0, y1, p, threshold);
+// A row or a column with both ends inside meets the same runs walked
+// either way: it is walked down or rightwards from its lower end,
+// counting the black pixels whose predecessor is white (the one before
+// the first counts as white).
+inline int byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1,
+                                   int below) {
+    const long step = y0 == y1 ? 1 : width;
+    const int n = y0 == y1 ? std::abs(x1 - x0) : std::abs(y1 - y0);
+    const unsigned char* q = pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * width;
+    int count = *q < below ? 1 : 0;
+    for (int i = 1; i <= n; i++) count += (q[i * step] < below) & (q[(i - 1) * step] >= below);
+    return count;
 }
 
-inline int rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
-    if (probe_reads::smoothing()) return probe_reads::rect_colours(x0, x1, y0, y1, p, threshold, mask);
+// The colours of a rectangle, clipped to the image.
+inline int byte_rect_colours(const unsigned char* pixels, int width, int height, int x0, int x1, int y0, int y1,
+                             int below, int mask) {
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, p->width - 1);
+    x1 = std::min(x1, width - 1);
     y0 = std::max(y0, 0);
-    y1 = std::min(y1, p->height - 1);
+    y1 = std::min(y1, height - 1);
     if (y1 < y0) return 0;
-    const int below = probe_reads::black_below(threshold);
     int found = 0;
     for (int y = y0; y <= y1; y++) {
-        const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
+        const unsigned char* row = pixels + static_cast<long>(y) * width;
         for (int x = x0; x <= x1; x++) {
             found |= row[x] < below ? 1 : 2;
             if ((found & mask) == mask) return mask;
         }
     }
     return found & mask;
+}
+
+}  // namespace probe_reads
+
+inline int run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int direction) {
+    if (!probe_reads::inside(p, x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
+    if (probe_reads::smoothing()) return probe_reads::run_length(p, x, y, max_len, threshold, colour, direction);
+    return probe_reads::byte_run(p->pixels, p->width, p->height, x, y, max_len, probe_reads::black_below(threshold),
+                                 colour, direction);
+}
+
+inline int line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
+    if ((x0 == x1 || y0 == y1) && !probe_reads::smoothing() && probe_reads::inside(p, x0, y0) &&
+        probe_reads::inside(p, x1, y1))
+        return probe_reads::byte_straight_crossings(p->pixels, p->width, x0, x1, y0, y1,
+                                                    probe_reads::black_below(threshold));
+    return probe_reads::line_crossings(x0, x1, y0, y1, p, threshold);
+}
+
+inline int rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
+    if (probe_reads::smoothing()) return probe_reads::rect_colours(x0, x1, y0, y1, p, threshold, mask);
+    return probe_reads::byte_rect_colours(p->pixels, p->width, p->height, x0, x1, y0, y1,
+                                          probe_reads::black_below(threshold), mask);
 }

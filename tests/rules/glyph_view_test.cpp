@@ -145,6 +145,19 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
                 ASSERT_EQ(g.cross_row(k), row) << "round " << round << " cross_row " << k;
                 ASSERT_EQ(g.cross_col(k), col) << "round " << round << " cross_col " << k;
             }
+            // Runs, partial lines and rectangles from points in and around the box.
+            for (int t = 0; t < 6; t++) {
+                const int x = static_cast<int>(rng() % (w + 4)) - 2, y = static_cast<int>(rng() % (h + 4)) - 2;
+                const int x2 = static_cast<int>(rng() % (w + 4)) - 2, y2 = static_cast<int>(rng() % (h + 4)) - 2;
+                const int colour = static_cast<int>(rng() % 2), dir = static_cast<int>(rng() % 6);
+                const int len = static_cast<int>(rng() % 18) - 2;
+                ASSERT_EQ(g.run(x, y, colour, dir), probes.run(x, y, colour, dir)) << "round " << round << " run";
+                ASSERT_EQ(g.run(x, y, colour, dir, len), probes.run(x, y, colour, dir, len)) << "round " << round;
+                ASSERT_EQ(g.cross_row(k, x, x2), probes.cross_row(k, x, x2)) << "round " << round << " cross_row part";
+                ASSERT_EQ(g.cross_col(k, y, y2), probes.cross_col(k, y, y2)) << "round " << round << " cross_col part";
+                ASSERT_EQ(g.ink(x, x2, y, y2), probes.ink(x, x2, y, y2)) << "round " << round << " ink";
+                ASSERT_EQ(g.any_white(x, x2, y, y2), probes.any_white(x, x2, y, y2)) << "round " << round;
+            }
             const glyph_view whole(ctx);
             ASSERT_EQ(whole.cross_col(k), whole.col_inside(k) ? line_crossings(k, k, 0, whole.dy, &page, 160) : 0)
                 << "round " << round << " whole cross_col " << k;
