@@ -32,7 +32,13 @@ bool column_has_ink(pix* img, int x, int y0, int y1, int threshold) {
     return rect_colours(x, x, y0, y1, img, threshold, 1) != 0;
 }
 
-bool is_black(pix* img, int x, int y, int threshold) { return read_pixel(img, x, y) < threshold; }
+// read_pixel(img, x, y) < threshold, from the bytes while no smoothing
+// read is on.
+bool is_black(pix* img, int x, int y, int threshold) {
+    if (probe_reads::smoothing()) return read_pixel(img, x, y) < threshold;
+    if (!probe_reads::inside(img, x, y)) return 248 < threshold;
+    return (img->pixels[x + static_cast<long>(y) * img->width] & ~7) < threshold;
+}
 
 // A black pixel of the character to start the fill from: the middle of
 // the lowest rows first, where a letter's own ink is surest.

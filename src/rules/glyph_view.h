@@ -35,6 +35,13 @@ struct glyph_view {
     int x0, y0, x1, y1;  // the box on the page
     int W, H, dx, dy;    // dx = W - 1, dy = H - 1
     int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
+    // The box image's bytes for the tests of its rows and columns below,
+    // read directly while no smoothing read is on (and the image has the
+    // box's size, as it always does); else they ask the probes.
+    const unsigned char* px;
+    int ih;     // rows of the box image (a narrowed view keeps them)
+    int below;  // a byte below this is black (the threshold with the marks cleared)
+    bool direct;
 
     explicit glyph_view(const rule_context& c)
         : ctx(c),
@@ -54,58 +61,127 @@ struct glyph_view {
           m1(b->m1),
           m2(b->m2),
           m3(b->m3),
-          m4(b->m4) {}
+          m4(b->m4),
+          px(img ? img->pixels : nullptr),
+          ih(img ? img->height : 0),
+          below(probe_reads::black_below(thr)),
+          direct(img && img->pixels && img->width == W && img->height >= H && !probe_reads::smoothing()) {}
 
     // Whether row y / column x lies in the box.  A member may narrow the
     // view to a part of the box (H, dy and y1 of a copy): rows below the
     // part then count as outside.
     bool row_inside(int y) const { return y >= 0 && y <= dy; }
     bool col_inside(int x) const { return x >= 0 && x <= dx; }
+    // Whether (x, y) lies in the box image, whatever part of it the view shows.
+    bool in_image(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < ih; }
 
     // The box image.
     bool black(int x, int y) const {
-        return row_inside(y) && col_inside(x) && run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
+        if (!row_inside(y) || !col_inside(x)) return false;
+        return direct ? px[x + y * W] < below : run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
     }
     // White margin of row y from the left / right, of column x from the top / bottom.
     int lm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+        if (!direct) return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+        const unsigned char* r = px + y * W;
+        int n = 0;
+        while (n < W && r[n] >= below) n++;
+        return n;
     }
     int rm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        return run_length(img, dx, y, W, thr, WHITE, LEFT);
+        if (!direct) return run_length(img, dx, y, W, thr, WHITE, LEFT);
+        const unsigned char* r = px + y * W + dx;
+        int n = 0;
+        while (n < W && r[-n] >= below) n++;
+        return n;
     }
     int tm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        return run_length(img, x, 0, H, thr, WHITE, DOWN);
+        if (!direct) return run_length(img, x, 0, H, thr, WHITE, DOWN);
+        const unsigned char* c = px + x;
+        int n = 0;
+        while (n < H && c[n * W] >= below) n++;
+        return n;
     }
     int bm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        return run_length(img, x, dy, H, thr, WHITE, UP);
+        if (!direct) return run_length(img, x, dy, H, thr, WHITE, UP);
+        const unsigned char* c = px + x + dy * W;
+        int n = 0;
+        while (n < H && c[-n * W] >= below) n++;
+        return n;
     }
     // Width of the first / the last black run of row y (0 for a white row).
-    int sw(int y) const { return row_inside(y) ? run_length(img, lm(y), y, W, thr, BLACK, RIGHT) : 0; }
-    int sw_right(int y) const { return row_inside(y) ? run_length(img, dx - rm(y), y, W, thr, BLACK, LEFT) : 0; }
+    int sw(int y) const {
+        if (!row_inside(y)) return 0;
+        const int x = lm(y);
+        if (!direct) return run_length(img, x, y, W, thr, BLACK, RIGHT);
+        const unsigned char* r = px + y * W;
+        int n = x;
+        while (n < W && r[n] < below) n++;
+        return n - x;
+    }
+    int sw_right(int y) const {
+        if (!row_inside(y)) return 0;
+        const int x = dx - rm(y);
+        if (!direct) return run_length(img, x, y, W, thr, BLACK, LEFT);
+        const unsigned char* r = px + y * W;
+        int n = x;
+        while (n >= 0 && r[n] < below) n--;
+        return x - n;
+    }
     // A run of WHITE or BLACK from a point, UP, DOWN, RIGHT or LEFT, at most
     // across the box or at most max_len.
     int run(int x, int y, int colour, int dir) const {
-        return run_length(img, x, y, (dir == UP || dir == DOWN) ? H : W, thr, colour, dir);
+        return run(x, y, colour, dir, (dir == UP || dir == DOWN) ? H : W);
     }
     int run(int x, int y, int colour, int dir, int max_len) const {
-        return run_length(img, x, y, max_len, thr, colour, dir);
+        if (!direct) return run_length(img, x, y, max_len, thr, colour, dir);
+        if (!in_image(x, y) || dir < UP || dir > LEFT || max_len <= 0) return 0;
+        return probe_reads::byte_run(px, W, ih, x, y, max_len, below, colour, dir);
     }
     // Strokes crossed by row y (columns xa..xb), column x (rows ya..yb) or
-    // the straight line between two points.
-    int cross_row(int y) const { return cross_row(y, 0, dx); }
-    int cross_row(int y, int xa, int xb) const { return row_inside(y) ? line_crossings(xa, xb, y, y, img, thr) : 0; }
-    int cross_col(int x) const { return cross_col(x, 0, dy); }
-    int cross_col(int x, int ya, int yb) const { return col_inside(x) ? line_crossings(x, x, ya, yb, img, thr) : 0; }
+    // the straight line between two points.  Whole rows and columns are
+    // counted once per box (the context keeps them) when the box is small
+    // enough.
+    bool keeps_crossings() const { return b->x1 - b->x0 < CROSSINGS_KEPT && b->y1 - b->y0 < CROSSINGS_KEPT; }
+    int cross_row(int y) const {
+        if (!row_inside(y)) return 0;
+        if (!keeps_crossings() || dx != b->x1 - b->x0) return cross_row(y, 0, dx);
+        std::int16_t& kept = ctx.row_crossings[y];
+        if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(0, dx, y, y, img, thr) + 1);
+        return kept - 1;
+    }
+    int cross_row(int y, int xa, int xb) const {
+        if (!row_inside(y)) return 0;
+        if (direct && in_image(xa, y) && in_image(xb, y))
+            return probe_reads::byte_straight_crossings(px, W, xa, xb, y, y, below);
+        return line_crossings(xa, xb, y, y, img, thr);
+    }
+    int cross_col(int x) const {
+        if (!col_inside(x)) return 0;
+        // A view narrowed to a part of the box has columns of its own.
+        if (!keeps_crossings() || dy != b->y1 - b->y0) return cross_col(x, 0, dy);
+        std::int16_t& kept = ctx.col_crossings[x];
+        if (kept == 0) kept = static_cast<std::int16_t>(line_crossings(x, x, 0, dy, img, thr) + 1);
+        return kept - 1;
+    }
+    int cross_col(int x, int ya, int yb) const {
+        if (!col_inside(x)) return 0;
+        if (direct && in_image(x, ya) && in_image(x, yb))
+            return probe_reads::byte_straight_crossings(px, W, x, x, ya, yb, below);
+        return line_crossings(x, x, ya, yb, img, thr);
+    }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
     // Any black / any white pixel in the rectangle (inclusive, clipped).
     bool ink(int xa, int xb, int ya, int yb) const {
+        if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_BLACK) == ANY_BLACK;
         return rect_colours(xa, xb, ya, yb, img, thr, ANY_BLACK) == ANY_BLACK;
     }
     bool any_white(int xa, int xb, int ya, int yb) const {
+        if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_WHITE) == ANY_WHITE;
         return rect_colours(xa, xb, ya, yb, img, thr, ANY_WHITE) == ANY_WHITE;
     }
     // Share (percent) of the pixels of a line that are ink or run along a

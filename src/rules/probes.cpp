@@ -81,24 +81,10 @@ constexpr int step_y[5] = {0, -1, 1, 0, 0};
 
 }  // namespace
 
-int run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int direction) {
+int probe_reads::run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int direction) {
     const colour_reader r(p, threshold);
     if (!r.inside(x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
     const int sx = step_x[direction], sy = step_y[direction];
-    if (!r.filtered) {
-        // The pixels to the image's edge in this direction, the start included:
-        // the run walks the bytes with no further checks.
-        const int room = sx > 0 ? p->width - x : sx < 0 ? x + 1 : sy > 0 ? p->height - y : y + 1;
-        const int limit = std::min(max_len, room);
-        const long step = sx + static_cast<long>(sy) * p->width;
-        const unsigned char* q = p->pixels + x + static_cast<long>(y) * p->width;
-        int n = 0;
-        while (n < limit && ((*q & ~7) < threshold ? 1 : 0) == colour) {
-            n++;
-            q += step;
-        }
-        return n;
-    }
     int n = 0;
     for (;;) {
         if (r.colour(x, y) != colour) return n;
@@ -109,7 +95,7 @@ int run_length(pix* p, int x, int y, int max_len, int threshold, int colour, int
     }
 }
 
-int line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
+int probe_reads::line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
     const colour_reader r(p, threshold);
     const int dx = x1 - x0, dy = y1 - y0;
     const int n = std::max(std::abs(dx), std::abs(dy));
@@ -149,7 +135,7 @@ int line_crossings(int x0, int x1, int y0, int y1, pix* p, int threshold) {
     return count;
 }
 
-int rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
+int probe_reads::rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
     const colour_reader r(p, threshold);
     x0 = std::max(x0, 0);
     x1 = std::min(x1, p->width - 1);

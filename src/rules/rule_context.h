@@ -47,6 +47,9 @@ private:
     ::box* b_ = nullptr;
 };
 
+// Rows and columns of the box image whose crossings rule_context keeps.
+constexpr int CROSSINGS_KEPT = 128;
+
 struct rule_context {
     const ::box* box;  // the box being recognised, read only
     alternatives_out out;
@@ -57,6 +60,11 @@ struct rule_context {
     int descends;     // reaches down into the descender zone
     corner corners[4];
     holes_list holes;
+    // The strokes crossed by whole rows and columns of the box image, kept
+    // as the members ask for them: count + 1, 0 while not yet counted.
+    // The members ask for the same lines again and again.
+    mutable std::int16_t row_crossings[CROSSINGS_KEPT];
+    mutable std::int16_t col_crossings[CROSSINGS_KEPT];
 };
 
 // Fills the context for box b: the zone flags, the corners and the holes.

@@ -22,18 +22,19 @@ int zone_descends(const box* b) { return b->y1 > b->m3 + (b->m4 - b->m3) / 2 ? 1
 void find_corners(rule_context& ctx) {
     const box* b = ctx.box;
     const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
-    const int cx[4] = {b->x0, b->x0, b->x1, b->x1};
-    const int cy[4] = {b->y0, b->y1, b->y1, b->y0};
     for (corner& c : ctx.corners) c = corner{(b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2, CORNER_DIAGONAL, 0};
     if (b->num_frames <= 0) return;
     const int end = b->frame_end[0];
     for (int k = 0; k < end && k < MAX_FRAME_VECTORS; k++) {
         const int vx = b->frame_points[k][0], vy = b->frame_points[k][1];
-        for (int i = 0; i < 4; i++) {
-            const int dx = (vx - cx[i]) * 128 / w, dy = (vy - cy[i]) * 128 / h;
-            const int d = dx * dx + dy * dy;
-            if (d < ctx.corners[i].dist) ctx.corners[i] = corner{vx, vy, d, k};
-        }
+        // The distances from the left and right edges and from the top and
+        // bottom, each shared by two corners.
+        const int left = (vx - b->x0) * 128 / w, right = (vx - b->x1) * 128 / w;
+        const int top = (vy - b->y0) * 128 / h, bottom = (vy - b->y1) * 128 / h;
+        const int d[4] = {left * left + top * top, left * left + bottom * bottom, right * right + bottom * bottom,
+                          right * right + top * top};
+        for (int i = 0; i < 4; i++)
+            if (d[i] < ctx.corners[i].dist) ctx.corners[i] = corner{vx, vy, d[i], k};
     }
 }
 

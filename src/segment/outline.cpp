@@ -27,10 +27,39 @@ bool continues_straight(const int (*p)[2], int i) {
     return ax * by - ay * bx == 0 && ax * bx >= 0 && ay * by >= 0;
 }
 
-}  // namespace
+// The walk's pixel tests through the page view, whose reads apply the
+// smoothing read.
+struct view_reader {
+    const page_view& v;
+    bool inside(int x, int y) const { return v.inside(x, y); }
+    bool dark(int x, int y) const { return v.dark(x, y); }
+    long index(int, int) const { return 0; }
+    long offset(direction_step) const { return 0; }
+    bool dark_at(int x, int y, long) const { return v.dark(x, y); }
+    void set_mark_at(int x, int y, long, int mark) const { v.set_mark(x, y, mark); }
+    int width() const { return v.width; }
+    int height() const { return v.height; }
+};
 
-int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
-    page_view img(b->image, threshold);
+// The same tests on the bytes themselves, without the smoothing read: a
+// pixel the walk already knows to be inside is read at its byte index,
+// which the walk steps along with its coordinates.
+struct byte_reader {
+    unsigned char* pixels;
+    int w, h;
+    int below;  // a byte below this is dark: the threshold with the marks cleared
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    long index(int x, int y) const { return x + static_cast<long>(y) * w; }
+    long offset(direction_step d) const { return d.dx + static_cast<long>(d.dy) * w; }
+    bool dark_at(int, int, long i) const { return pixels[i] < below; }
+    bool dark(int x, int y) const { return inside(x, y) ? dark_at(x, y, index(x, y)) : 248 < below; }
+    void set_mark_at(int, int, long i, int mark) const { pixels[i] = static_cast<unsigned char>(pixels[i] | mark); }
+    int width() const { return w; }
+    int height() const { return h; }
+};
+
+template <class Reader>
+int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int start_direction) {
     if (!img.inside(x, y)) return 0;
     const bool cls = img.dark(x, y);
     const direction_step first = outline_directions[start_direction & 7];
@@ -48,6 +77,9 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
 
     const int rotation = 2 - diagonal;
     int cx = x, cy = y, dir = start_direction & 7;
+    long at = img.index(x, y);  // the byte of (cx, cy), for readers that use it
+    long offsets[8];
+    for (int d = 0; d < 8; d++) offsets[d] = img.offset(outline_directions[d]);
     int i = s, h = 1, m = 1, turn = 0, area = 0;
     // A guard, not a step of the walk: the walk ends when it is back at the
     // start after a full turn, and one round enters each pixel from at most
@@ -56,12 +88,14 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
     // under it), it stops after twice that many probes and the frame is
     // closed where the walk stands, with the area, moves and points
     // gathered so far, instead of hanging the run.
-    long long probes_left = 128LL * img.width * img.height + 64;
+    long long probes_left = 128LL * img.width() * img.height() + 64;
 
     for (;;) {
         // Visit the current pixel.
-        img.set_mark(cx, cy, mark);
-        if (m % h == 0) {
+        img.set_mark_at(cx, cy, at, mark);
+        // Every neighbour of a pixel off the image's edge is inside it.
+        const bool interior = cx > 0 && cy > 0 && cx < img.width() - 1 && cy < img.height() - 1;
+        if (h == 1 || m % h == 0) {
             if (i >= MAX_FRAME_VECTORS) {
                 b->frame_end[k] = i;
                 thin_outline(b, 1);
@@ -95,16 +129,17 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
             const direction_step step = outline_directions[dir];
             nx = cx + step.dx;
             ny = cy + step.dy;
-            if (img.inside(nx, ny) && img.dark(nx, ny) == cls) break;
+            if ((interior || img.inside(nx, ny)) && img.dark_at(nx, ny, at + offsets[dir]) == cls) break;
             // The white pixel beside a vertical stretch of the border gets
             // the mark too, so the scan sees that this edge is traced.
-            if (step.dy == 0 && nx >= 0 && nx < img.width) img.set_mark(nx, ny, mark);
+            if (step.dy == 0 && nx >= 0 && nx < img.width()) img.set_mark_at(nx, ny, at + offsets[dir], mark);
             dir = (dir + rotation) & 7;
             turn += rotation;
             if (dir + diagonal == 4) area += 1 - cx;
             if (((dir + diagonal) & 7) == 0) area += cx;
         }
         // Move, and turn back so that the next probe starts outside.
+        at += offsets[dir];
         dir = (dir - diagonal + 6) & 7;
         turn -= 2 + diagonal;
         m++;
@@ -115,4 +150,18 @@ int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, in
         cx = nx;
         cy = ny;
     }
+}
+
+}  // namespace
+
+int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
+    const page_view img(b->image, threshold);
+    if (img.filtered) return trace(b, view_reader{img}, x, y, mark, diagonal, start_direction);
+    const byte_reader bytes{img.pixels, img.width, img.height, (threshold + 7) & ~7};
+    return trace(b, bytes, x, y, mark, diagonal, start_direction);
+}
+
+int frame_vector_through_view(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
+    const page_view img(b->image, threshold);
+    return trace(b, view_reader{img}, x, y, mark, diagonal, start_direction);
 }

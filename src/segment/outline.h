@@ -33,3 +33,7 @@ constexpr direction_step outline_directions[8] = {
 // when the start direction leads to the same class; -2 when b already holds
 // MaxNumFrames frames.
 int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction);
+// The same walk with every pixel read through the page view (pixel reads
+// with their checks); frame_vector reads the bytes while no smoothing read
+// is on.
+int frame_vector_through_view(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction);

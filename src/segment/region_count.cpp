@@ -2,9 +2,14 @@
 // mark 7 region by region.
 #include "segment/region_count.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/box.h"
 #include "main/job.h"
@@ -90,7 +95,7 @@ int num_obj(int x0, int x1, int y0, int y1, pix* p, int threshold) {
     return count;
 }
 
-int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* holes) {
+int num_hole_by_fills(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* holes) {
     if (holes) holes->num = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     if (w <= 2 || h <= 2) return 0;
@@ -130,4 +135,175 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
             }
         }
     return count;
+}
+
+namespace {
+
+// One light run of a row of the rectangle, a node of the union-find that
+// joins the runs of one region.
+struct light_run {
+    int y, a, e;  // row and columns a .. e - 1, rectangle coordinates
+    int parent;
+    int touches;  // runs of the next row it overlaps
+};
+
+int find_root(std::vector<light_run>& runs, int i) {
+    while (runs[i].parent != i) {
+        runs[i].parent = runs[runs[i].parent].parent;
+        i = runs[i].parent;
+    }
+    return i;
+}
+
+// One light region: what the fill that finds it would report.
+struct light_region {
+    int size = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int seed_x = 0, seed_y = 0;  // its first pixel column by column
+    bool border = false;
+    long long touches = 0;
+};
+
+// The first index from x on, below end, whose byte (0 or 1) differs from
+// skip; end or more when there is none.  Eight bytes are tested at a time
+// (the bytes up to end + 7 must be readable).
+int next_byte(const unsigned char* bytes, int x, int end, int skip) {
+    const std::uint64_t same = skip ? 0x0101010101010101ULL : 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x < end; x += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, bytes + x, sizeof v);
+            v ^= same;
+            if (v) return x + (std::countr_zero(v) >> 3);
+        }
+        return x;
+    } else {
+        while (x < end && bytes[x] == skip) x++;
+        return x;
+    }
+}
+
+// The light runs of the rectangle row by row, read from the bytes of the
+// page (white outside it).  row_first gets the index of each row's first
+// run and, at h, the total.
+void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector<light_run>& runs,
+                std::vector<int>& row_first, std::vector<unsigned char>& light) {
+    const bool outside_light = 248 >= threshold;
+    // No image at all reads white everywhere, as read_pixel has it.
+    const int pw = p ? p->width : 0, ph = p ? p->height : 0;
+    const int first = std::clamp(-x0, 0, w), last = std::clamp(pw - x0, first, w);
+    // (b & ~7) >= threshold is b >= the threshold rounded up to a multiple
+    // of 8, a byte compare that vectorises.
+    const int rounded = (threshold + 7) & ~7;
+    // Eight bytes past the row read dark: they stop a run at the row's end
+    // and let the scan below read a row eight bytes at a time.
+    light.assign(static_cast<std::size_t>(w) + 8, 0);
+    unsigned char* const out = light.data();
+    for (int y = 0; y < h; y++) {
+        row_first[y] = static_cast<int>(runs.size());
+        const int py = y0 + y;
+        if (py < 0 || py >= ph) {
+            std::fill(out, out + w, outside_light);
+        } else {
+            const unsigned char* row = p->pixels + static_cast<long>(py) * pw;
+            std::fill(out, out + first, outside_light);
+            if (rounded <= 0 || rounded > 255) {
+                std::fill(out + first, out + last, rounded <= 0);
+            } else {
+                const unsigned char t = static_cast<unsigned char>(rounded);
+                for (int x = first; x < last; x++) out[x] = row[x0 + x] >= t;
+            }
+            std::fill(out + last, out + w, outside_light);
+        }
+        for (int x = 0;;) {
+            x = next_byte(out, x, w, 0);  // the next light pixel
+            if (x >= w) break;
+            const int a = x;
+            x = next_byte(out, x, w + 8, 1);  // the next dark one, at w at the latest
+            runs.push_back({y, a, x, static_cast<int>(runs.size()), 0});
+        }
+    }
+    row_first[h] = static_cast<int>(runs.size());
+}
+
+// Joins the overlapping light runs of neighbouring rows (4-connected) and
+// counts for each run the runs of the next row it overlaps.
+void join_runs(std::vector<light_run>& runs, const std::vector<int>& row_first, int h) {
+    for (int y = 0; y + 1 < h; y++) {
+        int j = row_first[y + 1];
+        const int j_end = row_first[y + 2];
+        for (int i = row_first[y]; i < row_first[y + 1]; i++) {
+            while (j < j_end && runs[j].e <= runs[i].a) j++;
+            for (int k = j; k < j_end && runs[k].a < runs[i].e; k++) {
+                runs[i].touches++;
+                const int ri = find_root(runs, i), rk = find_root(runs, k);
+                if (ri != rk) runs[std::max(ri, rk)].parent = std::min(ri, rk);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// The regions are labelled from their runs instead of filled pixel by
+// pixel.  The result is the fills' own: a hole is found at its first pixel
+// column by column, so the holes are kept in that order.  The fills' seed
+// stack holds at most one seed per overlap of two runs and side, so where
+// a region has too many overlaps for it the fills decide (their stack
+// would drop seeds); with the smoothing read on too.
+int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* holes) {
+    if (current_job && current_job->nrun > 0) return num_hole_by_fills(x0, x1, y0, y1, p, threshold, holes);
+    if (holes) holes->num = 0;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w <= 2 || h <= 2) return 0;
+    if (static_cast<long long>(w) * h > 0x7fffffffLL) return -1;  // as the copy would fail
+
+    // Storage kept between calls: the count runs for every character.
+    static std::vector<light_run> runs;
+    static std::vector<int> row_first;
+    static std::vector<unsigned char> light;
+    static std::vector<light_region> regions;
+    runs.clear();
+    row_first.assign(static_cast<std::size_t>(h) + 1, 0);
+    light_runs(p, x0, y0, w, h, threshold, runs, row_first, light);
+    join_runs(runs, row_first, h);
+
+    // The regions in the order of their roots, the first run of each.
+    regions.clear();
+    static std::vector<int> region_of;
+    region_of.assign(runs.size(), -1);
+    for (int i = 0; i < static_cast<int>(runs.size()); i++) {
+        const light_run& r = runs[i];
+        const int root = find_root(runs, i);
+        if (region_of[root] < 0) {
+            region_of[root] = static_cast<int>(regions.size());
+            light_region g;
+            g.x0 = r.a, g.x1 = r.e - 1, g.y0 = g.y1 = r.y;
+            g.seed_x = r.a, g.seed_y = r.y;
+            regions.push_back(g);
+        }
+        light_region& g = regions[region_of[root]];
+        g.size += r.e - r.a;
+        g.x0 = std::min(g.x0, r.a);
+        g.x1 = std::max(g.x1, r.e - 1);
+        g.y1 = r.y;  // rows come in order
+        if (r.a < g.seed_x) g.seed_x = r.a, g.seed_y = r.y;
+        if (r.y == 0 || r.y == h - 1 || r.a == 0 || r.e == w) g.border = true;
+        g.touches += r.touches;
+    }
+    // A fill pushes at most one seed per overlap and side, and one to start.
+    for (const light_region& g : regions)
+        if (1 + 2 * g.touches >= kSeedStackSize - 1) return num_hole_by_fills(x0, x1, y0, y1, p, threshold, holes);
+
+    const bool tiny = w * h <= 40;
+    static std::vector<const light_region*> found;
+    found.clear();
+    for (const light_region& g : regions)
+        if (!g.border && (g.size > 1 || tiny)) found.push_back(&g);
+    std::sort(found.begin(), found.end(), [](const light_region* a, const light_region* b) {
+        return a->seed_x != b->seed_x ? a->seed_x < b->seed_x : a->seed_y < b->seed_y;
+    });
+    if (holes)
+        for (const light_region* g : found) remember_hole(*holes, {g->size, g->seed_x, g->seed_y, g->x0, g->y0, g->x1, g->y1});
+    return static_cast<int>(found.size());
 }

@@ -29,3 +29,6 @@ int num_obj(int x0, int x1, int y0, int y1, pix* p, int threshold);
 // holes when given.  0 for a rectangle narrower or lower than 3 pixels or
 // when memory runs out, -1 when the rectangle cannot be copied.
 int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* holes);
+// The same count by filling each light region of a copy in turn; num_hole
+// labels runs instead and leaves to this the cases the two could differ in.
+int num_hole_by_fills(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* holes);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kSeedStackSize = 1024;
-
 // Seeds dropped because the stack was full; reported once per process.
 bool seed_overflow = false;
 bool seed_overflow_reported = false;

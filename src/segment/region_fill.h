@@ -5,6 +5,9 @@
 
 #include "image/pix.h"
 
+// Seeds the fill's stack holds; one more is dropped.
+constexpr int kSeedStackSize = 1024;
+
 // Marks every pixel connected to the seed (x, y) that has the seed's class
 // (dark: grey below threshold, or light) with mark (OR into the low bits),
 // and widens the bounds, which the caller preloads with the seed, to the

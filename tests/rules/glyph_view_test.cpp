@@ -3,7 +3,9 @@
 // part of the box, and reporting through the context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "drawn_box_fixture.h"
@@ -101,6 +103,66 @@ TEST_F(GlyphView, APartOfTheBoxEndsAtItsLastRow) {
     EXPECT_EQ(top.bm(1), 1);
     EXPECT_EQ(top.bm(0), 0);
     EXPECT_EQ(g.bm(0), 2);
+}
+
+TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
+    // The view reads its rows and columns from the box image's bytes and
+    // keeps the crossings of whole lines; the same view made to ask the
+    // probes must answer alike, for whole and narrowed views, lines inside
+    // and outside, marks in the bytes.
+    std::mt19937 rng(21);
+    for (int round = 0; round < 200; round++) {
+        const int w = 1 + static_cast<int>(rng() % 14), h = 1 + static_cast<int>(rng() % 14);
+        std::vector<std::string> art(h, std::string(w, '.'));
+        for (auto& row : art)
+            for (char& c : row) c = rng() % 2 ? '#' : '.';
+        draw(art);
+        for (int i = 0; i < w * h; i++) page.pixels[i] = static_cast<unsigned char>((page.pixels[i] & ~7) | (rng() % 8));
+        glyph_view g(ctx);
+        ASSERT_TRUE(g.direct);
+        if (round % 3 == 0) {
+            const int part = static_cast<int>(rng() % h);
+            g.H = part + 1, g.dy = part, g.y1 = g.y0 + part;
+        }
+        glyph_view probes = g;
+        probes.direct = false;
+        for (int k = -2; k < std::max(w, h) + 2; k++) {
+            for (outside o : {outside::nothing, outside::white}) {
+                ASSERT_EQ(g.lm(k, o), probes.lm(k, o)) << "round " << round << " lm " << k;
+                ASSERT_EQ(g.rm(k, o), probes.rm(k, o)) << "round " << round << " rm " << k;
+                ASSERT_EQ(g.tm(k, o), probes.tm(k, o)) << "round " << round << " tm " << k;
+                ASSERT_EQ(g.bm(k, o), probes.bm(k, o)) << "round " << round << " bm " << k;
+            }
+            ASSERT_EQ(g.sw(k), probes.sw(k)) << "round " << round << " sw " << k;
+            ASSERT_EQ(g.sw_right(k), probes.sw_right(k)) << "round " << round << " sw_right " << k;
+            for (int x = -1; x <= w; x++) ASSERT_EQ(g.black(x, k), probes.black(x, k)) << "round " << round;
+            // Whole rows and columns are counted once and then kept in the
+            // context: asked twice, and by the whole view after a part, they
+            // count the view's own line.
+            const int row = g.row_inside(k) ? line_crossings(0, g.dx, k, k, &page, 160) : 0;
+            const int col = g.col_inside(k) ? line_crossings(k, k, 0, g.dy, &page, 160) : 0;
+            for (int again = 0; again < 2; again++) {
+                ASSERT_EQ(g.cross_row(k), row) << "round " << round << " cross_row " << k;
+                ASSERT_EQ(g.cross_col(k), col) << "round " << round << " cross_col " << k;
+            }
+            // Runs, partial lines and rectangles from points in and around the box.
+            for (int t = 0; t < 6; t++) {
+                const int x = static_cast<int>(rng() % (w + 4)) - 2, y = static_cast<int>(rng() % (h + 4)) - 2;
+                const int x2 = static_cast<int>(rng() % (w + 4)) - 2, y2 = static_cast<int>(rng() % (h + 4)) - 2;
+                const int colour = static_cast<int>(rng() % 2), dir = static_cast<int>(rng() % 6);
+                const int len = static_cast<int>(rng() % 18) - 2;
+                ASSERT_EQ(g.run(x, y, colour, dir), probes.run(x, y, colour, dir)) << "round " << round << " run";
+                ASSERT_EQ(g.run(x, y, colour, dir, len), probes.run(x, y, colour, dir, len)) << "round " << round;
+                ASSERT_EQ(g.cross_row(k, x, x2), probes.cross_row(k, x, x2)) << "round " << round << " cross_row part";
+                ASSERT_EQ(g.cross_col(k, y, y2), probes.cross_col(k, y, y2)) << "round " << round << " cross_col part";
+                ASSERT_EQ(g.ink(x, x2, y, y2), probes.ink(x, x2, y, y2)) << "round " << round << " ink";
+                ASSERT_EQ(g.any_white(x, x2, y, y2), probes.any_white(x, x2, y, y2)) << "round " << round;
+            }
+            const glyph_view whole(ctx);
+            ASSERT_EQ(whole.cross_col(k), whole.col_inside(k) ? line_crossings(k, k, 0, whole.dy, &page, 160) : 0)
+                << "round " << round << " whole cross_col " << k;
+        }
+    }
 }
 
 TEST_F(GlyphView, MembersReportThroughTheContext) {

@@ -274,12 +274,12 @@ TEST(Probes, SmoothingReadAppliesToProbes) {
 // The probes read the bytes directly when no smoothing read is on; on
 // random images and arguments they must agree with the plain walks
 // through read_pixel, edges, the outside and marks included.
-int plain_run_length(pix* p, int x, int y, int max_len, int colour, int direction) {
+int plain_run_length(pix* p, int x, int y, int max_len, int colour, int direction, int thr) {
     static constexpr int sx[5] = {0, 0, 0, 1, -1}, sy[5] = {0, -1, 1, 0, 0};
     auto inside = [&](int a, int b) { return a >= 0 && b >= 0 && a < p->width && b < p->height; };
     if (!inside(x, y) || direction < 1 || direction > 4 || max_len <= 0) return 0;
     int n = 0;
-    while (inside(x, y) && n < max_len && (read_pixel(p, x, y) < T ? 1 : 0) == colour) {
+    while (inside(x, y) && n < max_len && (read_pixel(p, x, y) < thr ? 1 : 0) == colour) {
         n++;
         x += sx[direction];
         y += sy[direction];
@@ -287,15 +287,22 @@ int plain_run_length(pix* p, int x, int y, int max_len, int colour, int directio
     return n;
 }
 
-int plain_line_crossings(int x0, int x1, int y0, int y1, pix* p) {
+int plain_line_crossings(int x0, int x1, int y0, int y1, pix* p, int thr) {
     const int dx = x1 - x0, dy = y1 - y0, n = std::max(std::abs(dx), std::abs(dy));
     int count = 0, previous = 0;
     for (int i = 0; i <= n; i++) {
-        const int c = read_pixel(p, n ? x0 + i * dx / n : x0, n ? y0 + i * dy / n : y0) < T ? 1 : 0;
+        const int c = read_pixel(p, n ? x0 + i * dx / n : x0, n ? y0 + i * dy / n : y0) < thr ? 1 : 0;
         if (c && !previous) count++;
         previous = c;
     }
     return count;
+}
+
+int plain_rect_colours(int x0, int x1, int y0, int y1, pix* p, int mask, int thr) {
+    int found = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, p->height - 1); y++)
+        for (int x = std::max(x0, 0); x <= std::min(x1, p->width - 1); x++) found |= read_pixel(p, x, y) < thr ? 1 : 2;
+    return found & mask;
 }
 
 TEST(Probes, DirectReadsAgreeWithThePlainWalksOnRandomImages) {
@@ -305,15 +312,23 @@ TEST(Probes, DirectReadsAgreeWithThePlainWalksOnRandomImages) {
         std::vector<unsigned char> bytes(static_cast<size_t>(w) * h);
         for (auto& b : bytes) b = static_cast<unsigned char>(rng() % 2 ? rng() % 160 : 160 + rng() % 96);
         pix img{bytes.data(), w, h, 1};
+        // Thresholds off the multiples of 8 too: the marks must not count.
+        const int thr = round % 2 ? T : 100 + static_cast<int>(rng() % 100);
         for (int k = 0; k < 20; k++) {
             const int x = static_cast<int>(rng() % (w + 4)) - 2, y = static_cast<int>(rng() % (h + 4)) - 2;
             const int len = static_cast<int>(rng() % 16) - 1, colour = static_cast<int>(rng() % 3);
             const int dir = static_cast<int>(rng() % 6);
-            ASSERT_EQ(run_length(&img, x, y, len, T, colour, dir), plain_run_length(&img, x, y, len, colour, dir))
+            ASSERT_EQ(run_length(&img, x, y, len, thr, colour, dir), plain_run_length(&img, x, y, len, colour, dir, thr))
                 << "round " << round << " run from " << x << "," << y << " len " << len << " dir " << dir;
-            const int x1 = static_cast<int>(rng() % (w + 4)) - 2, y1 = static_cast<int>(rng() % (h + 4)) - 2;
-            ASSERT_EQ(line_crossings(x, x1, y, y1, &img, T), plain_line_crossings(x, x1, y, y1, &img))
+            // Rows and columns (walked over the bytes either way) as often as slanted lines.
+            const int shape = static_cast<int>(rng() % 3);
+            const int x1 = shape == 1 ? x : static_cast<int>(rng() % (w + 4)) - 2;
+            const int y1 = shape == 2 ? y : static_cast<int>(rng() % (h + 4)) - 2;
+            ASSERT_EQ(line_crossings(x, x1, y, y1, &img, thr), plain_line_crossings(x, x1, y, y1, &img, thr))
                 << "round " << round << " line " << x << "," << y << " to " << x1 << "," << y1;
+            const int mask = static_cast<int>(rng() % 4);
+            ASSERT_EQ(rect_colours(x, x1, y, y1, &img, thr, mask), plain_rect_colours(x, x1, y, y1, &img, mask, thr))
+                << "round " << round << " rectangle " << x << ".." << x1 << " x " << y << ".." << y1;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,4 +183,43 @@ TEST(OutlineTrace, LongOutlinesAreThinnedToTheStore) {
     for (int i = 0; i < b.frame_end[0]; i++)
         EXPECT_EQ(img.at(b.frame_points[i][0], b.frame_points[i][1]) & 0xF8, 0) << "point " << i;
     EXPECT_EQ((std::vector<int>{b.x0, b.y0, b.x1, b.y1}), (std::vector<int>{1, 1, w - 2, h - 2}));
+}
+
+TEST(OutlineTrace, ByteWalkAgreesWithTheWalkThroughThePixelReads) {
+    // With no smoothing read on, the walk reads the bytes at an index it
+    // steps along; the same walk through the pixel reads must give the
+    // same frames, areas, moves, bounds and marks.  Random ink blobs give
+    // outlines of every shape, long ones thinned to the store, edges of
+    // the image, both connectivities and thresholds off the multiples of 8.
+    std::mt19937 rng(17);
+    segment_job job;
+    for (int round = 0; round < 300; round++) {
+        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
+        const int ink = 20 + static_cast<int>(rng() % 60);
+        scoped_pix a(w, h), v(w, h);
+        for (int i = 0; i < w * h; i++) {
+            const bool dark = static_cast<int>(rng() % 100) < ink;
+            a.p.pixels[i] = v.p.pixels[i] =
+                static_cast<unsigned char>((dark ? rng() % 150 : 150 + rng() % 106) & ~7);
+        }
+        const int thr = 140 + static_cast<int>(rng() % 30), diagonal = static_cast<int>(rng() % 2);
+        box ba = start_box(a.get(), 0, 0), bv = start_box(v.get(), 0, 0);
+        for (int t = 0; t < 4; t++) {
+            const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+            const int dir = static_cast<int>(rng() % 8), mark = 1 + static_cast<int>(rng() % 7);
+            const int ra = frame_vector(&ba, x, y, thr, mark, diagonal, dir);
+            const int rv = frame_vector_through_view(&bv, x, y, thr, mark, diagonal, dir);
+            ASSERT_EQ(ra, rv) << "round " << round << " trace " << t;
+        }
+        ASSERT_EQ(ba.num_frames, bv.num_frames) << "round " << round;
+        for (int f = 0; f < ba.num_frames; f++) {
+            ASSERT_EQ(frame_points_of(ba, f), frame_points_of(bv, f)) << "round " << round << " frame " << f;
+            ASSERT_EQ(ba.frame_area[f], bv.frame_area[f]) << "round " << round;
+            ASSERT_EQ(ba.frame_steps[f], bv.frame_steps[f]) << "round " << round;
+        }
+        ASSERT_EQ(std::vector<int>({ba.x0, ba.y0, ba.x1, ba.y1}), std::vector<int>({bv.x0, bv.y0, bv.x1, bv.y1}));
+        ASSERT_EQ(std::vector<unsigned char>(a.p.pixels, a.p.pixels + w * h),
+                  std::vector<unsigned char>(v.p.pixels, v.p.pixels + w * h))
+            << "round " << round;
+    }
 }

@@ -304,3 +304,72 @@ TEST(ScanBoxesFill, AgreesWithAPlainFloodFillOnRandomImages) {
             ASSERT_EQ(img.p.pixels[i], in[i] ? before[i] | mark : before[i]) << "round " << round << " pixel " << i;
     }
 }
+
+namespace {
+
+std::vector<int> hole_record(int count, const holes_list& h) {
+    std::vector<int> r{count, h.num};
+    for (int i = 0; i < std::min(h.num, 3); i++) {
+        const hole_entry& e = h.hole[i];
+        r.insert(r.end(), {e.size, e.x, e.y, e.x0, e.y0, e.x1, e.y1});
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(ScanBoxesCount, HoleLabellingAgreesWithTheFillsOnRandomImages) {
+    // num_hole labels light runs; it must give what filling region after
+    // region gives: the count, and the three largest holes with their seed
+    // pixel and extent in the order the fills find them.  Blobs of ink make
+    // holes of many shapes; rectangles reach off the page, where the
+    // outside is light or (above 248) dark, and the page carries marks.
+    std::mt19937 rng(29);
+    segment_job job;
+    for (int round = 0; round < 600; round++) {
+        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
+        scoped_pix img(w, h);
+        const int ink = 30 + static_cast<int>(rng() % 50);  // percent
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const bool dark = static_cast<int>(rng() % 100) < ink;
+                img.at(x, y) = static_cast<unsigned char>((dark ? rng() % 150 : 150 + rng() % 106) | (rng() % 8));
+            }
+        const int thr = rng() % 8 == 0 ? 250 : 120 + static_cast<int>(rng() % 60);
+        const int x0 = static_cast<int>(rng() % (w + 4)) - 3, y0 = static_cast<int>(rng() % (h + 4)) - 3;
+        const int x1 = x0 + static_cast<int>(rng() % (w + 4)), y1 = y0 + static_cast<int>(rng() % (h + 4));
+        const std::vector<unsigned char> before(img.p.pixels, img.p.pixels + w * h);
+        holes_list fast{}, plain{};
+        const int n_fast = num_hole(x0, x1, y0, y1, img.get(), thr, &fast);
+        const int n_plain = num_hole_by_fills(x0, x1, y0, y1, img.get(), thr, &plain);
+        ASSERT_EQ(hole_record(n_fast, fast), hole_record(n_plain, plain))
+            << "round " << round << " rectangle " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+        ASSERT_EQ(num_hole(x0, x1, y0, y1, img.get(), thr, nullptr), n_plain) << "round " << round;
+        ASSERT_EQ(std::vector<unsigned char>(img.p.pixels, img.p.pixels + w * h), before) << "round " << round;
+    }
+}
+
+TEST(ScanBoxesCount, HoleCountKeepsTheFillsResultWhenTheirSeedStackRunsOver) {
+    // A light top row over 1200 light teeth: the fill from the top row
+    // has a seed for every tooth, more than its stack holds, and the teeth
+    // whose seeds were dropped are then found as holes of their own.  The
+    // run labelling would see one background region; it must leave such a
+    // region to the fills.
+    const int teeth = 1200, w = 2 * teeth + 1, h = 4;
+    scoped_pix img(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const bool light = y == 0 || (y < h - 1 && x % 2 == 1);
+            img.at(x, y) = light ? 248 : 0;
+        }
+    segment_job job;
+    frame_nn_forget_overflow();
+    testing::internal::CaptureStderr();
+    holes_list fast{}, plain{};
+    const int n_fast = num_hole(0, w - 1, 0, h - 1, img.get(), 160, &fast);
+    const int n_plain = num_hole_by_fills(0, w - 1, 0, h - 1, img.get(), 160, &plain);
+    testing::internal::GetCapturedStderr();
+    frame_nn_forget_overflow();
+    EXPECT_GT(n_plain, 0);
+    EXPECT_EQ(hole_record(n_fast, fast), hole_record(n_plain, plain));
+}
