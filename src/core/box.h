@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "core/outline_points.h"
 #include "image/pix.h"
 
 constexpr int MAX_ALTERNATIVES = 10;
 constexpr int MaxNumFrames = 8;
-constexpr int MAX_FRAME_VECTORS = 128;
 
 // Private character codes.
 constexpr std::uint16_t UNKNOWN = 0xE000;  // not recognised
@@ -34,7 +34,7 @@ struct box {
     int frame_area[MaxNumFrames];
     int frame_steps[MaxNumFrames];
     int frame_end[MaxNumFrames];
-    int frame_points[MAX_FRAME_VECTORS][2];  // x, y in page coordinates
+    outline_points frame_points;  // x, y in page coordinates, of all outlines
 };
 
 box* box_new(const box* templ);

@@ -20,12 +20,18 @@ int point_count(const box* b) {
 
 int frame_start(const box* b, int f) { return f > 0 ? b->frame_end[f - 1] : 0; }
 
+// Moves the points from..end-1 of the box to start at index to (ranges may
+// overlap, as in memmove).
+void move_points(box* b, int from, int end, int to) {
+    if (end <= from) return;
+    outline_points::point* p = b->frame_points.block(std::max(end, to + end - from));
+    std::memmove(p[to], p[from], sizeof(p[0]) * static_cast<size_t>(end - from));
+}
+
 // Deletes point i of outline f: the points behind it move down and the end
 // index of f and of every later outline decreases by one.
 void delete_point(box* b, int f, int i) {
-    const int total = point_count(b);
-    std::memmove(b->frame_points[i], b->frame_points[i + 1],
-                 sizeof(b->frame_points[0]) * static_cast<size_t>(total - i - 1));
+    move_points(b, i + 1, point_count(b), i);
     for (int g = f; g < b->num_frames; g++) b->frame_end[g]--;
 }
 
@@ -43,14 +49,15 @@ void clamp_to_rect(const box* b, const int* from, int* to) {
 int thin_outline(box* b, int count) {
     if (count != 1) std::fprintf(stderr, "ERR not supported yet, ToDo\n");
     if (!b || b->num_frames <= 0) return 0;
+    const outline_points& points = b->frame_points;  // read only: no point moves
     int best_f = -1, best_i = -1;
     double best_cost = 0;
     for (int f = 0; f < b->num_frames; f++) {
         const int start = frame_start(b, f), end = b->frame_end[f];
         for (int i = start + 1; i < end - 1; i++) {
-            const int* p0 = b->frame_points[i - 1];
-            const int* p1 = b->frame_points[i];
-            const int* p2 = b->frame_points[i + 1];
+            const int* p0 = points[i - 1];
+            const int* p1 = points[i];
+            const int* p2 = points[i + 1];
             const double ax = p1[0] - p0[0], ay = p1[1] - p0[1];
             const double bx = p2[0] - p1[0], by = p2[1] - p1[1];
             const double d = ax * bx + ay * by;
@@ -107,11 +114,14 @@ int merge_boxes(box* t, box* o) {
     // same record.
     int num_frames = larger->num_frames;
     int frame_end[MaxNumFrames], frame_area[MaxNumFrames], frame_steps[MaxNumFrames];
-    int points[MAX_FRAME_VECTORS][2];
+    // The points gather in the target's own store when it is the larger
+    // box, else in a copy of the larger one's.
+    outline_points copy;
+    outline_points& points = larger == t ? t->frame_points : (copy = larger->frame_points);
+    const outline_points& from = smaller->frame_points;
     std::memcpy(frame_end, larger->frame_end, sizeof frame_end);
     std::memcpy(frame_area, larger->frame_area, sizeof frame_area);
     std::memcpy(frame_steps, larger->frame_steps, sizeof frame_steps);
-    std::memcpy(points, larger->frame_points, sizeof points);
     int total = point_count(larger);
     if (num_frames < MaxNumFrames) {
         for (int f = 0; f < smaller->num_frames; f++) {
@@ -119,8 +129,11 @@ int merge_boxes(box* t, box* o) {
             // Never write past the point array, even if thinning found
             // nothing to remove.
             if (total + end - start > MAX_FRAME_VECTORS) break;
-            std::memcpy(points[total], smaller->frame_points[start],
-                        sizeof(points[0]) * static_cast<size_t>(end - start));
+            if (end > start) {
+                outline_points::point* to = points.block(total + end - start);
+                for (int i = 0; i < end - start; i++)
+                    to[total + i][0] = from[start + i][0], to[total + i][1] = from[start + i][1];
+            }
             total += end - start;
             frame_end[num_frames] = total;
             frame_area[num_frames] = smaller->frame_area[f];
@@ -136,7 +149,7 @@ int merge_boxes(box* t, box* o) {
     std::memcpy(t->frame_end, frame_end, sizeof frame_end);
     std::memcpy(t->frame_area, frame_area, sizeof frame_area);
     std::memcpy(t->frame_steps, frame_steps, sizeof frame_steps);
-    std::memcpy(t->frame_points, points, sizeof points);
+    if (larger != t) t->frame_points = std::move(copy);
     return 0;
 }
 
@@ -152,9 +165,8 @@ int cut_box(box* b) {
             f++;
             continue;
         }
-        const int n = end - start, total = point_count(b);
-        std::memmove(b->frame_points[start], b->frame_points[end],
-                     sizeof(b->frame_points[0]) * static_cast<size_t>(total - end));
+        const int n = end - start;
+        move_points(b, end, point_count(b), start);
         for (int g = f; g + 1 < b->num_frames; g++) {
             b->frame_end[g] = b->frame_end[g + 1] - n;
             b->frame_area[g] = b->frame_area[g + 1];
@@ -210,14 +222,9 @@ int cut_box(box* b) {
         }
         close_run();
         const int removed = (end - start) - n;
-        if (removed == 0) {
-            std::memcpy(b->frame_points[start], kept, sizeof(kept[0]) * static_cast<size_t>(n));
-            continue;
-        }
-        const int total = point_count(b);
-        std::memmove(b->frame_points[start + n], b->frame_points[end],
-                     sizeof(b->frame_points[0]) * static_cast<size_t>(total - end));
-        std::memcpy(b->frame_points[start], kept, sizeof(kept[0]) * static_cast<size_t>(n));
+        if (removed != 0) move_points(b, end, point_count(b), start + n);
+        for (int i = 0; i < n; i++) b->frame_points[start + i][0] = kept[i][0], b->frame_points[start + i][1] = kept[i][1];
+        if (removed == 0) continue;
         for (int g = f; g < b->num_frames; g++) b->frame_end[g] -= removed;
     }
     return 0;

@@ -21,7 +21,7 @@ namespace {
 
 // True when p[i-1] lies on the straight segment from p[i-2] to p[i] and
 // both steps point the same way, so that p[i-1] is no corner.
-bool continues_straight(const int (*p)[2], int i) {
+bool continues_straight(const outline_points::point* p, int i) {
     const int ax = p[i - 1][0] - p[i - 2][0], ay = p[i - 1][1] - p[i - 2][1];
     const int bx = p[i][0] - p[i - 1][0], by = p[i][1] - p[i - 1][1];
     return ax * by - ay * bx == 0 && ax * bx >= 0 && ay * by >= 0;
@@ -75,6 +75,10 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
     b->frame_area[k] = 0;
     b->frame_steps[k] = 0;
 
+    // Room for every point the box may hold, written directly; afterwards
+    // the store keeps the points up to the farthest one written.
+    int reach = b->frame_points.size();
+    outline_points::point* points = b->frame_points.block(MAX_FRAME_VECTORS);
     const int rotation = 2 - diagonal;
     int cx = x, cy = y, dir = start_direction & 7;
     long at = img.index(x, y);  // the byte of (cx, cy), for readers that use it
@@ -103,12 +107,13 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
                 h = (b->x1 - b->x0 + b->y1 - b->y0) / 32 + 1;
             }
             if (i < MAX_FRAME_VECTORS) {
-                b->frame_points[i][0] = cx;
-                b->frame_points[i][1] = cy;
+                points[i][0] = cx;
+                points[i][1] = cy;
+                if (i >= reach) reach = i + 1;
                 // Only points of this frame may be merged: the two before
                 // its first point belong to the previous outline.
-                if (i - s > 1 && continues_straight(b->frame_points, i))
-                    b->frame_points[i - 1][0] = cx, b->frame_points[i - 1][1] = cy;
+                if (i - s > 1 && continues_straight(points, i))
+                    points[i - 1][0] = cx, points[i - 1][1] = cy;
                 else
                     i++;
                 b->frame_end[k] = i;
@@ -120,6 +125,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
             if ((cx == x && cy == y && std::abs(turn) > 7) || --probes_left < 0) {
                 b->frame_area[k] = area;
                 b->frame_steps[k] = m - 1;
+                b->frame_points.fit(reach);
                 if (i - s > 1) {  // the last point repeats the start
                     b->frame_end[k] = i - 1;
                     return m - 1;
