@@ -3,7 +3,7 @@
 
     tools/make-small-print.py OUTDIR [--faces tools/faces.tsv]
 
-writes OUTDIR/*.pbm, OUTDIR/*.gt.txt and OUTDIR/manifest.tsv (columns
+writes OUTDIR/*.pbm (and .pgm), OUTDIR/*.gt.txt and OUTDIR/manifest.tsv (columns
 image, gt, condition, dpi, face, pt as bench/accuracy.py and
 bench/real-pages.py read them).
 
@@ -13,6 +13,8 @@ Two sets of pages:
   the regular style of several tune faces at 7, 8, 9 and 10 pt, at 150
   and 200 dpi, set solid-ish (line pitch 1.2 em) the way footnotes and
   dense tables are, thresholded at mid grey.  Condition "small-DPI".
+- the same in grey (PGM) at 150 dpi, 7 and 8 pt, six faces, for the
+  engine's own threshold.  Condition "grey-150".
 - tints: text on a light clustered-dot screen (pitches of 3 to 6 px,
   levels 8 to 30 %, at 0 and 45 degrees), at 300 and 200 dpi, 8 to 11 pt,
   with a screened picture block beside some of them.  Condition "tint".
@@ -32,6 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 SMALL_FACES = ("DejaVu Serif", "DejaVu Sans", "Liberation Serif", "Liberation Sans", "Nimbus Roman",
                "Nimbus Sans", "FreeSerif", "FreeSans", "Gentium Plus", "C059")
+GREY_FACES = ("DejaVu Sans", "Liberation Serif", "Nimbus Roman", "FreeSerif", "Gentium Plus", "Liberation Sans")
 TINT_FACES = ("Liberation Sans", "DejaVu Serif", "Nimbus Roman", "FreeSans")
 
 PROSE = (
@@ -89,11 +92,14 @@ def screen(img, box, level, pitch, angle):
                 px[x, y] = 0
 
 
-def save(out, name, img, truth, rows, meta):
-    img.point(lambda v: 0 if v < 128 else 255).convert("1").save(os.path.join(out, name + ".pbm"))
+def save(out, name, img, truth, rows, meta, grey=False):
+    if grey:
+        img.save(os.path.join(out, name + ".pgm"))
+    else:
+        img.point(lambda v: 0 if v < 128 else 255).convert("1").save(os.path.join(out, name + ".pbm"))
     with open(os.path.join(out, name + ".gt.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(truth) + "\n")
-    rows.append([name + ".pbm", name + ".gt.txt"] + meta)
+    rows.append([name + (".pgm" if grey else ".pbm"), name + ".gt.txt"] + meta)
 
 
 def small_page(rng, path, pt, dpi):
@@ -166,6 +172,14 @@ def main():
                     img, truth = tint_page(rng, faces[family], pt, dpi, level, pitch, angle, picture)
                     name = f"tint-{tag}-{pt}pt-{dpi}-p{pitch}-l{round(level * 100)}-a{angle}"
                     save(a.out, name, img, truth, rows, ["tint", str(dpi), family, str(pt)])
+    # The same small print in grey at 150 dpi, thresholded by the engine.
+    for family in GREY_FACES:
+        if family not in faces:
+            continue
+        tag = family.replace(" ", "")
+        for pt in (7, 8):
+            img, truth = small_page(rng, faces[family], pt, 150)
+            save(a.out, f"grey-{tag}-{pt}pt-150", img, truth, rows, ["grey-150", "150", family, str(pt)], grey=True)
     with open(os.path.join(a.out, "manifest.tsv"), "w") as f:
         f.write("image\tgt\tcondition\tdpi\tface\tpt\n")
         for r in rows:
