@@ -14,6 +14,10 @@
 // in a token that mixes digits and letters otherwise (a part number, hex,
 // "H1N1", "1A") it stays a 1.  Every change is traced like the others.
 //
+// Inside a number ("31.I", "4B.2") a look-alike beside a digit is that
+// digit: a stroke always, as above, and a round letter in doubt when the
+// recognisers proposed the digit; a B or S ending the figures is a unit.
+//
 // Three spacing faults are mended on the way: a capital that stands much
 // farther from the letter before it than from the one after it starts a
 // new word; a narrow space before closing punctuation goes; two single
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/box.h"
 #include "core/list.h"
@@ -153,6 +158,71 @@ void remove_box(job* j, element* e) {
     box_free(b);
 }
 
+// The digit a letter stands for inside a number, or 0.
+int digit_for(int c) {
+    switch (c) {
+        case 'I': case 'l': case '|': return '1';
+        case 'O': case 'o': return '0';
+        case 'B': return '8';
+        case 'S': return '5';
+        default: return 0;
+    }
+}
+
+// Letters read inside a number: in a token of digits, number marks and a
+// few look-alikes ("31.I", "4B.2", "2,5OO"), with at least two digits and
+// fewer look-alikes than digits, a look-alike beside a digit, or beside a
+// decimal mark with a digit on its other side, is that digit (a round one
+// only when it is in doubt and the recognisers proposed the digit too).  A B or S
+// that ends the token's figures is a unit ("10B", "$1.5B") and stays, and
+// so does a letter set off by a hyphen ("I-95").
+void correct_numbers(job* j, counts& n) {
+    std::vector<box*> token;
+    auto settle = [&] {
+        int digits = 0, alike = 0;
+        for (const box* b : token) {
+            if (!ascii(b->c)) return;
+            if (digit(b->c)) {
+                digits++;
+            } else if (digit_for(b->c)) {
+                alike++;
+            } else if (!in(".,%$()-/:+", b->c)) {
+                return;
+            }
+        }
+        if (digits < 2 || alike == 0 || alike >= digits) return;
+        int last = -1;
+        for (int i = 0; i < static_cast<int>(token.size()); i++)
+            if (digit(token[i]->c) || digit_for(token[i]->c)) last = i;
+        const auto digit_at = [&](int i) { return i >= 0 && i < static_cast<int>(token.size()) && digit(token[i]->c); };
+        const auto decimal_at = [&](int i) {
+            return i >= 0 && i < static_cast<int>(token.size()) && in(".,", token[i]->c);
+        };
+        for (int i = 0; i < static_cast<int>(token.size()); i++) {
+            const int d = digit_for(token[i]->c);
+            if (!d || (i == last && in("BS", token[i]->c))) continue;
+            const bool beside = digit_at(i - 1) || digit_at(i + 1) || (decimal_at(i - 1) && digit_at(i - 2)) ||
+                                (decimal_at(i + 1) && digit_at(i + 2));
+            if (!beside) continue;
+            // Only a stroke becomes a digit the recognisers did not propose,
+            // as in the stem rule above; a round letter must be open to
+            // change and have the digit among its alternatives.
+            if (d == '1' || (open_to_change(token[i]) && testac(token[i], static_cast<std::uint16_t>(d)) > 0))
+                n.corrected += promote(token[i], static_cast<std::uint16_t>(d), *j, true);
+        }
+    };
+    for (list_walk w(&j->box_list); w.more(); w.next()) {
+        box* b = static_cast<box*>(w.data());
+        if (white(b->c)) {
+            settle();
+            token.clear();
+        } else {
+            token.push_back(b);
+        }
+    }
+    settle();
+}
+
 }  // namespace
 
 int correct_by_context(job* j) {
@@ -234,6 +304,7 @@ int correct_by_context(job* j) {
             remove_box(j, w.current()->prev);
         }
     }
+    correct_numbers(j, n);
     if (j->verbose) std::fprintf(stderr, " num_corrected= %d removed_spaces= %d\n", n.corrected, n.removed);
     return 0;
 }

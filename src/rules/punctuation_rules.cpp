@@ -128,6 +128,10 @@ punctuation_verdict rule_dot(const rule_context& ctx) {
             const bool black = read_pixel(s.page, x, y) < s.thr;
             if ((!black && r2 <= 3599) || (black && r2 >= 19601)) return {};
         }
+    // A mark taller than wide that reaches below the base line and ends in
+    // a thinner row is a small comma: at two or three pixels a comma's
+    // tail is one pixel under its blob, too near to break the roundness.
+    if (s.W <= 3 && s.H > s.W && s.y1 > s.m3 && s.W - s.page_lm(s.y1, s.dx) - s.page_rm(s.y1, s.dx) < s.W) return {};
     int w = 99;
     if (s.page_lm(s.y0 + s.H / 2, s.dx) > s.W / 8) w = s.page_lm(s.y1, s.dx) > s.W / 8 ? 97 : 95;
     // A round blob slanting down to the left is a small comma.

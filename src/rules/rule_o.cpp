@@ -25,7 +25,10 @@ bool ring_shape(const glyph_view& g) {
     const int h = H / 16;
     if (!(W / 8 + 2 * g.lm(H / 2, outside::white) < g.lm(h, outside::white) + g.lm(dy - h, outside::white)))
         return false;  // the left side bulges
-    if (!(g.rm(h + 1, outside::white) < g.lm(h + 1, outside::white) + W / 4)) return false;
+    // The top right is not much more open than the top left; a small ring
+    // may be a pixel rounder on one side than on the other, and at seven
+    // pixels wide a quarter of the width is that pixel.
+    if (!(g.rm(h + 1, outside::white) <= g.lm(h + 1, outside::white) + W / 4)) return false;
     if (g.rm(h, outside::white) > W / 8 && g.lm(h, outside::white) < W / 16) return false;
     if (g.rm(dy - h, outside::white) > W / 8 && g.lm(dy - h, outside::white) < W / 16) return false;
     // The same on the right: a stem at the top right with the left corner

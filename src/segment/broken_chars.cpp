@@ -9,6 +9,7 @@
 // and take the same box a walk over the whole list would.
 #include "segment/broken_chars.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -156,6 +157,43 @@ void glue_broken_stem(glue_pass& g, int id, int l) {
     }
 }
 
+// A piece of a letter that its hairline joints lost at low resolution (the
+// bowl of an a): at least half as high as the x height and inside that
+// band, its outline enclosing a third of its rectangle or more, mostly under the columns of a taller box of its line whose ink
+// comes within a pixel's gap of it, sticking out of that box by two pixels
+// at most.  Letters side by side share a column or two at most, and a full
+// stop tucked under the arm of a T is too small.
+void glue_nested_piece(glue_pass& g, int id) {
+    box* b = g.t.boxes[id];
+    if (b->m2 >= b->m3 || b->y0 < b->m2 - 1 || b->y1 > b->m3 + 1 || 2 * height(b) < b->m3 - b->m2) return;
+    // A bowl is a solid piece; the stroke of a hatch crossing the line is thin.
+    if (b->num_frames < 1 || 3 * b->frame_area[0] < width(b) * height(b)) return;
+    for (int o_id : g.by_line[b->line]) {
+        if (o_id == id || !g.t.alive[o_id]) continue;
+        const box* o = g.t.boxes[o_id];
+        if (o->c == PICTURE || height(o) <= height(b) || o->y0 > b->y0 || o->y1 < b->y1) continue;
+        if (o->y0 > o->m2 + 1 || o->y1 < o->m3 - 1) continue;  // spans the x-height band
+        // Of a letter's size, on its line and on the page.
+        if (width(o) > 2 * (o->m3 - o->m2) || o->y0 < o->m1 - 1 || o->y1 > o->m4 + 1) continue;
+        if (width(o) > 2 * g.j->avX || height(o) > 2 * g.j->avY) continue;
+        const int shared = std::min(o->x1, b->x1) - std::max(o->x0, b->x0) + 1;
+        if (4 * shared < 3 * width(b) || std::max(o->x1, b->x1) - std::min(o->x0, b->x0) + 1 > width(o) + 2) continue;
+        // Ink of the other box within two pixels of this one's rectangle.
+        bool touches = false;
+        for (int y = b->y0 - 2; y <= b->y1 + 2 && !touches; y++)
+            for (int x = b->x0 - 2; x <= b->x1 + 2 && !touches; x++) {
+                const bool ring = x < b->x0 || x > b->x1 || y < b->y0 || y > b->y1;
+                touches = ring && x >= o->x0 && x <= o->x1 && y >= o->y0 && y <= o->y1 && read_pixel(g.p, x, y) < g.cs;
+            }
+        if (!touches) continue;
+        if (g.j->verbose & 7)
+            std::fprintf(stderr, " glue piece (%3d %3d %+3d %+3d) into (%3d %3d %+3d %+3d)\n# ...", b->x0, b->y0, width(b),
+                         height(b), o->x0, o->y0, width(o), height(o));
+        absorb(g, o_id, id);
+        return;
+    }
+}
+
 }  // namespace
 
 int glue_broken_chars(pix* page) {
@@ -181,6 +219,7 @@ int glue_broken_chars(pix* page) {
         }
         if (2 * b->y1 < b->m2 + b->m3 && 2 * l < b->m2 + b->m3) glue_detached_left(g, id);
         if (std::abs(b->m2 - b->y0) <= l / 8 && std::abs(b->m3 - b->y1) <= l / 8) glue_broken_stem(g, id, l);
+        if (g.t.alive[id]) glue_nested_piece(g, id);
     }
     if (j->verbose)
         std::fprintf(stderr, " glued: %3d fragments (found %3d), %3d rest, nC= %d\n", g.glued, g.found, g.rest, j->nC);

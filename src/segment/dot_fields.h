@@ -7,10 +7,11 @@
 #include "main/job.h"
 #include "segment/box_index.h"
 
-// Marks the tiny boxes of t that lie in a dot field (a dot with similar
-// dots near it on all four sides, and the dots at the field's edge next to
-// such dots).  Returns one flag per box of t.
-std::vector<char> find_dot_fields(const box_table& t);
+// Marks the tiny boxes of t that lie in a dot field (a mark shaped like a
+// screen dot or a hatch dash with similar marks near it on all four sides,
+// and the marks at the field's edge next to such marks); pixels darker
+// than threshold are ink.  Returns one flag per box of t.
+std::vector<char> find_dot_fields(const box_table& t, int threshold);
 
 // Deletes the dots of every dot field from the box list and whitens them
 // on the page, keeping the job's counters in step.  Returns the count.

@@ -140,6 +140,34 @@ TEST(CorrectByContext, CertainOneStaysInMixedTokens) {
     }
 }
 
+// A stroke read with certainty inside a number is a one; a round letter
+// there becomes its digit when it is in doubt and the recognisers proposed
+// the digit ("O0": O first, 0 second).  Units, words and codes that mix letters and digits stay.
+TEST(CorrectByContext, LettersInsideANumberAreItsDigits) {
+    const struct {
+        std::vector<std::string> token;
+        const char* want;
+    } cases[] = {
+        {{"3", "1", ".", "I"}, "31.1"},      // beside a decimal mark after a digit
+        {{"l", "9", "8", "7"}, "1987"},
+        {{"4", "B8", ".", "2"}, "48.2"},     // beside a digit
+        {{"4", "B", ".", "2"}, "4B.2"},      // without the 8 proposed
+        {{"2", ",", "5", "O0", "O0"}, "2,500"},
+        {{"2", "3", ".", "5", "B8"}, "23.5B"},  // a B ending the figures is a unit
+        {{"I", "-", "9", "5"}, "I-95"},      // set off by a hyphen
+        {{"B8", "6"}, "B6"},                 // one digit
+        {{"A", "2", "B8", "3"}, "A2B3"},     // another letter: a code
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> boxes{" "};
+        boxes.insert(boxes.end(), c.token.begin(), c.token.end());
+        boxes.emplace_back(" ");
+        context_job r(boxes);
+        correct_by_context(&r.j);
+        EXPECT_EQ(r.text(), std::string(" ") + c.want + " ") << c.want;
+    }
+}
+
 // The character filter holds for the neighbours' choice too: with -C
 // 0-9A-F a certain 1 before a capital cannot become I, and an I read with
 // certainty before a vowel cannot become l when the filter refuses l.

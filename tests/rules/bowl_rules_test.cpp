@@ -6,6 +6,7 @@
 
 #include "fixtures/ascii_pix.h"
 #include "main/job.h"
+#include "rules/drawn_box_fixture.h"
 #include "rules/glyph_table.h"
 
 namespace {
@@ -151,4 +152,34 @@ TEST(BowlRules, CWithALowDeepOpeningIsG) {
     current_job = saved;
 }
 
+// An o of 7 pt at 150 dpi as the page has it, of x height: its right side
+// a pixel thicker and rounder than its left, the way a small ring falls
+// on the pixel grid.  It is an o, not a D; a D's corners on the left are
+// square.
+class DrawnRing : public drawn_box_test {
+protected:
+    void run(const std::vector<std::string>& art, rule_member member) {
+        draw_art(art);
+        b.m1 = -4, b.m2 = 0, b.m3 = page.height - 1, b.m4 = page.height + 2;
+        b.num_frames = 1;  // the holes are counted
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &own, 160);
+        member(ctx);
+    }
+};
+
+TEST_F(DrawnRing, SmallLopsidedRingIsAnO) {
+    const std::vector<std::string> o = {".####..", "##...#.", "#....##", "#....##",
+                                        "#....##", "#....##", "##...#.", ".####.."};
+    run(o, rule_o);
+    ASSERT_GE(b.numac, 1);
+    EXPECT_EQ(b.alt_code[0], 'o');
+    EXPECT_GE(b.weights[0], 95);
+    // The same ring with square corners on the left is a D's bow.
+    box_free_alternatives(&b);
+    run({"#####..", "#....#.", "#....##", "#....##", "#....##", "#....##", "#....#.", "#####.."}, rule_o);
+    EXPECT_EQ(b.numac, 0);
+}
+
 }  // namespace
+

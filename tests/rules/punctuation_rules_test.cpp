@@ -288,6 +288,34 @@ TEST_F(DrawnPunctuation, RingIsNoDot) {
     EXPECT_EQ(rule_dot(ctx).code, UNKNOWN);
 }
 
+// Small print at 150 dpi (x height 7): a comma is a blob of two by two
+// pixels with one pixel of tail below the base line, a full stop the blob
+// alone on it.  The comma's tail is too near to break the roundness, so
+// its depth below the line tells the two apart.
+TEST_F(DrawnPunctuation, SmallCommaWithAOnePixelTailIsNoDot) {
+    struct small_mark {
+        std::vector<std::string> art;
+        int y;  // top row; the base line is row 57
+        std::uint16_t dot;
+    };
+    const small_mark marks[] = {
+        {{"##", "##", ".#"}, 56, UNKNOWN},   // a comma, its tail to the right
+        {{"##", "##", "#."}, 56, UNKNOWN},   // to the left
+        {{"##", "##"}, 56, '.'},             // a full stop
+        {{".#.", "###", ".#."}, 55, '.'},    // a round full stop on the line
+    };
+    for (const small_mark& m : marks) {
+        draw(m.art, 20, m.y);
+        b.m1 = 46, b.m2 = 50, b.m3 = 57, b.m4 = 60;
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &own, 160);
+        EXPECT_EQ(rule_dot(ctx).code, m.dot) << m.art[0] << "/" << m.art.back();
+        if (m.dot == UNKNOWN) {
+            EXPECT_EQ(rule_comma(ctx).code, ',') << m.art.back();
+        }
+    }
+}
+
 // On no line every height is 0: the gates that need the line fail.
 TEST_F(DrawnPunctuation, BoxOnNoLinePassesNoPlaceGate) {
     for (const auto& art : {bar(12, 4), disc(), bar(3, 9)}) {

@@ -148,6 +148,40 @@ TEST(GlueBroken, BrokenStemIsDrawnTogetherAtTheTop) {
     EXPECT_EQ(r.j.nC, nC - 1);
 }
 
+// The bowl of an a that lost its hairline joints at low resolution, a
+// pixel from the stem and under the hook, joins the rest of the a; a
+// full stop under a T's arm, a letter beside a stem and the thin stroke of
+// a hatch stay apart.
+TEST(GlueBroken, PieceUnderTheColumnsOfALetterJoinsIt) {
+    struct piece_case {
+        const char* name;
+        std::array<int, 4> piece;
+        int area;  // of the piece's outline; 0: its rectangle
+        bool glued;
+    };
+    const piece_case cases[] = {
+        {"the bowl of an a", {30, 29, 36, 40}, 0, true},
+        {"a bowl two pixels from the stem", {29, 29, 35, 40}, 0, false},
+        {"a full stop", {34, 37, 37, 40}, 0, false},
+        {"a letter beside the stem", {41, 26, 50, 40}, 0, false},
+        {"a thin slanted stroke", {30, 29, 36, 40}, 12, false},
+    };
+    for (const piece_case& k : cases) {
+        glue_job r;
+        r.j.avY = 20;
+        r.ink(30, 20, 41, 23);  // the hook ...
+        r.ink(38, 24, 41, 40);  // ... and the stem: one component
+        on_line(r.add(30, 20, 41, 40, UNKNOWN, 4 * 12 + 17 * 4));
+        const auto [x0, y0, x1, y1] = k.piece;
+        r.ink(x0, y0, x1, y1);
+        on_line(r.add(x0, y0, x1, y1, UNKNOWN, k.area));
+        const int nC = r.j.nC;
+        glue_broken_chars(r.page());
+        EXPECT_EQ(r.boxes().size(), k.glued ? 1u : 2u) << k.name;
+        EXPECT_EQ(r.j.nC, k.glued ? nC - 1 : nC) << k.name;
+    }
+}
+
 TEST(GlueBroken, TraceNamesTheGluedPair) {
     glue_job r;
     r.inked(30, 20, 33, 40);

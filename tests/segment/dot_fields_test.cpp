@@ -35,7 +35,7 @@ TEST(DotFields, ScreenDotsGoAndPunctuationStays) {
     draw_punctuation(r, 140, 40);
     ASSERT_GT(scan_boxes(r.page()), 300);
     box_table t = collect_boxes(&r.j.box_list);
-    const std::vector<char> dot = find_dot_fields(t);
+    const std::vector<char> dot = find_dot_fields(t, r.j.thresholdValue);
     int screen = 0, found = 0;
     for (int id = 0; id < t.size(); id++) {
         const box* b = t.boxes[id];
@@ -69,7 +69,7 @@ TEST(DotFields, AFewSpecksAreNoField) {
     for (int k = 0; k < 4; k++) r.ink(10 + 6 * k, 10 + 6 * (k % 2), 11 + 6 * k, 11 + 6 * (k % 2));
     scan_boxes(r.page());
     box_table t = collect_boxes(&r.j.box_list);
-    for (char d : find_dot_fields(t)) EXPECT_FALSE(d);
+    for (char d : find_dot_fields(t, r.j.thresholdValue)) EXPECT_FALSE(d);
 }
 
 TEST(DotFields, LinesOfSmallPrintAreNoScreen) {
@@ -93,8 +93,80 @@ TEST(DotFields, LinesOfSmallPrintAreNoScreen) {
     }
     scan_boxes(r.page());
     box_table t = collect_boxes(&r.j.box_list);
-    const std::vector<char> dot = find_dot_fields(t);
+    const std::vector<char> dot = find_dot_fields(t, r.j.thresholdValue);
     for (int id = 0; id < t.size(); id++) EXPECT_FALSE(dot[id]) << "letter at " << t.boxes[id]->x0 << "," << t.boxes[id]->y0;
 }
 
+// Paints the '#' pixels of a small picture with its top left at x, y.
+void stamp(repair_job& r, int x, int y, const std::vector<std::string>& rows) {
+    for (int dy = 0; dy < static_cast<int>(rows.size()); dy++)
+        for (int dx = 0; dx < static_cast<int>(rows[dy].size()); dx++)
+            if (rows[dy][dx] == '#') r.ink(x + dx, y + dy, x + dx, y + dy);
+}
+
+// Lines of marks at a line pitch of 12 (7 pt at 150 dpi), the marks of a
+// line at uneven gaps as letters stand, each line shifted a little, so
+// that every mark has like marks left, right, above and below in reach.
+void draw_print(repair_job& r, const std::vector<std::vector<std::string>>& marks) {
+    for (int line = 0; line < 6; line++)
+        for (int k = 0, x = 10 + 2 * line; k < 16; k++) {
+            const auto& m = marks[(k + line) % marks.size()];
+            stamp(r, x, 10 + 12 * line, m);
+            x += static_cast<int>(m[0].size()) + 2 + (k * 7 + line) % 3;
+        }
+}
+
+// A mark of a screen every pitch pixels at 45 degrees (every other row of
+// marks shifted by half a pitch).
+void draw_marks(repair_job& r, const std::vector<std::string>& mark, int pitch) {
+    for (int row = 0; 10 + row * pitch + static_cast<int>(mark.size()) < 90; row++)
+        for (int x = 10 + (row % 2) * pitch / 2; x + static_cast<int>(mark[0].size()) < 190; x += pitch)
+            stamp(r, x, 10 + row * pitch, mark);
+}
+
+// What a screen and a broken hatch are made of goes whole, corners and
+// edges included; the letters and letter pieces of small print at low
+// resolution, as small as screen dots and as closely packed, make no
+// field.  Each case would pass the neighbour test if shape did not count.
+TEST(DotFields, OnlyMarksShapedLikeAScreensMakeAField) {
+    const std::vector<std::string> stem = {"##", "##", "##", "##", "##", "##", "##"};
+    const std::vector<std::string> serif_stem = {"##.", ".##", ".##", ".##", ".##", ".##", ".##"};
+    const std::vector<std::string> left_side = {".#..", ".#..", "##..", "##..", ".#..", ".##.", "..##"};
+    const std::vector<std::string> right_side = {"##..", "..#.", "...#", "...#", "...#", "..#.", "##.."};
+    const std::vector<std::string> n = {"#.##.", "##..#", "#...#", "#...#", "#...#", "#...#"};
+    const std::vector<std::string> c = {".###", "#...", "#...", "#...", "#...", ".###"};
+    const std::vector<std::string> v = {"#...#", "#...#", ".#.#.", ".#.#.", "..#..", "..#.."};
+    // A screen repeats its one mark at a pitch; print sets its marks in turn.
+    struct mark_case {
+        const char* name;
+        std::vector<std::vector<std::string>> marks;
+        int pitch;  // 0: lines of print
+        bool field;
+    };
+    const mark_case cases[] = {
+        {"round dots", {{".#.", "###", ".#."}}, 5, true},
+        {"dots merged at a corner", {{"###...", "###...", "###...", "...###", "...###", "...###"}}, 9, true},
+        {"dashes of a broken hatch", {{"#....", ".#...", "..#..", "...#.", "....#"}}, 7, true},
+        {"steep dashes", {{"#..", "#..", ".#.", ".#.", "..#", "..#"}}, 8, true},
+        {"stems", {stem}, 0, false},
+        {"serif stems and the sides of round letters", {serif_stem, left_side, right_side}, 0, false},
+        {"n, c and v", {n, c, v}, 0, false},
+    };
+    for (const mark_case& k : cases) {
+        repair_job r(200, 100);
+        if (k.pitch) {
+            draw_marks(r, k.marks[0], k.pitch);
+        } else {
+            draw_print(r, k.marks);
+        }
+        ASSERT_GT(scan_boxes(r.page()), 30) << k.name;
+        box_table t = collect_boxes(&r.j.box_list);
+        const std::vector<char> dot = find_dot_fields(t, r.j.thresholdValue);
+        int found = 0;
+        for (char d : dot) found += d;
+        EXPECT_EQ(found, k.field ? t.size() : 0) << k.name;
+    }
+}
+
 }  // namespace
+
