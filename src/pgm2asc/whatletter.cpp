@@ -206,7 +206,12 @@ std::uint16_t whatletter(box* b, int threshold) {
     // lower than three quarters of the x-height that hangs below the base
     // line).
     const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && b->y1 > b->m3;
-    if (shear == 0 || comma) return read_box(b, threshold);
+    // Nor does a semicolon, a comma with a dot glued on above: pieces
+    // that start no higher than the x-height, hang below the base line and
+    // stand narrow.  (The dot of a j lies above the x-height.)
+    const bool semicolon = b->boxes > 1 && b->y1 > b->m3 && 2 * b->y0 > b->m1 + b->m2 &&
+                           2 * (b->x1 - b->x0 + 1) < b->y1 - b->y0 + 1;
+    if (shear == 0 || comma || semicolon) return read_box(b, threshold);
     const std::uint16_t r = read_upright(b, threshold, shear);
     if (box_is_certain(b)) return r;
     // Marks whose slant is their shape (a slash) and letters the
