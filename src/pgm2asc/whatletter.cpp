@@ -164,12 +164,9 @@ std::uint16_t read_box(box* b, int threshold) {
     return r;
 }
 
-// A box of a slanted line is read as an upright copy: its own ink
-// (neighbours erased on the page, as for any box) sheared so that the
-// stems stand vertical, in an image of its own.  The accent split, the
-// trimming and the rules then all see the letter as an upright face has
-// it; the box takes back the copy's alternatives, code and modifier.
-std::uint16_t read_upright(box* b, int threshold, int shear) {
+}  // namespace
+
+bool upright_copy_of(box* b, int threshold, int shear, upright_copy& u) {
     pix* img = b->image;
     const int x0 = b->x0, y0 = b->y0, x1 = b->x1, y1 = b->y1;
     int t = y0;
@@ -184,12 +181,26 @@ std::uint16_t read_upright(box* b, int threshold, int shear) {
     const bool keep_ref = sx >= l && sx <= rt && sy >= t && sy <= bt && is_black(img, sx, sy, threshold) && b->dots == 0;
     if (!keep_ref && !find_start_pixel(img, l, t, rt, bt, threshold, sx, sy)) sx = b->ref_x, sy = b->ref_y;
     pix own;
-    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, own)) return box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
+    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, own)) return false;
     box tight = *b;
     tight.x0 = l, tight.y0 = t, tight.x1 = rt, tight.y1 = bt;
-    upright_copy u;
     make_upright_copy(tight, own, shear, threshold, u);
     std::free(own.pixels);
+    return true;
+}
+
+std::uint16_t whatletter_as_it_stands(box* b, int threshold) { return read_box(b, threshold); }
+
+namespace {
+
+// A box of a slanted line is read as an upright copy: its own ink
+// (neighbours erased on the page, as for any box) sheared so that the
+// stems stand vertical, in an image of its own.  The accent split, the
+// trimming and the rules then all see the letter as an upright face has
+// it; the box takes back the copy's alternatives, code and modifier.
+std::uint16_t read_upright(box* b, int threshold, int shear) {
+    upright_copy u;
+    if (!upright_copy_of(b, threshold, shear, u)) return box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
     copy_alternatives(*b, u.b);
     const std::uint16_t r = read_box(&u.b, threshold);
     copy_alternatives(u.b, *b);

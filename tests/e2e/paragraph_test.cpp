@@ -80,4 +80,27 @@ TEST(Paragraphs, ItalicMarksKeepTheirSlant) {
     for (const char* piece : {"3/4", "and/or", "a/b,", "long,"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }
 
+// Marks and gaps of italic lines that depend on the slant: the two dots
+// of a colon and the dot and comma of a semicolon stand side by side on
+// the page and are glued as the line stands sheared upright; the gap after
+// an f is taken from its body, not from its hook; and a glued pair of
+// italic letters ("ff", "ft", "fi") is cut in its copy sheared upright.
+TEST(Paragraphs, ItalicStopsGapsAndGluedPairs) {
+    const struct {
+        const char* page;
+        std::vector<const char*> pieces;
+    } cases[] = {
+        // Nimbus Roman Italic 12 pt; before: "left.' the rest,'", "Ofthe", "halfwas"
+        {"tests/data/italic-stops-nimbus-roman.pbm", {"Of the ", "half was left: the rest; ", "fell: stop."}},
+        // DejaVu Sans Oblique 10 pt; before: "sta_", "fi_h", "o_."
+        {"tests/data/italic-ff-dejavu-sans.pbm", {"The staff left after the offer, often soft.", "A fifth gift of fifty:", "drift off."}},
+    };
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    for (const auto& c : cases) {
+        const run_result r = run_tarn({dir + c.page});
+        ASSERT_EQ(r.status, 0) << c.page << "\n" << r.err;
+        for (const char* piece : c.pieces) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+    }
+}
+
 }  // namespace
