@@ -243,13 +243,11 @@ TEST_F(DrawnSymbol, ExclamationWithItsDotInTheBoxIsSure) {
     run(art, [](const rule_context& c) { rule_symbols(c); }, -5);
     EXPECT_EQ(rule_page::weight_of(&b, '!'), 100);
 
-    page = make_pix(art);
-    clear_marks(page);
+    draw_art(art);
+    free_pix(own);
     own = make_pix(std::vector<std::string>(art.begin(), art.begin() + 19));
     clear_marks(own);
-    b = box{};
-    b.c = UNKNOWN;
-    b.x0 = 0, b.y0 = 0, b.x1 = page.width - 1, b.y1 = 18;
+    b.y1 = 18;
     b.m1 = -5, b.m2 = 5, b.m3 = 24, b.m4 = 32;
     b.image = &page;
     rule_context ctx;
