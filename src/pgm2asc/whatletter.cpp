@@ -216,7 +216,10 @@ std::uint16_t whatletter(box* b, int threshold) {
     // A comma keeps its slant: it is its shape, and it has no stem (a mark
     // lower than three quarters of the x-height that hangs below the base
     // line).
-    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && b->y1 > b->m3;
+    // (A full stop that a row of grey takes a pixel below the base line
+    // does not hang below it: a comma's tail reaches down a quarter of its
+    // height at least.)
+    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && 4 * (b->y1 - b->m3) >= b->y1 - b->y0 + 1;
     // Nor does a semicolon, a comma with a dot glued on above: pieces
     // that start no higher than the x-height, hang below the base line and
     // stand narrow.  (The dot of a j lies above the x-height.)

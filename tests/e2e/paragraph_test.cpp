@@ -92,6 +92,10 @@ TEST(Paragraphs, ItalicStopsGapsAndGluedPairs) {
     } cases[] = {
         // Nimbus Roman Italic 12 pt; before: "left.' the rest,'", "Ofthe", "halfwas"
         {"tests/data/italic-stops-nimbus-roman.pbm", {"Of the ", "half was left: the rest; ", "fell: stop."}},
+        // DejaVu Serif Italic 12 pt, 300 dpi grey: a full stop that the grey
+        // takes a pixel below the base line is read sheared, as a stop, not
+        // as the page has it, as a comma; before: "3,50", "change),", "over,"
+        {"tests/data/italic-stops-dejavu-serif.pgm.gz", {"3.50", "change).", "left over."}},
         // DejaVu Sans Oblique 10 pt; before: "sta_", "fi_h", "o_."
         {"tests/data/italic-ff-dejavu-sans.pbm", {"The staff left after the offer, often soft.", "A fifth gift of fifty:", "drift off."}},
     };
