@@ -6,12 +6,16 @@
 // modifier.
 #include "pgm2asc/whatletter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "codes/code_to_text.h"
 #include "codes/compose.h"
 #include "main/job.h"
+#include "pgm2asc/alternatives.h"
 #include "pgm2asc/char_recognition.h"
 #include "pgm2asc/upright_box.h"
 #include "rules/detect_accent.h"
@@ -208,6 +212,52 @@ std::uint16_t read_upright(box* b, int threshold, int shear) {
     return r;
 }
 
+// Characters of one shape (a letter O and a zero, an l and a one): a tie
+// between them is no matter of the slant, and context correction settles
+// it from the neighbours.
+bool look_alikes(std::uint16_t a, std::uint16_t b) {
+    constexpr const char* groups[] = {"O0o", "l1I|", "S5s", "Z2z", "B8"};
+    if (a > 0x7E || b > 0x7E) return false;
+    for (const char* g : groups)
+        if (std::strchr(g, a) && std::strchr(g, b)) return true;
+    return false;
+}
+
+// A tie of two different letters that are not of one shape.  (Marks are
+// left out: read as the page has them, a j passes for a slash and a full
+// stop for a comma.)
+bool letter_tie(std::uint16_t a, std::uint16_t b) {
+    const auto letter = [](std::uint16_t c) { return c < 0x80 && std::isalpha(c); };
+    return a != b && letter(a) && letter(b) && !look_alikes(a, b);
+}
+
+// The box as it stands read on its own; when that is surer than the tie
+// of the upright copy's readings and names one of the two, its
+// alternatives join them and lead, otherwise the copy's stay as they are.
+std::uint16_t settle_tie(box* b, int threshold, std::uint16_t tied) {
+    box sheared{};
+    copy_alternatives(*b, sheared);
+    box_free_alternatives(b);
+    b->c = UNKNOWN;
+    read_box(b, threshold);
+    std::uint16_t r = tied;
+    const bool decides = b->numac > 0 && b->weights[0] > sheared.weights[0] && !b->alt_string[0] &&
+                         (b->alt_code[0] == sheared.alt_code[0] || b->alt_code[0] == sheared.alt_code[1]);
+    if (decides) {
+        for (int i = 0; i < std::min(sheared.numac, MAX_ALTERNATIVES); i++) {
+            if (sheared.alt_string[i])
+                setas(b, sheared.alt_string[i], sheared.weights[i]);
+            else
+                setac(b, sheared.alt_code[i], sheared.weights[i]);
+        }
+        r = b->alt_code[0];
+    } else {
+        copy_alternatives(sheared, *b);
+    }
+    box_free_alternatives(&sheared);
+    return r;
+}
+
 }  // namespace
 
 std::uint16_t whatletter(box* b, int threshold) {
@@ -227,6 +277,11 @@ std::uint16_t whatletter(box* b, int threshold) {
                            2 * (b->x1 - b->x0 + 1) < b->y1 - b->y0 + 1;
     if (shear == 0 || comma || semicolon) return read_box(b, threshold);
     const std::uint16_t r = read_upright(b, threshold, shear);
+    // Two readings of the copy that weigh the same (an italic y whose
+    // sheared tail curls like a g's) leave it undecided: the box as it
+    // stands decides when it reads surer than both.
+    if (box_is_certain(b) && b->numac > 1 && b->weights[1] >= b->weights[0] && letter_tie(b->alt_code[0], b->alt_code[1]))
+        return settle_tie(b, threshold, r);
     if (box_is_certain(b)) return r;
     // Marks whose slant is their shape (a slash) and letters the
     // rules know in their slanted form as well: what the box itself gives

@@ -80,18 +80,21 @@ TEST(Paragraphs, ItalicMarksKeepTheirSlant) {
     for (const char* piece : {"3/4", "and/or", "a/b,", "long,"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }
 
-// Marks and gaps of italic lines that depend on the slant: the two dots
-// of a colon and the dot and comma of a semicolon stand side by side on
-// the page and are glued as the line stands sheared upright; the gap after
-// an f is taken from its body, not from its hook; and a glued pair of
-// italic letters ("ff", "ft", "fi") is cut in its copy sheared upright.
+// Marks, gaps and letters of italic lines that depend on the slant: the
+// two dots of a colon and the dot and comma of a semicolon stand side by
+// side on the page and are glued as the line stands sheared upright; the
+// gap after an f is taken from its body, not from its hook; a glued pair
+// of italic letters ("ff", "ft", "fi") is cut in its copy sheared upright;
+// two letters tied in the sheared copy are settled by the box as it
+// stands.
 TEST(Paragraphs, ItalicStopsGapsAndGluedPairs) {
     const struct {
         const char* page;
         std::vector<const char*> pieces;
     } cases[] = {
-        // Nimbus Roman Italic 12 pt; before: "left.' the rest,'", "Ofthe", "halfwas"
-        {"tests/data/italic-stops-nimbus-roman.pbm", {"Of the ", "half was left: the rest; ", "fell: stop."}},
+        // Nimbus Roman Italic 12 pt; before: "left.' the rest,'", "ang." (the
+        // sheared y ties with a g, and the page's slanted y decides)
+        {"tests/data/italic-stops-nimbus-roman.pbm", {"Of the ", "half was left: the rest; ", " any.", "fell: stop."}},
         // DejaVu Serif Italic 12 pt, 300 dpi grey: a full stop that the grey
         // takes a pixel below the base line is read sheared, as a stop, not
         // as the page has it, as a comma; before: "3,50", "change),", "over,"
