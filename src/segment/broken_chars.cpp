@@ -83,9 +83,9 @@ int find_partner(const glue_pass& g, int id, const Shape& shape) {
     return best;
 }
 
-// An i dot or accent above its stem, within half a character width of it.
-bool dot_fits(const job* j, const glue_shape& b, const glue_shape& p, int l) {
-    const int g = j->avX / 2;
+// An i dot or accent above its stem, within g columns of it (half a
+// character width on the page, for the lean of italic dots).
+bool dot_fits(int g, const glue_shape& b, const glue_shape& p, int l) {
     return b.x0 <= p.x1 + g && b.x1 >= p.x0 - g && (b.y1 < p.y0 || b.x0 < p.x1) &&
            3 * (b.y1 - p.y0) <= 2 * (p.y1 - p.y0) && width(p) < 8 * (b.x1 - b.x0) + 8 && height(p) < 10 * l + 10;
 }
@@ -105,8 +105,9 @@ bool general_fits(const glue_shape& b, const glue_shape& p, int l) {
 }
 
 // Glues fragment id to its partner when the tests pass; true when it did.
+// dot_reach: how far beside its stem a dot may lie.
 template <typename Shape>
-bool glue_fragment(glue_pass& g, int id, int l, const Shape& shape) {
+bool glue_fragment(glue_pass& g, int id, int l, const Shape& shape, int dot_reach) {
     box* b = g.t.boxes[id];
     const int pid = find_partner(g, id, shape);
     if (pid < 0) return false;
@@ -116,7 +117,7 @@ bool glue_fragment(glue_pass& g, int id, int l, const Shape& shape) {
     if (auto it = g.stem_before_dot.find(pid); it != g.stem_before_dot.end())
         stem.x0 = it->second.x0, stem.x1 = it->second.x1, stem.y0 = it->second.y0, stem.y1 = it->second.y1;
     const bool dot_case = bs.y1 <= bs.m2 && stem.y1 >= bs.m2 && 2 * bs.y1 < stem.y0 + stem.y1;
-    const bool as_dot = dot_case && dot_fits(g.j, bs, stem, l);
+    const bool as_dot = dot_case && dot_fits(dot_reach, bs, stem, l);
     if (!as_dot && !general_fits(bs, ps, l)) return false;
     if (as_dot) g.stem_before_dot[id] = box_rect{stem.x0, stem.x1, stem.y0, stem.y1};
     if (g.j->verbose & 7)
@@ -212,6 +213,9 @@ int glue_slanted_fragments(pix* page) {
         if (!known[i]) shapes[i] = sheared_shape(g.t.boxes[k], shear_of(g.t.boxes[k])), known[i] = 1;
         return shapes[i];
     };
+    // Sheared, a dot stands over its stem: it must meet the stem's columns
+    // (an apostrophe after a letter, moved left with the slant, comes
+    // within half a character width of it).
     for (auto& [line, ids] : g.by_line) {
         for (int id : ids) {
             if (!g.t.alive[id]) continue;
@@ -221,7 +225,7 @@ int glue_slanted_fragments(pix* page) {
             if (b->m1 > 0 && b->y0 < b->m1 + b->m2 - b->m3) continue;
             const int l = b->y1 - b->y0;
             if (2 * l < b->m4 - b->m1 && (2 * b->y1 <= b->m2 + b->m3 || 2 * b->y0 >= b->m2 + b->m3) &&
-                glue_fragment(g, id, l, shape))
+                glue_fragment(g, id, l, shape, 0))
                 known[static_cast<std::size_t>(id)] = 0;  // it took its partner in
         }
     }
@@ -248,7 +252,7 @@ int glue_broken_chars(pix* page) {
         const int l = b->y1 - b->y0;
         if (2 * l < b->m4 - b->m1 && (2 * b->y1 <= b->m2 + b->m3 || 2 * b->y0 >= b->m2 + b->m3)) {
             g.found++;
-            glue_fragment(g, id, l, [&](int k) { return shape_of(g.t.boxes[k]); });
+            glue_fragment(g, id, l, [&](int k) { return shape_of(g.t.boxes[k]); }, j->avX / 2);
         }
         if (2 * b->y1 < b->m2 + b->m3 && 2 * l < b->m2 + b->m3) glue_detached_left(g, id);
         if (std::abs(b->m2 - b->y0) <= l / 8 && std::abs(b->m3 - b->y1) <= l / 8) glue_broken_stem(g, id, l);
