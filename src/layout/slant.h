@@ -16,8 +16,9 @@
 constexpr int SHEAR_ONE = 1024;
 
 // Slants below this angle are left alone (upright faces, slightly
-// turned scans).
-constexpr double MIN_SLANT_DEGREES = 5.0;
+// turned scans).  Some italics lean little more than this (4 to 5
+// degrees); the profile's gain still has to be clear for them.
+constexpr double MIN_SLANT_DEGREES = 4.0;
 
 // The shear of the stems of boxes (taken as one line; heights are
 // counted from each box's base line m3): the mean lean of the strokes'

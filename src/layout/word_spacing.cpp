@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/error.h"
@@ -254,10 +255,21 @@ int typical_line_height(const text_line_record& t) {
     return mean < 8 ? a : mean;
 }
 
-int body_right_edge(const box& p) {
-    const int top = p.m2, bottom = p.m3;
-    if (p.num_frames < 1 || bottom <= top || p.y0 >= top) return p.x1;
-    int edge = -1;
+namespace {
+
+// The rightmost column of p's outline in
+// the rows top to bottom, each point moved left by its row's offset on a
+// line of the given shear; none when p has no outline or none of it lies
+// in those rows.
+std::optional<int> outline_edge(const box& p, int shear, int top, int bottom) {
+    if (p.num_frames < 1 || bottom < top) return std::nullopt;
+    int edge = 0;
+    bool any = false;
+    auto take = [&](int x, int y) {
+        const int v = x - (shear != 0 ? shear_offset(y, p.m3, shear) : 0);
+        if (!any || v > edge) edge = v;
+        any = true;
+    };
     int start = 0;
     for (int f = 0; f < p.num_frames && f < MaxNumFrames; f++) {
         const int end = std::min(p.frame_end[f], MAX_FRAME_VECTORS);
@@ -269,15 +281,31 @@ int body_right_edge(const box& p) {
             const int hi = std::min(bottom, std::max(a[1], c[1]));
             if (lo > hi) continue;
             if (a[1] == c[1]) {
-                edge = std::max({edge, a[0], c[0]});
+                take(a[0], a[1]);
+                take(c[0], c[1]);
                 continue;
             }
             // Where the edge runs within the rows, its x at both ends of them.
-            for (int y : {lo, hi}) edge = std::max(edge, a[0] + (c[0] - a[0]) * (y - a[1]) / (c[1] - a[1]));
+            for (int y : {lo, hi}) take(a[0] + (c[0] - a[0]) * (y - a[1]) / (c[1] - a[1]), y);
         }
         start = end;
     }
-    return edge < 0 ? p.x1 : std::min(edge, p.x1);
+    if (!any) return std::nullopt;
+    return edge;
+}
+
+// The right edge of a small letter's body: its outline between the
+// x-height and the base line, for a box that reaches above the x-height.
+std::optional<int> body_edge(const box& p, int shear) {
+    if (p.m3 <= p.m2 || p.y0 >= p.m2) return std::nullopt;
+    return outline_edge(p, shear, p.m2, p.m3);
+}
+
+}  // namespace
+
+int body_right_edge(const box& p) {
+    const std::optional<int> e = body_edge(p, 0);
+    return e ? std::min(*e, p.x1) : p.x1;
 }
 
 int word_gap(const box& b, const box& p, int digit_cell) {
@@ -314,8 +342,14 @@ bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, 
     if (t.mono[l] == 1) return centre_distance(b, p) >= pitch;
     // On a slanted line the gap lies between the ink sheared upright; an
     // upright line measures it from the boxes, with the cells of narrow
-    // digits and the body of an f.
-    if (t.shear[l] != 0) return gap_distance(b, p) >= pitch;
+    // digits.  Either way the gap after an f is taken from its body, as its
+    // hook reaches over the gap even upright.
+    if (t.shear[l] != 0) {
+        int right = p.x1;
+        if (box_p.c == 'f')
+            if (const std::optional<int> e = body_edge(box_p, t.shear[l])) right = std::min(right, *e);
+        return b.x0 + 1 - right >= pitch;
+    }
     return word_gap(box_b, box_p, digit_cell) >= pitch;
 }
 

@@ -26,6 +26,7 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/upright_box.h"
 #include "pgm2asc/whatletter.h"
 #include "rules/probes.h"
 
@@ -46,7 +47,8 @@ struct piece {
 constexpr long long kDefaultDivisionBudget = 6'000'000;
 long long division_budget_per_page = kDefaultDivisionBudget;
 
-piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget) {
+// upright: b is a copy sheared upright, whose pieces are read as they stand.
+piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget, bool upright) {
     budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
     box copy = *b;
     copy.x0 = x0;
@@ -58,7 +60,7 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     copy.c = UNKNOWN;
     cut_box(&copy);
     piece p;
-    p.code = whatletter(&copy, threshold);
+    p.code = upright ? whatletter_as_it_stands(&copy, threshold) : whatletter(&copy, threshold);
     p.weight = testac(&copy, p.code);
     // The classifier may name a piece that the rules do not know, so that
     // glued letters of unfamiliar faces can still be split.
@@ -72,10 +74,27 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     return p;
 }
 
+// The longest black run of row y between columns x0 and x1.
+int longest_run(pix* p, int x0, int x1, int y, int t) {
+    int best = 0;
+    for (int x = x0; x <= x1;) {
+        const int white = run_length(p, x, y, x1 - x + 1, t, 0, 3);
+        x += white;
+        if (x > x1) break;
+        const int black = std::min(run_length(p, x, y, x1 - x + 1, t, 1, 3), x1 - x + 1);
+        best = std::max(best, black);
+        x += std::max(black, 1);
+    }
+    return best;
+}
+
 // The fewest strokes a row of the box crosses: the middle row, the row
 // half way down the lower half, and the rows of the x-height band that are
-// not one solid bar.
-int stroke_count(box* b, pix* p, int t) {
+// not one solid bar.  In a copy sheared upright the hooks and tails of
+// italic letters reach out beyond the bar that glues two of them (the
+// crossbar of "ff" or "ft"), so there a run over two thirds of the width
+// counts as the bar.
+int stroke_count(box* b, pix* p, int t, bool upright) {
     const int dx = b->x1 - b->x0, ym = (b->y0 + b->y1) / 2;
     int n = line_crossings(b->x0, b->x1, ym, ym, p, t);
     const int yq = (3 * b->y1 + b->y0) / 4;
@@ -83,6 +102,7 @@ int stroke_count(box* b, pix* p, int t) {
     if (b->m2 != 0 && b->m3 > b->m2 + 2)
         for (int y = b->m2 + 1; y < b->m3; y++) {
             if (run_length(p, b->x0 + 1, y, dx, t, 1, 3) >= dx - 1) continue;
+            if (upright && 3 * longest_run(p, b->x0, b->x1, y, t) >= 2 * (dx + 1)) continue;
             n = std::min(n, line_crossings(b->x0, b->x1, y, y, p, t));
         }
     return n;
@@ -146,7 +166,7 @@ void append_code(std::string& text, std::uint16_t code, int format) {
 }
 
 // Returns false when the budget ran out during the search.
-bool split_search(job* j, box* b, int w0, long long& budget) {
+bool split_search(job* j, box* b, int w0, long long& budget, bool upright) {
     const int t = j->thresholdValue, certainty = j->certainty;
     const int dy = b->y1 - b->y0;
     const bool trace = j->verbose & 2;
@@ -182,7 +202,7 @@ bool split_search(job* j, box* b, int w0, long long& budget) {
                 std::fprintf(stderr, "\n# try to split, newbox[%d].x= %2d ... %2d dy= %d ", k, xs[k] - b->x0,
                              xe - b->x0, c.s);
             if (budget < 0) return false;
-            const piece pk = recognise_piece(b, xs[k], xe, t, budget);
+            const piece pk = recognise_piece(b, xs[k], xe, t, budget, upright);
             codes[k] = pk.code;
             ws[k] = pk.weight;
             if (trace) std::fprintf(stderr, "\n#  certainty %d  limit= %d  cbest= %d ", ws[k], certainty, cbest);
@@ -196,7 +216,7 @@ bool split_search(job* j, box* b, int w0, long long& budget) {
                 if (trace)
                     std::fprintf(stderr, "\n try end split [%d]=%d [%d]=%d ", k1, xe - b->x0, k1 + 1,
                                  xs[k1 + 1] - b->x0);
-                const piece rest = recognise_piece(b, xe + 1, xs[k1 + 1], t, budget);
+                const piece rest = recognise_piece(b, xe + 1, xs[k1 + 1], t, budget, upright);
                 codes[k1] = rest.code;
                 ws[k1] = rest.weight;
                 if (ws[k1] >= certainty && ws[k1] >= cbest - 1 && !rejected_piece(codes[k1])) {
@@ -226,6 +246,28 @@ bool split_search(job* j, box* b, int w0, long long& budget) {
         }
         if (advance) xs[k + 1] = xe + 1;
     }
+}
+
+// A box the rules left uncertain, with an outline and room for two
+// letters.
+bool is_candidate(const job* j, const box* b) {
+    if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) return false;
+    if (!(b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty))) return false;
+    return b->x1 - b->x0 > 5 && b->y1 - b->y0 > 4;
+}
+
+// Searches the divisions of b (its ink on page) when it is a candidate
+// crossing two strokes or more and not standing on one narrow foot.
+// False when the budget ran out.
+bool divide_box(job* j, box* b, pix* page, long long& budget, bool upright) {
+    const int t = j->thresholdValue;
+    if (!is_candidate(j, b)) return true;
+    const int w0 = division_start_weight(stroke_count(b, page, t, upright));
+    if (w0 == 0) return true;
+    if (narrow_foot(b, page, t)) return true;
+    const int ym = (b->y0 + b->y1) / 2;
+    if (line_crossings(b->x0, b->x1, ym, ym, page, t) < 2) return true;
+    return split_search(j, b, w0, budget, upright);
 }
 
 }  // namespace
@@ -267,15 +309,22 @@ int divide_chars(pix* page, int mode) {
         for (list_walk w(&j->box_list); w.more(); w.next()) {
             visited++;
             box* b = static_cast<box*>(w.data());
-            if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) continue;
-            if (!(b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty))) continue;
-            if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) continue;
-            const int w0 = division_start_weight(stroke_count(b, page, t));
-            if (w0 == 0) continue;
-            if (narrow_foot(b, page, t)) continue;
-            const int ym = (b->y0 + b->y1) / 2;
-            if (line_crossings(b->x0, b->x1, ym, ym, page, t) < 2) continue;
-            if (!split_search(j, b, w0, budget)) {
+            // A glued pair of italic letters leans: it is cut upright
+            // first, in its copy sheared as its line slants, and as the
+            // page has it only when that finds no division.
+            const int shear = (b->line > 0 && b->line < MAXlines) ? j->text_lines.shear[b->line] : 0;
+            bool spent = false;
+            if (shear != 0 && is_candidate(j, b)) {
+                upright_copy u;
+                if (upright_copy_of(b, t, shear, u)) {
+                    copy_alternatives(*b, u.b);
+                    spent = !divide_box(j, &u.b, &u.image, budget, true);
+                    copy_alternatives(u.b, *b);
+                    box_free_alternatives(&u.b);
+                }
+            }
+            if (!spent) spent = !divide_box(j, b, page, budget, false);
+            if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",
                                  division_budget_per_page, visited, j->nC);

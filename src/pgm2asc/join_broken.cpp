@@ -51,6 +51,7 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/whatletter.h"
+#include "layout/slant.h"
 #include "rules/probes.h"
 #include "segment/box_index.h"
 #include "segment/outline.h"
@@ -399,7 +400,9 @@ struct width_check {
 // letter or digit (and, given widths, is no wider than that letter on the
 // page).  Otherwise the bridge goes and u's alternatives are freed.  With
 // must_retrace a box whose outlines stay those of its pieces is not read.
-bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace) {
+// upright: u is a copy sheared upright, read as it stands.
+bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace,
+                  bool upright = false) {
     const bridge br = paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
     // A union read as a plain letter is one piece: marks left apart (the
     // dots of an o beside an l) belong to a letter of their own.
@@ -408,7 +411,8 @@ bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* width
         remove_bridge(u.image, br);
         return false;
     }
-    const std::uint16_t code = whatletter(&u, j->thresholdValue);
+    const std::uint16_t code =
+        upright ? whatletter_as_it_stands(&u, j->thresholdValue) : whatletter(&u, j->thresholdValue);
     const int w = testac(&u, code);
     if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b))) {
         if (j->verbose)
@@ -454,6 +458,102 @@ int open_cut(const job* j, const box* b) {
     return -1;
 }
 
+// Two neighbours of a slanted line as an upright face has them: their own
+// ink (that of other neighbours erased) in an image of its own, each row
+// moved left by its offset from the base line, so that the halves of a
+// cut italic letter stand side by side as upright halves do.  a, b and
+// their union u are records in the image's coordinates; a and b keep the
+// readings of the page's boxes (they own no strings), u has none.
+struct sheared_pair {
+    std::vector<unsigned char> pixels;
+    pix image{};
+    box a{}, b{}, u{};
+};
+
+constexpr int PAIR_MARGIN = 2;
+
+bool make_sheared_pair(const job* j, const box* a, const box* b, int shear, sheared_pair& s) {
+    pix* page = a->image;
+    const int t = j->thresholdValue;
+    const int x0 = std::min(a->x0, b->x0), x1 = std::max(a->x1, b->x1);
+    const int y0 = std::min(a->y0, b->y0), y1 = std::max(a->y1, b->y1);
+    const int m3 = a->m3;
+    // A black pixel of a to start the fill of its own ink from.
+    int sx = -1, sy = -1;
+    for (int y = a->y1; y >= a->y0 && sx < 0; y--)
+        for (int x = a->x0; x <= a->x1; x++)
+            if (black(page, x, y, t)) {
+                sx = x, sy = y;
+                break;
+            }
+    if (sx < 0) return false;
+    pix own;
+    if (!copy_own_pixels(page, x0, y0, x1, y1, sx, sy, t, own)) return false;
+    const int W = x1 - x0 + 1, H = y1 - y0 + 1;
+    const int off_top = shear_offset(y0, m3, shear), off_bottom = shear_offset(y1, m3, shear);
+    const int max_off = std::max(off_top, off_bottom), min_off = std::min(off_top, off_bottom);
+    const int NW = W + (max_off - min_off) + 2 * PAIR_MARGIN, NH = H + 2 * PAIR_MARGIN;
+    auto map_x = [&](int x, int y) { return x - x0 - shear_offset(y, m3, shear) + max_off + PAIR_MARGIN; };
+    auto map_y = [&](int y) { return y - y0 + PAIR_MARGIN; };
+    s.pixels.assign(static_cast<std::size_t>(NW) * NH, 0xF8);
+    s.image = pix{s.pixels.data(), NW, NH, 1};
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            s.pixels[static_cast<std::size_t>(map_x(x0 + x, y0 + y) + map_y(y0 + y) * NW)] =
+                static_cast<unsigned char>(own.pixels[x + y * W] & ~7);
+    std::free(own.pixels);
+    // Each half's rectangle from its outline sheared; the readings stay.
+    auto place = [&](const box* from, box& to) {
+        to = *from;
+        for (char*& str : to.alt_string) str = nullptr;
+        to.image = &s.image;
+        const int n = from->num_frames > 0 ? std::min(from->frame_end[std::min(from->num_frames, MaxNumFrames) - 1], MAX_FRAME_VECTORS) : 0;
+        if (n == 0) return false;
+        for (int k = 0; k < n; k++) {
+            const int x = from->frame_points[k][0], y = from->frame_points[k][1];
+            to.frame_points[k][0] = map_x(x, y), to.frame_points[k][1] = map_y(y);
+            if (k == 0 || to.frame_points[k][0] < to.x0) to.x0 = to.frame_points[k][0];
+            if (k == 0 || to.frame_points[k][0] > to.x1) to.x1 = to.frame_points[k][0];
+        }
+        to.y0 = map_y(from->y0), to.y1 = map_y(from->y1);
+        to.m1 = map_y(from->m1), to.m2 = map_y(from->m2), to.m3 = map_y(from->m3), to.m4 = map_y(from->m4);
+        to.ref_x = map_x(from->ref_x, from->ref_y), to.ref_y = map_y(from->ref_y);
+        return true;
+    };
+    if (!place(a, s.a) || !place(b, s.b)) return false;
+    box da = detached_copy(a), db = detached_copy(b);
+    merge_boxes(&da, &db);
+    if (!place(&da, s.u)) return false;
+    s.u.x0 = std::min(s.a.x0, s.b.x0), s.u.x1 = std::max(s.a.x1, s.b.x1);
+    return true;
+}
+
+// The slanted-line form of the joining below: the pair sheared upright
+// passes the same tests and is read as it stands.  True when a took the
+// union.
+bool join_sheared(const job* j, box* a, box* b, int shear, const letter_widths& widths) {
+    // Sheared at a low resolution, a round letter and a stem beside it
+    // come as close as the halves of one letter ("ol" read as d): only
+    // halves that are no letter for certain, or a stem, are tried.
+    for (const box* k : {a, b})
+        if (certain_letter(k, j->certainty) && !stem_letter(k->c)) return false;
+    // A letter stands on the base line; two marks above it (the strokes
+    // of a double quote, closer sheared) are no halves of one.
+    if (a->m3 > a->m2 && 4 * std::max(a->y1, b->y1) < 4 * a->m3 - (a->m3 - a->m2)) return false;
+    sheared_pair s;
+    if (!make_sheared_pair(j, a, b, shear, s)) return false;
+    const halves kind = halves_of_one(j, &s.a, &s.b);
+    if (kind == halves::no) return false;
+    const width_check check{widths, a, b};
+    if (!reads_joined(j, s.u, s.a.x1, s.b.x0, &check, kind == halves::cut, true)) return false;
+    box ua = detached_copy(a), ub = detached_copy(b);
+    merge_boxes(&ua, &ub);
+    copy_alternatives(s.u, ua);
+    box_free_alternatives(&s.u);
+    take_union(a, ua);
+    return true;
+}
+
 }  // namespace
 
 int join_broken_halves(pix* page) {
@@ -481,14 +581,22 @@ int join_broken_halves(pix* page) {
         box* a = t.boxes[id];
         box* b = t.boxes[next];
         const halves kind = halves_of_one(j, a, b);
-        if (kind == halves::no) continue;
-        box ua = detached_copy(a), ub = detached_copy(b);
-        merge_boxes(&ua, &ub);
-        box_free_alternatives(&ub);
-        const width_check check{widths, a, b};
-        if (!reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut)) continue;
-        // The pair becomes one box: a takes the union and its reading.
-        take_union(a, ua);
+        const int shear = (a->line > 0 && a->line < MAXlines && a->line == b->line) ? j->text_lines.shear[a->line] : 0;
+        bool joined_here = false;
+        if (kind != halves::no) {
+            box ua = detached_copy(a), ub = detached_copy(b);
+            merge_boxes(&ua, &ub);
+            box_free_alternatives(&ub);
+            const width_check check{widths, a, b};
+            if (reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut)) {
+                // The pair becomes one box: a takes the union and its reading.
+                take_union(a, ua);
+                joined_here = true;
+            }
+        }
+        // On a slanted line the halves stand side by side only sheared.
+        if (!joined_here && shear != 0 && join_sheared(j, a, b, shear, widths)) joined_here = true;
+        if (!joined_here) continue;
         delete_box(t, next);
         j->nC--;
         joined++;

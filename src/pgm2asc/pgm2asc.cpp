@@ -141,6 +141,7 @@ int pgm2asc_main(job* j) {
     remove_dust2();
     list_sort(&j->box_list, box_order);
     measure_slants(j);
+    if (glue_slanted_fragments(page) > 0) list_sort(&j->box_list, box_order);
     find_word_pitch(j);
     if (j->mode & 64) packing(page);
 

@@ -6,12 +6,16 @@
 // modifier.
 #include "pgm2asc/whatletter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "codes/code_to_text.h"
 #include "codes/compose.h"
 #include "main/job.h"
+#include "pgm2asc/alternatives.h"
 #include "pgm2asc/char_recognition.h"
 #include "pgm2asc/upright_box.h"
 #include "rules/detect_accent.h"
@@ -170,12 +174,9 @@ std::uint16_t read_box(box* b, int threshold) {
     return r;
 }
 
-// A box of a slanted line is read as an upright copy: its own ink
-// (neighbours erased on the page, as for any box) sheared so that the
-// stems stand vertical, in an image of its own.  The accent split, the
-// trimming and the rules then all see the letter as an upright face has
-// it; the box takes back the copy's alternatives, code and modifier.
-std::uint16_t read_upright(box* b, int threshold, int shear) {
+}  // namespace
+
+bool upright_copy_of(box* b, int threshold, int shear, upright_copy& u) {
     pix* img = b->image;
     const int x0 = b->x0, y0 = b->y0, x1 = b->x1, y1 = b->y1;
     int t = y0;
@@ -190,16 +191,76 @@ std::uint16_t read_upright(box* b, int threshold, int shear) {
     const bool keep_ref = sx >= l && sx <= rt && sy >= t && sy <= bt && is_black(img, sx, sy, threshold) && b->dots == 0;
     if (!keep_ref && !find_start_pixel(img, l, t, rt, bt, threshold, sx, sy)) sx = b->ref_x, sy = b->ref_y;
     pix own;
-    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, own)) return box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
+    if (!copy_own_pixels(img, l, t, rt, bt, sx, sy, threshold, own)) return false;
     box tight = *b;
     tight.x0 = l, tight.y0 = t, tight.x1 = rt, tight.y1 = bt;
-    upright_copy u;
     make_upright_copy(tight, own, shear, threshold, u);
     std::free(own.pixels);
+    return true;
+}
+
+std::uint16_t whatletter_as_it_stands(box* b, int threshold) { return read_box(b, threshold); }
+
+namespace {
+
+// A box of a slanted line is read as an upright copy: its own ink
+// (neighbours erased on the page, as for any box) sheared so that the
+// stems stand vertical, in an image of its own.  The accent split, the
+// trimming and the rules then all see the letter as an upright face has
+// it; the box takes back the copy's alternatives, code and modifier.
+std::uint16_t read_upright(box* b, int threshold, int shear) {
+    upright_copy u;
+    if (!upright_copy_of(b, threshold, shear, u)) return box_is_certain(b) ? b->alt_code[0] : UNKNOWN;
     copy_alternatives(*b, u.b);
     const std::uint16_t r = read_box(&u.b, threshold);
     copy_alternatives(u.b, *b);
     box_free_alternatives(&u.b);
+    return r;
+}
+
+// Characters of one shape (a letter O and a zero, an l and a one): a tie
+// between them is no matter of the slant, and context correction settles
+// it from the neighbours.
+bool look_alikes(std::uint16_t a, std::uint16_t b) {
+    constexpr const char* groups[] = {"O0o", "l1I|", "S5s", "Z2z", "B8"};
+    if (a > 0x7E || b > 0x7E) return false;
+    for (const char* g : groups)
+        if (std::strchr(g, a) && std::strchr(g, b)) return true;
+    return false;
+}
+
+// A tie of two different letters that are not of one shape.  (Marks are
+// left out: read as the page has them, a j passes for a slash and a full
+// stop for a comma.)
+bool letter_tie(std::uint16_t a, std::uint16_t b) {
+    const auto letter = [](std::uint16_t c) { return c < 0x80 && std::isalpha(c); };
+    return a != b && letter(a) && letter(b) && !look_alikes(a, b);
+}
+
+// The box as it stands read on its own; when that is surer than the tie
+// of the upright copy's readings and names one of the two, its
+// alternatives join them and lead, otherwise the copy's stay as they are.
+std::uint16_t settle_tie(box* b, int threshold, std::uint16_t tied) {
+    box sheared{};
+    copy_alternatives(*b, sheared);
+    box_free_alternatives(b);
+    b->c = UNKNOWN;
+    read_box(b, threshold);
+    std::uint16_t r = tied;
+    const bool decides = b->numac > 0 && b->weights[0] > sheared.weights[0] && !b->alt_string[0] &&
+                         (b->alt_code[0] == sheared.alt_code[0] || b->alt_code[0] == sheared.alt_code[1]);
+    if (decides) {
+        for (int i = 0; i < std::min(sheared.numac, MAX_ALTERNATIVES); i++) {
+            if (sheared.alt_string[i])
+                setas(b, sheared.alt_string[i], sheared.weights[i]);
+            else
+                setac(b, sheared.alt_code[i], sheared.weights[i]);
+        }
+        r = b->alt_code[0];
+    } else {
+        copy_alternatives(sheared, *b);
+    }
+    box_free_alternatives(&sheared);
     return r;
 }
 
@@ -211,9 +272,22 @@ std::uint16_t whatletter(box* b, int threshold) {
     // A comma keeps its slant: it is its shape, and it has no stem (a mark
     // lower than three quarters of the x-height that hangs below the base
     // line).
-    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && b->y1 > b->m3;
-    if (shear == 0 || comma) return read_box(b, threshold);
+    // (A full stop that a row of grey takes a pixel below the base line
+    // does not hang below it: a comma's tail reaches down a quarter of its
+    // height at least.)
+    const bool comma = 4 * (b->y1 - b->y0 + 1) < 3 * (b->m3 - b->m2) && 4 * (b->y1 - b->m3) >= b->y1 - b->y0 + 1;
+    // Nor does a semicolon, a comma with a dot glued on above: pieces
+    // that start no higher than the x-height, hang below the base line and
+    // stand narrow.  (The dot of a j lies above the x-height.)
+    const bool semicolon = b->boxes > 1 && b->y1 > b->m3 && 2 * b->y0 > b->m1 + b->m2 &&
+                           2 * (b->x1 - b->x0 + 1) < b->y1 - b->y0 + 1;
+    if (shear == 0 || comma || semicolon) return read_box(b, threshold);
     const std::uint16_t r = read_upright(b, threshold, shear);
+    // Two readings of the copy that weigh the same (an italic y whose
+    // sheared tail curls like a g's) leave it undecided: the box as it
+    // stands decides when it reads surer than both.
+    if (box_is_certain(b) && b->numac > 1 && b->weights[1] >= b->weights[0] && letter_tie(b->alt_code[0], b->alt_code[1]))
+        return settle_tie(b, threshold, r);
     if (box_is_certain(b)) return r;
     // Marks whose slant is their shape (a slash) and letters the
     // rules know in their slanted form as well: what the box itself gives

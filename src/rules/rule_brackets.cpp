@@ -61,6 +61,9 @@ bool greater(const glyph_view& g) {
 bool slash(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (H <= 3 || W < 2 || g.holes() != 0) return false;
+    // A slash rises above the middle of the x-height band; a stroke wholly
+    // below it is a comma, however it leans.
+    if (g.b->m3 > g.b->m2 && 2 * g.y0 >= g.b->m2 + g.b->m3) return false;
     const int thick = 1 + W / 2 > 2 + H / 8 ? 1 + W / 2 : 2 + H / 8;
     int up = 0, down = 0;
     for (int y = 0; y < H; y++) {

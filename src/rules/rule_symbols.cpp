@@ -189,7 +189,10 @@ void exclamation(const glyph_view& g, bool position) {
         if (g.cross_row(y) > 1) return;
     if (g.rm(H / 8, outside::white) - g.rm(0, outside::white) > W / 4 + 1) return;
     if (dot_row(g, g.y0 + gap) < 0) return;
-    int w = 99;
+    // A dot standing apart under the stem inside the box (glued to it as
+    // one character) is what no l or stem letter has: the mark is sure,
+    // also where a stem rule takes the stem above it as an l.
+    int w = gap < H ? 100 : 99;
     if (g.b->m3 > 0 && g.y0 + gap > g.b->m3 - H / 8) w = 96;
     if (!position) w = penalise(w, 96);
     report(g, '!', w);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/box_geometry.h"
+#include "layout/slant.h"
 #include "main/job.h"
 #include "main/progress.h"
 #include "rules/probes.h"
@@ -43,21 +44,38 @@ struct glue_pass {
     int glued = 0, found = 0, rest = 0;
 };
 
+// What the gluing tests read of a box: its rectangle and guide lines.  On
+// a slanted line the rectangle is that of the ink sheared upright, so that
+// the two dots of a colon, the leaning halves of a letter and a dot beside
+// its stem stand as an upright face has them.
+struct glue_shape {
+    int x0, x1, y0, y1;
+    int m1, m2, m3, m4;
+};
+
+glue_shape shape_of(const box* b) { return {b->x0, b->x1, b->y0, b->y1, b->m1, b->m2, b->m3, b->m4}; }
+
+int width(const glue_shape& b) { return b.x1 - b.x0 + 1; }
+int height(const glue_shape& b) { return b.y1 - b.y0 + 1; }
+
 // The box of b's line, at least as wide or as high as b, whose centre is
 // nearest to b's left edge; the first in list order on ties.  -1 if none.
-int find_partner(const glue_pass& g, int id) {
-    const box* b = g.t.boxes[id];
-    if (b->line < 0) return -1;
-    auto it = g.by_line.find(b->line);
+// shape gives what the tests read of a box id.
+template <typename Shape>
+int find_partner(const glue_pass& g, int id, const Shape& shape) {
+    const box* bb = g.t.boxes[id];
+    if (bb->line < 0) return -1;
+    auto it = g.by_line.find(bb->line);
     if (it == g.by_line.end()) return -1;
+    const glue_shape b = shape(id);
     int best = -1;
     long best_dist = 0;
     for (int o_id : it->second) {
         if (o_id == id || !g.t.alive[o_id]) continue;
-        const box* o = g.t.boxes[o_id];
-        if (o->c == PICTURE) continue;
-        if (o->x1 - o->x0 < b->x1 - b->x0 && o->y1 - o->y0 < b->y1 - b->y0) continue;
-        const long dist = std::labs(static_cast<long>(o->x0) + o->x1 - 2L * b->x0);
+        if (g.t.boxes[o_id]->c == PICTURE) continue;
+        const glue_shape o = shape(o_id);
+        if (o.x1 - o.x0 < b.x1 - b.x0 && o.y1 - o.y0 < b.y1 - b.y0) continue;
+        const long dist = std::labs(static_cast<long>(o.x0) + o.x1 - 2L * b.x0);
         if (best < 0 || dist < best_dist) {
             best = o_id;
             best_dist = dist;
@@ -66,50 +84,50 @@ int find_partner(const glue_pass& g, int id) {
     return best;
 }
 
-// An i dot or accent above its stem, within half a character width of it.
-bool dot_fits(const job* j, const box* b, const box* p, int l) {
-    const int g = j->avX / 2;
-    return b->x0 <= p->x1 + g && b->x1 >= p->x0 - g && (b->y1 < p->y0 || b->x0 < p->x1) &&
-           3 * (b->y1 - p->y0) <= 2 * (p->y1 - p->y0) && width(p) < 8 * (b->x1 - b->x0) + 8 && height(p) < 10 * l + 10;
+// An i dot or accent above its stem, within g columns of it (half a
+// character width on the page, for the lean of italic dots).
+bool dot_fits(int g, const glue_shape& b, const glue_shape& p, int l) {
+    return b.x0 <= p.x1 + g && b.x1 >= p.x0 - g && (b.y1 < p.y0 || b.x0 < p.x1) &&
+           3 * (b.y1 - p.y0) <= 2 * (p.y1 - p.y0) && width(p) < 8 * (b.x1 - b.x0) + 8 && height(p) < 10 * l + 10;
 }
 
-bool general_fits(const box* b, const box* p, int l) {
-    if (2 * p->x1 < b->x0 + b->x1 || p->x0 > b->x1) return false;
-    const int m1 = b->m1, m2 = b->m2, m3 = b->m3, m4 = b->m4;
-    const bool strict = width(b) - width(p) > 2 || 2 * b->y0 < m2 + m3 || 4 * b->y1 < m2 + 3 * m3 ||
-                        4 * l >= m4 - m1 || (8 * p->y1 >= 7 * p->m3 + p->m2 && p->m4 - p->m1 > 15);
+bool general_fits(const glue_shape& b, const glue_shape& p, int l) {
+    if (2 * p.x1 < b.x0 + b.x1 || p.x0 > b.x1) return false;
+    const int m1 = b.m1, m2 = b.m2, m3 = b.m3, m4 = b.m4;
+    const bool strict = width(b) - width(p) > 2 || 2 * b.y0 < m2 + m3 || 4 * b.y1 < m2 + 3 * m3 ||
+                        4 * l >= m4 - m1 || (8 * p.y1 >= 7 * p.m3 + p.m2 && p.m4 - p.m1 > 15);
     if (!strict) return true;
-    if (width(b) - width(p) > 4 || 4 * b->x0 > p->x0 + 3 * p->x1) return false;
-    if (b->m2 != 0 && p->m2 != 0) {
-        if (b->y1 >= b->m3 || 2 * p->y1 <= p->m2 + p->m3 || 4 * p->y0 < 3 * p->m2 + p->m3 ||
-            2 * b->y0 >= b->m2 + b->m3)
+    if (width(b) - width(p) > 4 || 4 * b.x0 > p.x0 + 3 * p.x1) return false;
+    if (b.m2 != 0 && p.m2 != 0) {
+        if (b.y1 >= b.m3 || 2 * p.y1 <= p.m2 + p.m3 || 4 * p.y0 < 3 * p.m2 + p.m3 || 2 * b.y0 >= b.m2 + b.m3)
             return false;
     }
     return true;
 }
 
-void glue_fragment(glue_pass& g, int id, int l) {
+// Glues fragment id to its partner when the tests pass; true when it did.
+// dot_reach: how far beside its stem a dot may lie.
+template <typename Shape>
+bool glue_fragment(glue_pass& g, int id, int l, const Shape& shape, int dot_reach) {
     box* b = g.t.boxes[id];
-    const int pid = find_partner(g, id);
-    if (pid < 0) return;
+    const int pid = find_partner(g, id, shape);
+    if (pid < 0) return false;
     box* p = g.t.boxes[pid];
-    box stem_rect;  // only its rectangle is read
-    const box* stem = p;
-    if (auto it = g.stem_before_dot.find(pid); it != g.stem_before_dot.end()) {
-        stem_rect.x0 = it->second.x0, stem_rect.x1 = it->second.x1;
-        stem_rect.y0 = it->second.y0, stem_rect.y1 = it->second.y1;
-        stem = &stem_rect;
-    }
-    const bool dot_case = b->y1 <= b->m2 && stem->y1 >= b->m2 && 2 * b->y1 < stem->y0 + stem->y1;
-    const bool as_dot = dot_case && dot_fits(g.j, b, stem, l);
-    if (!as_dot && !general_fits(b, p, l)) return;
-    if (as_dot) g.stem_before_dot[id] = box_rect{stem->x0, stem->x1, stem->y0, stem->y1};
+    const glue_shape bs = shape(id), ps = shape(pid);
+    glue_shape stem = ps;
+    if (auto it = g.stem_before_dot.find(pid); it != g.stem_before_dot.end())
+        stem.x0 = it->second.x0, stem.x1 = it->second.x1, stem.y0 = it->second.y0, stem.y1 = it->second.y1;
+    const bool dot_case = bs.y1 <= bs.m2 && stem.y1 >= bs.m2 && 2 * bs.y1 < stem.y0 + stem.y1;
+    const bool as_dot = dot_case && dot_fits(dot_reach, bs, stem, l);
+    if (!as_dot && !general_fits(bs, ps, l)) return false;
+    if (as_dot) g.stem_before_dot[id] = box_rect{stem.x0, stem.x1, stem.y0, stem.y1};
     if (g.j->verbose & 7)
         std::fprintf(stderr, " glue objects (%3d %3d %+3d %+3d) (%3d %3d %+3d %+3d)\n# ...", b->x0, b->y0, width(b),
                      height(b), p->x0, p->y0, width(p), height(p));
     merge_boxes(b, p);
     delete_box(g.t, pid);  // the fragment's partner is not taken off nC
     g.glued++;
+    return true;
 }
 
 void absorb(glue_pass& g, int id, int o_id) {
@@ -194,7 +212,64 @@ void glue_nested_piece(glue_pass& g, int id) {
     }
 }
 
+// The shape of b on a line of the given shear, from its outlines (its own
+// ink, whatever else its rectangle holds): the outline points moved by
+// their rows' offsets.  A box without outlines is moved by the offset of
+// its middle row.
+glue_shape sheared_shape(const box* b, int shear) {
+    glue_shape s = shape_of(b);
+    const int points = b->num_frames > 0 ? std::min(b->frame_end[std::min(b->num_frames, MaxNumFrames) - 1], MAX_FRAME_VECTORS) : 0;
+    if (points <= 0) {
+        const int off = shear_offset((b->y0 + b->y1) / 2, b->m3, shear);
+        s.x0 -= off, s.x1 -= off;
+        return s;
+    }
+    for (int i = 0; i < points; i++) {
+        const int x = b->frame_points[i][0] - shear_offset(b->frame_points[i][1], b->m3, shear);
+        if (i == 0 || x < s.x0) s.x0 = x;
+        if (i == 0 || x > s.x1) s.x1 = x;
+    }
+    return s;
+}
+
 }  // namespace
+
+int glue_slanted_fragments(pix* page) {
+    job* j = current_job;
+    const text_line_record& tl = j->text_lines;
+    const int num = std::min(tl.num, MAXlines);
+    auto shear_of = [&](const box* b) { return b->line > 0 && b->line < num ? tl.shear[b->line] : 0; };
+    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, {}};
+    const int n = g.t.size();
+    for (int id = 0; id < n; id++)
+        if (shear_of(g.t.boxes[id]) != 0) g.by_line[g.t.boxes[id]->line].push_back(id);
+    if (g.by_line.empty()) return 0;
+    std::vector<glue_shape> shapes(static_cast<std::size_t>(n));
+    std::vector<char> known(static_cast<std::size_t>(n), 0);
+    auto shape = [&](int k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (!known[i]) shapes[i] = sheared_shape(g.t.boxes[k], shear_of(g.t.boxes[k])), known[i] = 1;
+        return shapes[i];
+    };
+    // Sheared, a dot stands over its stem: it must meet the stem's columns
+    // (an apostrophe after a letter, moved left with the slant, comes
+    // within half a character width of it).
+    for (auto& [line, ids] : g.by_line) {
+        for (int id : ids) {
+            if (!g.t.alive[id]) continue;
+            const box* b = g.t.boxes[id];
+            if (b->c == PICTURE || b->subboxes > 7) continue;
+            if (b->m4 > 0 && b->y0 > b->m4) continue;
+            if (b->m1 > 0 && b->y0 < b->m1 + b->m2 - b->m3) continue;
+            const int l = b->y1 - b->y0;
+            if (2 * l < b->m4 - b->m1 && (2 * b->y1 <= b->m2 + b->m3 || 2 * b->y0 >= b->m2 + b->m3) &&
+                glue_fragment(g, id, l, shape, 0))
+                known[static_cast<std::size_t>(id)] = 0;  // it took its partner in
+        }
+    }
+    if (j->verbose && g.glued > 0) std::fprintf(stderr, "# glued %d fragments of slanted lines\n", g.glued);
+    return g.glued;
+}
 
 int glue_broken_chars(pix* page) {
     job* j = current_job;
@@ -215,7 +290,7 @@ int glue_broken_chars(pix* page) {
         const int l = b->y1 - b->y0;
         if (2 * l < b->m4 - b->m1 && (2 * b->y1 <= b->m2 + b->m3 || 2 * b->y0 >= b->m2 + b->m3)) {
             g.found++;
-            glue_fragment(g, id, l);
+            glue_fragment(g, id, l, [&](int k) { return shape_of(g.t.boxes[k]); }, j->avX / 2);
         }
         if (2 * b->y1 < b->m2 + b->m3 && 2 * l < b->m2 + b->m3) glue_detached_left(g, id);
         if (std::abs(b->m2 - b->y0) <= l / 8 && std::abs(b->m3 - b->y1) <= l / 8) glue_broken_stem(g, id, l);

@@ -80,4 +80,45 @@ TEST(Paragraphs, ItalicMarksKeepTheirSlant) {
     for (const char* piece : {"3/4", "and/or", "a/b,", "long,"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }
 
+// Marks, gaps and letters of italic lines that depend on the slant: the
+// two dots of a colon and the dot and comma of a semicolon stand side by
+// side on the page and are glued as the line stands sheared upright; the
+// gap after an f is taken from its body, not from its hook; a glued pair
+// of italic letters ("ff", "ft", "fi") is cut in its copy sheared upright;
+// two letters tied in the sheared copy are settled by the box as it
+// stands.
+TEST(Paragraphs, ItalicStopsGapsAndGluedPairs) {
+    const struct {
+        const char* page;
+        std::vector<const char*> pieces;
+    } cases[] = {
+        // Nimbus Roman Italic 12 pt; before: "left.' the rest,'", "ang." (the
+        // sheared y ties with a g, and the page's slanted y decides)
+        {"tests/data/italic-stops-nimbus-roman.pbm", {"Of the ", "half was left: the rest; ", " any.", "fell: stop."}},
+        // DejaVu Serif Italic 12 pt, 300 dpi grey: a full stop that the grey
+        // takes a pixel below the base line is read sheared, as a stop, not
+        // as the page has it, as a comma; before: "3,50", "change),", "over,"
+        {"tests/data/italic-stops-dejavu-serif.pgm.gz", {"3.50", "change).", "left over."}},
+        // DejaVu Sans Oblique 10 pt; before: "sta_", "fi_h", "o_."
+        {"tests/data/italic-ff-dejavu-sans.pbm", {"The staff left after the offer, often soft.", "A fifth gift of fifty:", "drift off."}},
+    };
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    for (const auto& c : cases) {
+        const run_result r = run_tarn({dir + c.page});
+        ASSERT_EQ(r.status, 0) << c.page << "\n" << r.err;
+        for (const char* piece : c.pieces) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+    }
+}
+
+// An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
+// grey): thresholding cuts the thin join of many an h into two boxes that
+// stand side by side only once sheared upright; there they are joined
+// again as an upright letter's halves are.  Before: "rigl_t.7", "Spl_irzx".
+TEST(Paragraphs, ItalicHalvesAreJoinedShearedUpright) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-hairline-accanthis.pgm.gz"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* piece : {"right?", "Sph"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+}
+
 }  // namespace

@@ -138,4 +138,40 @@ TEST(OutlineRuleGates, TinyBoxesGetNothing) {
     }
 }
 
+// A thin stroke leaning to the right is a slash when it rises above the
+// middle of the x-height band, and is left to the comma rule when it lies
+// wholly below it (an italic comma read as the page has it).
+TEST(OutlineRuleGates, SlashRisesAboveTheMiddleOfTheBand) {
+    scoped_pix img({
+        "....##",
+        "....##",
+        "...##.",
+        "...##.",
+        "..##..",
+        "..##..",
+        ".##...",
+        ".##...",
+        "##....",
+        "##....",
+    });
+    const struct {
+        int m2, m3;  // the band of the line, in the stroke's rows
+        std::uint16_t code;
+    } cases[] = {
+        {0, 9, '/'},      // from the x-height to the base line
+        {-12, 16, '/'},   // its top above the band's middle (row 2)
+        {-12, 1, 0},      // a comma's place: its top below the middle (row -6)
+        {0, 0, '/'},      // a line without guide lines
+    };
+    for (const auto& c : cases) {
+        box b = drawn_box(img.p);
+        b.m1 = c.m2 - 10, b.m2 = c.m2, b.m3 = c.m3, b.m4 = c.m3 + 8;
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &img.p, 160);
+        rule_brackets(ctx);
+        EXPECT_EQ(rule_page::weight_of(&b, '/') > 0 ? '/' : 0, c.code) << c.m2 << " " << c.m3;
+        box_free_alternatives(&b);
+    }
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ struct symbol_case {
 // nothing; the symbols of such a line are skipped for that face.
 TEST(SymbolRules, EachSymbolInFourFacesAtTwoResolutions) {
     const symbol_case cases[] = {
-        {U'!', 95, 99}, {U'+', 99, 100}, {U'@', 98, 98}, {U'&', 98, 100}, {U'$', 98, 100},
+        {U'!', 95, 100}, {U'+', 99, 100}, {U'@', 98, 98}, {U'&', 98, 100}, {U'$', 98, 100},
         {U'?', 98, 98}, {U'*', 98, 99},  {SHARP_S, 95, 98}, {SECTION, 96, 96},
     };
     int checked = 0;
@@ -229,6 +229,31 @@ TEST_F(DrawnSymbol, QuestionMarkFindsItsDotBelowTheBox) {
     b.c = UNKNOWN;
     rule_symbols(ctx);
     EXPECT_EQ(rule_page::weight_of(&b, '?'), 0);
+}
+
+// An exclamation mark whose dot lies inside its box (glued on as one
+// character, as the slanted lines glue it) is sure: no stem letter has a
+// dot standing apart under it, where a stem rule may take the stroke above
+// for an l of 99.  With the dot a box of its own, found on the page below,
+// it stays at 99.
+TEST_F(DrawnSymbol, ExclamationWithItsDotInTheBoxIsSure) {
+    std::vector<std::string> art(19, "..###..");
+    for (int k = 0; k < 3; k++) art.push_back(".......");
+    for (int k = 0; k < 3; k++) art.push_back("..###..");
+    run(art, [](const rule_context& c) { rule_symbols(c); }, -5);
+    EXPECT_EQ(rule_page::weight_of(&b, '!'), 100);
+
+    draw_art(art);
+    free_pix(own);
+    own = make_pix(std::vector<std::string>(art.begin(), art.begin() + 19));
+    clear_marks(own);
+    b.y1 = 18;
+    b.m1 = -5, b.m2 = 5, b.m3 = 24, b.m4 = 32;
+    b.image = &page;
+    rule_context ctx;
+    measure_rule_context(ctx, &b, &own, 160);
+    rule_symbols(ctx);
+    EXPECT_EQ(rule_page::weight_of(&b, '!'), 99);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/box_geometry.h"
+#include "layout/slant.h"
 #include "rules/probes.h"
 #include "segment/repair_fixture.h"
 
@@ -337,6 +338,46 @@ TEST(GlueBroken, SameResultAsWalkingTheWholeListForEveryBox) {
         glued += static_cast<int>(ref.size() - want.size());
     }
     EXPECT_GT(glued, 100);  // the random pages do glue
+}
+
+// On a slanted line the fragments are glued as the line stands sheared
+// upright: the upper dot of an italic colon lies right of the lower one,
+// above it once sheared.  A dot leaning the other way, a full stop after a
+// slanted stem and any pair on an upright line stay apart.
+TEST(GlueSlantedFragments, PiecesMeetAsTheLineStandsShearedUpright) {
+    constexpr int shear = SHEAR_ONE / 5;  // about 11 degrees
+    const struct {
+        const char* what;
+        int line_shear;
+        int upper_x0;  // the fragment, rows 20..23 (about 4 columns of offset)
+        bool glued;
+    } cases[] = {
+        {"italic colon", shear, 35, true},
+        {"the same dots on an upright line", 0, 35, false},
+        {"upper dot leaning left", shear, 25, false},
+    };
+    for (const auto& c : cases) {
+        glue_job r;
+        r.j.text_lines.num = 2;
+        r.j.text_lines.shear[1] = c.line_shear;
+        r.inked(30, 36, 33, 39);  // the lower dot, on the base line
+        r.inked(c.upper_x0, 20, c.upper_x0 + 3, 23);
+        const int glued = glue_slanted_fragments(r.page());
+        EXPECT_EQ(glued, c.glued ? 1 : 0) << c.what;
+        EXPECT_EQ(r.boxes().size(), c.glued ? 1u : 2u) << c.what;
+    }
+    {
+        // A full stop beside the foot of a stem slanted by the same angle.
+        glue_job r;
+        r.j.text_lines.num = 2;
+        r.j.text_lines.shear[1] = shear;
+        box* stem = r.inked(20, 20, 27, 39);
+        const int pts[4][2] = {{24, 20}, {20, 39}, {23, 39}, {27, 20}};  // its leaning outline
+        for (int i = 0; i < 4; i++) stem->frame_points[i][0] = pts[i][0], stem->frame_points[i][1] = pts[i][1];
+        r.inked(29, 36, 32, 39);
+        EXPECT_EQ(glue_slanted_fragments(r.page()), 0);
+        EXPECT_EQ(r.boxes().size(), 2u);
+    }
 }
 
 }  // namespace
