@@ -205,7 +205,8 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
     // The range is taken without the outermost rows and columns, where
     // scanners often leave a dark or light seam.
     int gmin = 255, gmax = 0;
-    for (int y = 1; y < dy - 1; y++) {
+    // Once the range runs from 0 to 255 no further row can widen it.
+    for (int y = 1; y < dy - 1 && (gmin > 0 || gmax < 255); y++) {
         const unsigned char* row = row_start(image, stride, x0, y0, y);
         // Byte-wide running extremes, so the row's loop vectorises.
         unsigned char lo = 255, hi = 0;
