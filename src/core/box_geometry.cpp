@@ -150,6 +150,7 @@ int merge_boxes(box* t, box* o) {
     std::memcpy(t->frame_area, frame_area, sizeof frame_area);
     std::memcpy(t->frame_steps, frame_steps, sizeof frame_steps);
     if (larger != t) t->frame_points = std::move(copy);
+    t->frame_points.fit(t->frame_points.size());  // no room kept from the appending
     return 0;
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 constexpr int MAX_FRAME_VECTORS = 128;
 
@@ -25,9 +26,15 @@ class outline_points {
 
     outline_points() = default;
     outline_points(const outline_points& o) { *this = o; }
-    outline_points(outline_points&& o) noexcept = default;
+    // A moved-from store is empty: every point reads (0, 0).
+    outline_points(outline_points&& o) noexcept { *this = std::move(o); }
     outline_points& operator=(const outline_points& o);
-    outline_points& operator=(outline_points&& o) noexcept = default;
+    outline_points& operator=(outline_points&& o) noexcept {
+        points_ = std::move(o.points_);
+        size_ = std::exchange(o.size_, 0);
+        capacity_ = std::exchange(o.capacity_, 0);
+        return *this;
+    }
 
     // Point k, 0 <= k < MAX_FRAME_VECTORS; grown to hold it.
     point& operator[](int k) {

@@ -92,6 +92,8 @@ TEST(OutlinePoints, ReadsLikeTheFixedArrayItReplaces) {
         expect_same(store, plain, "a round");
         outline_points moved = std::move(store);
         expect_same(moved, plain, "a move");
+        const plain_points none = {};
+        expect_same(store, none, "being moved from");  // NOLINT(bugprone-use-after-move)
     }
 }
 
