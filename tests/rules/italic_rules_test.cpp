@@ -33,6 +33,7 @@ constexpr const char* four_faces[] = {"serif", "sans", "mono", "book"};
 constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};
 constexpr const char* times_face[] = {"times"};
 constexpr const char* jetbrains_face[] = {"jetbrains"};
+constexpr const char* cursive_y_faces[] = {"book", "times", "jetbrains"};
 // The four faces; with them the Times-like cursive italic; and that face
 // at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
 // its bar and the a the top of its bowl, and no gate takes them.
@@ -42,6 +43,9 @@ using TimesItalic300 = italic_pages<times_face, 1, true>;
 // JetBrains Mono Italic at 12 pt and 300 dpi, whose rings read upright
 // step back a column here and there.
 using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
+// The faces whose italic y is a u with a tail: C059, Nimbus Roman and
+// JetBrains Mono Italic.
+using CursiveY = italic_pages<cursive_y_faces, 3>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -212,6 +216,16 @@ TEST(DrawnItalicPage, SmallFWhoseBarStepsDown) {
 TEST_F(JetBrainsItalic300, RingWhoseRightSideStepsBack) {
     expect_read(pages(), rule_o, {{U'o', 'o', 95, 100}});
     expect_not_read(pages(), rule_o, U"pqdbcea", "o");
+}
+
+// The cursive y: a u whose right stem runs on below the base line into a
+// tail turning back to the left.  Its arms open from the top, so neither
+// converges like a v's nor closes like the bowl of a g; the g, the q, the
+// u, the j, the p and the a must stay no y, and the y no open-tail g.
+TEST_F(CursiveY, YWhoseTailHangsFromTheRightStem) {
+    expect_read(pages(), rule_y, {{U'y', 'y', 99, 100}});
+    expect_not_read(pages(), rule_y, U"gqujpa", "y");
+    expect_not_read(pages(), rule_g, U"y", "g");
 }
 
 }  // namespace
