@@ -34,6 +34,7 @@ constexpr const char* five_faces[] = {"serif", "sans", "mono", "book", "times"};
 constexpr const char* times_face[] = {"times"};
 constexpr const char* jetbrains_face[] = {"jetbrains"};
 constexpr const char* cursive_y_faces[] = {"book", "times", "jetbrains"};
+constexpr const char* p052_face[] = {"p052"};
 // The four faces; with them the Times-like cursive italic; and that face
 // at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
 // its bar and the a the top of its bowl, and no gate takes them.
@@ -46,6 +47,9 @@ using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
 // The faces whose italic y is a u with a tail: C059, Nimbus Roman and
 // JetBrains Mono Italic.
 using CursiveY = italic_pages<cursive_y_faces, 3>;
+// P052 Italic (a Palatino-like cursive) at 300 dpi, whose u enters with a
+// stroke curling in at the top left and whose v is round at the bottom.
+using P052Italic300 = italic_pages<p052_face, 1, true>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -226,6 +230,17 @@ TEST_F(CursiveY, YWhoseTailHangsFromTheRightStem) {
     expect_read(pages(), rule_y, {{U'y', 'y', 99, 100}});
     expect_not_read(pages(), rule_y, U"gqujpa", "y");
     expect_not_read(pages(), rule_g, U"y", "g");
+}
+
+// A cursive u: its entry stroke curls in from the left edge at the top,
+// so the top rows cross the left stem twice, and an exit stroke leaves
+// its foot.  The round-bottomed v (whose right arm curves into the bowl
+// above the foot), the n, the a, the o and the y stay no u; and the u,
+// whose two stems stand alone above its bowl, is no M.
+TEST_F(P052Italic300, UWithAnEntryStroke) {
+    expect_read(pages(), rule_u, {{U'u', 'u', 85, 100}});
+    expect_not_read(pages(), rule_u, U"vnaoy", "u");
+    expect_not_read(pages(), rule_M, U"uvnw", "M");
 }
 
 }  // namespace
