@@ -64,10 +64,11 @@ std::uint16_t rule_u(const rule_context& ctx) {
         w = penalise(w, 97);
     }
     // The right stem of a small u comes down to the foot; the right arm
-    // of a round-bottomed italic v curves into the bowl well above it.
-    if (!ctx.ascends && H > 7 && g.cross_row(H / 2) == 2) {
+    // of a round-bottomed italic v, a hairline beside its left arm,
+    // curves into the bowl above it.
+    if (!ctx.ascends && H > 7 && g.cross_row(H / 2) == 2 && 4 * g.sw_right(H / 2) <= 3 * g.sw(H / 2)) {
         const int xs = dx - g.rm(H / 2) - g.sw_right(H / 2) + 1;
-        if (!g.ink(xs, dx, dy - H / 8, dy)) return g.b->c;
+        if (!g.ink(xs, dx, dy - H / 16 - 1, dy)) return g.b->c;
     }
     if (g.cross_row(H / 2) != 2) w = penalise(w, 96);
     if (g.bm(W / 2) > 0) w = penalise(w, 98);

@@ -35,6 +35,7 @@ constexpr const char* times_face[] = {"times"};
 constexpr const char* jetbrains_face[] = {"jetbrains"};
 constexpr const char* cursive_y_faces[] = {"book", "times", "jetbrains"};
 constexpr const char* p052_face[] = {"p052"};
+constexpr const char* book_face[] = {"book"};
 // The four faces; with them the Times-like cursive italic; and that face
 // at 300 dpi alone: at 200 dpi at 10 pt its hairlines break, the e loses
 // its bar and the a the top of its bowl, and no gate takes them.
@@ -50,6 +51,8 @@ using CursiveY = italic_pages<cursive_y_faces, 3>;
 // P052 Italic (a Palatino-like cursive) at 300 dpi, whose u enters with a
 // stroke curling in at the top left and whose v is round at the bottom.
 using P052Italic300 = italic_pages<p052_face, 1, true>;
+// C059 Italic alone, whose v is round at the bottom too.
+using BookItalic = italic_pages<book_face, 1>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -242,5 +245,17 @@ TEST_F(P052Italic300, UWithAnEntryStroke) {
     expect_not_read(pages(), rule_u, U"vnaoy", "u");
     expect_not_read(pages(), rule_M, U"uvnw", "M");
 }
+
+// The round-bottomed cursive v: two upright arms joined like a u's bowl,
+// the right one a hairline curving into the bowl above the foot.  The u
+// (whose right stem comes down to the foot), the n, the o, the a, the c
+// and the w stay no v, and the v no u.
+void expect_round_v(std::vector<glyph_page>& pages) {
+    expect_read(pages, rule_v, {{U'v', 'v', 98, 100}});
+    expect_not_read(pages, rule_v, U"unoacw", "v");
+    expect_not_read(pages, rule_u, U"v", "u");
+}
+TEST_F(P052Italic300, RoundBottomedV) { expect_round_v(pages()); }
+TEST_F(BookItalic, RoundBottomedV) { expect_round_v(pages()); }
 
 }  // namespace
