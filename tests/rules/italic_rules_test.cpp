@@ -148,6 +148,26 @@ TEST_F(DrawnItalic, SmallEWhoseBarStartsHalfWayDown) {
     EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
 }
 
+// Liberation Serif Italic at 11 pt and 150 dpi, read upright: the foot's
+// curve comes out as far left as the middle.  The same back with the bar
+// taken out is a c, and closed on the right an o; both stay no e.
+TEST_F(DrawnItalic, SmallEWhoseFootComesOutAsFarAsTheMiddle) {
+    const std::vector<std::string> e = {
+        "...####.", ".##..###", "##....##", "#....##.", "##...##.", "#####...",
+        "##......", "##......", "##......", "###...#.", ".#####..",
+    };
+    run(e, rule_e);
+    EXPECT_EQ(b.numac > 0 ? b.alt_code[0] : UNKNOWN, 'e');
+    std::vector<std::string> c = e;
+    c[3] = "#.......", c[4] = "##......", c[5] = "##......";
+    run(c, rule_e);
+    EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
+    std::vector<std::string> o = e;
+    o[3] = "#.....##", o[4] = "##....##", o[5] = "##....##", o[6] = "##....##", o[7] = "##....##", o[8] = "##...##.";
+    run(o, rule_e);
+    EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
+}
+
 // A drawn glyph written as a page (with a row of rings of the line's
 // x-height beside it, so that the line gets its guide lines: two thirds
 // of the glyph's height, or all of it for a glyph of x-height) and
