@@ -278,4 +278,12 @@ void expect_round_v(std::vector<glyph_page>& pages) {
 TEST_F(P052Italic300, RoundBottomedV) { expect_round_v(pages()); }
 TEST_F(BookItalic, RoundBottomedV) { expect_round_v(pages()); }
 
+// The rounded cursive w: two bowls hanging from three stems, with an
+// entry stroke flagging out over its first quarter at the top.  The u,
+// the m, the n, the v and the o stay no w.
+TEST_F(P052Italic300, RoundedWWithAnEntryStroke) {
+    expect_read(pages(), rule_w, {{U'w', 'w', 98, 100}});
+    expect_not_read(pages(), rule_w, U"umnvo", "w");
+}
+
 }  // namespace
