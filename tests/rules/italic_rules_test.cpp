@@ -53,6 +53,7 @@ using CursiveY = italic_pages<cursive_y_faces, 3>;
 using P052Italic300 = italic_pages<p052_face, 1, true>;
 // C059 Italic alone, whose v is round at the bottom too.
 using BookItalic = italic_pages<book_face, 1>;
+using BookItalic300 = italic_pages<book_face, 1, true>;
 
 TEST_F(ItalicRulesWithTimes, EveryLineIsSlantedAndEveryBoxHandedOverUpright) {
     for (glyph_page& p : pages()) {
@@ -166,6 +167,29 @@ TEST_F(DrawnItalic, SmallEWhoseFootComesOutAsFarAsTheMiddle) {
     o[3] = "#.....##", o[4] = "##....##", o[5] = "##....##", o[6] = "##....##", o[7] = "##....##", o[8] = "##...##.";
     run(o, rule_e);
     EXPECT_EQ(rule_page::weight_of(&b, 'e'), 0);
+}
+
+// URW Bookman Light Italic n, 12 pt at 300 dpi, read upright: the exit
+// stroke stands apart from the right stem on the rows of the foot, which
+// is no spreading foot; joined to the stem there, the same foot spreads
+// and the n stays uncertain.
+TEST_F(DrawnItalic, NWhoseExitStrokeStandsApartAtTheFoot) {
+    std::vector<std::string> n = {
+        "..............######...........", "....###.....###########........", "########..#####..#######.......",
+        "########.###.......#####.......", "..########..........#####......", "...######...........#####......",
+        "...#####............####.......", "...####.............####.......", "....####.............####......",
+        "...#####............#####......", "...#####............#####......", "...#####............#####......",
+        "...####.............####.......", "...####.............####.......", "...#####............#####......",
+        "...#####............#####......", "...#####............#####......", "...####.............#####......",
+        "...####.............####.......", "...####.............####.......", "...#####.............####......",
+        "...#####.............####......", "...#####.............#####....#", "...####..............##########",
+        "....##................########.", ".......................#####...",
+    };
+    run(n, rule_n);
+    EXPECT_EQ(rule_page::weight_of(&b, 'n'), 100);
+    n[21] = "...#####.............######....", n[22] = "...#####.............##########";
+    run(n, rule_n);
+    EXPECT_LE(rule_page::weight_of(&b, 'n'), 90);
 }
 
 // A drawn glyph written as a page (with a row of rings of the line's
@@ -284,6 +308,14 @@ TEST_F(BookItalic, RoundBottomedV) { expect_round_v(pages()); }
 TEST_F(P052Italic300, RoundedWWithAnEntryStroke) {
     expect_read(pages(), rule_w, {{U'w', 'w', 98, 100}});
     expect_not_read(pages(), rule_w, U"umnvo", "w");
+}
+
+// An italic n whose exit stroke leaves the right foot: on the rows of the
+// foot it stands apart from the stem, and the feet do not spread for it.
+// The h, the m, the r, the u, the a, the k and the p stay no n.
+TEST_F(BookItalic300, NWithAnExitStroke) {
+    expect_read(pages(), rule_n, {{U'n', 'n', 99, 100}});
+    expect_not_read(pages(), rule_n, U"hmruakp", "n");
 }
 
 }  // namespace
