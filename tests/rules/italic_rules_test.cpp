@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rules/drawn_box_fixture.h"
+#include "pgm2asc/whatletter.h"
 #include "rules/outline_glyph_pages.h"
 
 namespace {
@@ -48,6 +49,8 @@ using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
 // The faces whose italic y is a u with a tail: C059, Nimbus Roman and
 // JetBrains Mono Italic.
 using CursiveY = italic_pages<cursive_y_faces, 3>;
+constexpr const char* cursive_i_faces[] = {"book", "times"};
+using CursiveI = italic_pages<cursive_i_faces, 2>;
 // P052 Italic (a Palatino-like cursive) at 300 dpi, whose u enters with a
 // stroke curling in at the top left and whose v is round at the bottom.
 using P052Italic300 = italic_pages<p052_face, 1, true>;
@@ -316,6 +319,25 @@ TEST_F(P052Italic300, RoundedWWithAnEntryStroke) {
 TEST_F(BookItalic300, NWithAnExitStroke) {
     expect_read(pages(), rule_n, {{U'n', 'n', 99, 100}});
     expect_not_read(pages(), rule_n, U"hmruakp", "n");
+}
+
+// An italic i read as recognition reads it: the dot split off, the stem
+// alone sheared upright, on which the curl of the exit stroke rises
+// through the lowest third.  The l, the t, the j and the r, read the same
+// way, stay no i.
+TEST_F(CursiveI, IWhoseExitStrokeRisesThroughTheLowestThird) {
+    auto read = [](glyph_page& p, truth_glyph& t) {
+        rule_page::reset(t.g->on_page);
+        return whatletter(t.g->on_page, p.page->page_job().thresholdValue);
+    };
+    for (glyph_page& p : pages()) {
+        ASSERT_NE(find_glyph(p.glyphs, U'i'), nullptr) << p.name;
+        for (int n = 0; truth_glyph* t = find_glyph(p.glyphs, U'i', n); n++)
+            EXPECT_EQ(read(p, *t), 'i') << p.name << " #" << n;
+        for (char32_t ch : std::u32string(U"ltjr"))
+            for (int n = 0; truth_glyph* t = find_glyph(p.glyphs, ch, n); n++)
+                EXPECT_NE(read(p, *t), 'i') << p.name << " '" << static_cast<char>(ch) << "'";
+    }
 }
 
 }  // namespace
