@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -193,6 +194,28 @@ TEST_F(DrawnItalic, NWhoseExitStrokeStandsApartAtTheFoot) {
     n[21] = "...#####.............######....", n[22] = "...#####.............##########";
     run(n, rule_n);
     EXPECT_LE(rule_page::weight_of(&b, 'n'), 90);
+}
+
+// Nimbus Roman Italic l, 12 pt at 300 dpi, read upright: a flag at the top
+// left and a hook curling out to the right of the stem above the bottom
+// row.  A closing bracket of the same height, which bows out as far in
+// the middle, stays no l.
+TEST_F(DrawnItalic, SmallLWithAFlagAndAnExitHook) {
+    std::vector<std::string> l = {"......#.....", "#######.....", ".######.....", "..#####.....", "...####....."};
+    for (int y = 5; y < 29; y++) l.push_back(y % 4 == 1 ? "....###....." : "...####.....");
+    for (const char* r : {"...###....##", "...####....#", "...####...#.", "...####..#..", "...######...", ".....####..."})
+        l.push_back(r);
+    run(l, rule_l);
+    EXPECT_EQ(b.numac > 0 ? b.alt_code[0] : UNKNOWN, 'l');
+    std::vector<std::string> bracket;
+    for (int y = 0; y < 35; y++) {
+        const int x = 1 + (6 * (17 - std::abs(y - 17))) / 17;
+        std::string r(12, '.');
+        for (int k = x; k < x + 4 && k < 12; k++) r[static_cast<std::size_t>(k)] = '#';
+        bracket.push_back(r);
+    }
+    run(bracket, rule_l);
+    EXPECT_EQ(rule_page::weight_of(&b, 'l'), 0);
 }
 
 // A drawn glyph written as a page (with a row of rings of the line's
