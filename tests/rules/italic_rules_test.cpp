@@ -218,6 +218,26 @@ TEST_F(DrawnItalic, SmallLWithAFlagAndAnExitHook) {
     EXPECT_EQ(rule_page::weight_of(&b, 'l'), 0);
 }
 
+// Nimbus Roman Italic z, 12 pt at 300 dpi, read upright: a straight top
+// bar, the diagonal, and a bottom stroke that curls at its left end and
+// swings up into a ball at its right.  With a flat foot instead (as a 2,
+// a 1 or the foot serif of an i has) it stays no z.
+TEST_F(DrawnItalic, SwashZ) {
+    const std::vector<std::string> z = {
+        "##############.....", "##############.....", "#############......", "##.........#.......", "#.........##.......",
+        "#.........##.......", ".........##........", ".........#.........", "........#..........", "........#..........",
+        ".......#...........", "......##...........", ".....##............", ".....##............", ".....#.............",
+        "....#..............", "...#...............", "...##..............", "..#####............", ".########..........",
+        ".#########......##.", ".#....######....###", "........####....###", "..........###...##.", "............#####..",
+    };
+    run(z, rule_z);
+    EXPECT_EQ(b.numac > 0 ? b.alt_code[0] : UNKNOWN, 'z');
+    std::vector<std::string> flat = z;
+    for (int y = 20; y < 25; y++) flat[static_cast<std::size_t>(y)] = y < 22 ? "..#####............" : "###################";
+    run(flat, rule_z);
+    EXPECT_EQ(rule_page::weight_of(&b, 'z'), 0);
+}
+
 // A drawn glyph written as a page (with a row of rings of the line's
 // x-height beside it, so that the line gets its guide lines: two thirds
 // of the glyph's height, or all of it for a glyph of x-height) and
