@@ -383,4 +383,12 @@ TEST_F(CursiveI, IWhoseExitStrokeRisesThroughTheLowestThird) {
     }
 }
 
+// An italic m whose exit stroke curls out of the last foot, crossing the
+// rows of the lowest third a fourth time.  The n, the u, the w, the h and
+// the r stay no m.
+TEST_F(BookItalic, MWithAnExitStroke) {
+    expect_read(pages(), rule_m, {{U'm', 'm', 98, 100}});
+    expect_not_read(pages(), rule_m, U"nuwhr", "m");
+}
+
 }  // namespace
