@@ -52,6 +52,9 @@ using JetBrainsItalic300 = italic_pages<jetbrains_face, 1, true>;
 using CursiveY = italic_pages<cursive_y_faces, 3>;
 constexpr const char* cursive_i_faces[] = {"book", "times"};
 using CursiveI = italic_pages<cursive_i_faces, 2>;
+constexpr const char* times12_face[] = {"times12"};
+// Nimbus Roman Italic at 12 pt and 300 dpi.
+using TimesItalic12 = italic_pages<times12_face, 1, true>;
 // P052 Italic (a Palatino-like cursive) at 300 dpi, whose u enters with a
 // stroke curling in at the top left and whose v is round at the bottom.
 using P052Italic300 = italic_pages<p052_face, 1, true>;
@@ -389,6 +392,14 @@ TEST_F(CursiveI, IWhoseExitStrokeRisesThroughTheLowestThird) {
 TEST_F(BookItalic, MWithAnExitStroke) {
     expect_read(pages(), rule_m, {{U'm', 'm', 98, 100}});
     expect_not_read(pages(), rule_m, U"nuwhr", "m");
+}
+
+// A cursive italic h whose arch branches from the stem low down (Nimbus
+// Roman Italic at 12 pt): its hairline crosses the upper rows of the gap
+// between the legs.  The n, the b, the k, the l and the u stay no h.
+TEST_F(TimesItalic12, HWhoseArchBranchesLow) {
+    expect_read(pages(), rule_h, {{U'h', 'h', 96, 100}});
+    expect_not_read(pages(), rule_h, U"nbklu", "h");
 }
 
 }  // namespace
