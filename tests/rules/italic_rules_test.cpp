@@ -16,6 +16,7 @@
 #include "rules/drawn_box_fixture.h"
 #include "pgm2asc/whatletter.h"
 #include "rules/outline_glyph_pages.h"
+#include "rules/scanned_glyph.h"
 
 namespace {
 
@@ -400,6 +401,39 @@ TEST_F(BookItalic, MWithAnExitStroke) {
 TEST_F(TimesItalic12, HWhoseArchBranchesLow) {
     expect_read(pages(), rule_h, {{U'h', 'h', 96, 100}});
     expect_not_read(pages(), rule_h, U"nbklu", "h");
+}
+
+// URW Bookman Light Italic f, 12 pt at 300 dpi, read upright: a hook at
+// the top right, the crossbar at the x-height, and the stem running on
+// below the base line into a hook at the bottom left.  Without its
+// crossbar (a long s, or a j's stem) it stays no f.
+TEST(DrawnItalicF, FDescendingIntoAHook) {
+    std::vector<std::string> f = {
+        "....................######....", "..................##########..", ".................####...######",
+        "................####.....#####", "................###.......###.", "...............####...........",
+        "..............#####...........", "...............####...........", "...............####...........",
+        "..............#####...........", "..............#####...........", ".............#######..........",
+        ".........###############......", "...........#############......", "...............#####..........",
+    };
+    for (int y = 15; y < 40; y++) f.push_back(y % 5 == 4 ? "..............####............" : "..............#####...........");
+    for (const char* r : {".##...........###.............", "#####........####.............", ".######......####.............",
+                          ".#######....####..............", "..############................", ".....#######.................."})
+        f.push_back(r);
+    auto read = [](const std::vector<std::string>& art) {
+        scanned_glyph gl(art);
+        EXPECT_NE(gl.b, nullptr);
+        if (!gl.b) return 0;
+        // The line: x-height at the crossbar, base line six rows above the foot.
+        gl.b->m1 = gl.b->y0;
+        gl.b->m2 = gl.b->y0 + 12;
+        gl.b->m3 = gl.b->y1 - 8;
+        gl.b->m4 = gl.b->y1;
+        gl.run(rule_f);
+        return gl.weight_of('f');
+    };
+    EXPECT_GE(read(f), 98);
+    f[11] = "..............#####...........", f[12] = "..............#####...........", f[13] = "..............#####...........";
+    EXPECT_EQ(read(f), 0);
 }
 
 }  // namespace
