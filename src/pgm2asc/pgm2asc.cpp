@@ -32,6 +32,7 @@
 #include "pgm2asc/correct_by_context.h"
 #include "pgm2asc/divide_chars.h"
 #include "pgm2asc/join_broken.h"
+#include "pgm2asc/join_percent.h"
 #include "pgm2asc/packing.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
@@ -148,6 +149,7 @@ int pgm2asc_main(job* j) {
     progress.step(30);
     char_recognition(page, j->mode);
     if (!(j->mode & 0x100)) join_broken_halves(page);
+    if (!(j->mode & 0x100)) join_percent_parts();
     progress.step(60);
     if (adjust_text_lines() != 0) {
         list_sort(&j->box_list, box_order);

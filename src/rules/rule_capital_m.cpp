@@ -50,6 +50,13 @@ std::uint16_t rule_M(const rule_context& ctx) {
     if (g.tm(3 * W / 8) > H / 2 && g.bm(5 * W / 8) > H / 2) w = penalise(w, 95);
     if (!ctx.ascends) {
         if (g.lm(H / 4) < g.lm(dy - H / 8) - W / 16) return g.b->c;
+        // An M of the small letters' height still shows the arms of its V
+        // between the stems above the V's tip; an italic u has only its
+        // two stems there (its entry stroke curls in above a quarter of
+        // the height, its exit stroke makes a third stroke low down).
+        bool arms = false;
+        for (int y = H / 4; y <= H / 2 && y < g.tm(W / 2) && !arms; y++) arms = g.cross_row(y) >= 3;
+        if (!arms) return g.b->c;
         w = penalise(w, 98);
     }
     if (ctx.descends) w = penalise(w, 98);

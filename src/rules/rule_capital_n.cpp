@@ -94,8 +94,11 @@ std::uint16_t rule_N(const rule_context& ctx) {
     // between the left stem and the diagonal.
     // (Measured from a quarter in, so that serifs at the stem ends do not
     // count as a closed top or bottom.)
+    // (In a bold N the diagonal may still be one stroke with the left
+    // stem there: the gap then follows the first run.)
     const int yq = H / 4, yr = H - 1 - H / 4;
-    if (g.run(gap_after_run(g, yq, 2), yq, WHITE, UP) < H / 8 + 1) return b->c;
+    const int before_gap = g.cross_row(yq) >= 3 ? 2 : 1;
+    if (g.run(gap_after_run(g, yq, before_gap), yq, WHITE, UP) < H / 8 + 1) return b->c;
     if (g.run(gap_after_run(g, yr, 1), yr, WHITE, DOWN) < H / 8 + 1) return b->c;
 
     if (std::abs(TL.y - TR.y) > H / 8) w = penalise(w, 99);

@@ -354,6 +354,10 @@ void digit_8(const glyph_view& g) {
     if (g.lm(ym) <= min2(g.lm(yu), g.lm(yl)) && g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) return;
     if (g.lm(ym) <= g.lm(yl) || g.lm(ym) < g.lm(yu)) return;  // no stem on the left (B)
     if (g.cross_row(yu) != 2 || g.cross_row(yl) != 2) return;
+    // Right of the lower loop its side is one stroke: beside the lower
+    // loop of an ampersand its arm stands out to the right.
+    for (int y = lo.y0; y <= yl; y++)
+        if (g.cross_row(y, lo.x1 + 1, g.dx) > 1) return;
     int w = 100;
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);

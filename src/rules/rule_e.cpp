@@ -82,7 +82,10 @@ bool small_e(const glyph_view& g) {
     if (2 * bar > H || 3 * bar_end > 2 * H + 2 || bar < H / 4) return false;
     // The left side bows out furthest in the middle.
     const int lt = g.lm(H / 8), lb = g.lm(H - 1 - H / 8), lmid = g.lm(ym) < g.lm(ym - 1) ? g.lm(ym) : g.lm(ym - 1);
-    if (lmid >= lt || lmid >= lb) return false;
+    // (An italic e read upright may come as far out at the foot, whose
+    // curve the shear pulls back to the left.)
+    if (lmid >= lt || lmid > lb) return false;
+    if (lmid == lb) w = penalise(w, 99);
     if (2 * lmid + 1 >= lt + lb) w = penalise(w, 99);
     // The eye: a hole above the bar, not below it (an a has its bowl low).
     if (g.holes() > 0) {

@@ -6,7 +6,48 @@
 #include "rules/outline_measures.h"
 #include "rules/rule_family.h"
 
+namespace {
+
+// The descending italic f: a hook at the top right, a crossbar at the
+// x-height sticking out on both sides of the stem, and the stem running on
+// below the base line into a hook at the bottom left.  Its box is wide at
+// the top and the bottom and empty at the other two corners, which the
+// upright form's corner gate refuses.  A j has no crossbar, a long s none
+// either, a t no descender and a y or g no single stem above the base line.
+bool descending_f(const rule_context& ctx, const glyph_view& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 6 || H < 12 || g.holes() > 0 || !ctx.ascends || !ctx.descends) return false;
+    if (g.m2 <= g.y0 || g.m3 <= g.m2 || g.m3 >= g.y1) return false;
+    const int xh = g.m2 - g.y0, base = g.m3 - g.y0;
+    // Empty corners: top left and bottom right.
+    if (g.ink(0, W / 3, 0, H / 6) || g.ink(dx - W / 3, dx, dy - H / 4, dy)) return false;
+    // The hooks: ink at the top right and the bottom left.
+    if (!g.ink(dx - W / 4, dx, 0, H / 8) || !g.ink(0, W / 4, dy - H / 8, dy)) return false;
+    // The stem: one stroke from under the bar down to the base line, its
+    // width steady.
+    const int ys = (xh + base) / 2;
+    if (g.cross_row(ys) != 1) return false;
+    const int stem = g.sw(ys);
+    for (int y = xh + (base - xh) / 4; y <= base; y++)
+        if (g.cross_row(y) != 1 || g.sw(y) > stem + stem / 2 + 1) return false;
+    // The crossbar: near the x-height a row of one stroke at least twice
+    // the stem's width, out on both sides of it.
+    bool bar = false;
+    const int sl = g.lm(ys), sr = sl + stem;
+    for (int y = xh - H / 10; y <= xh + H / 10 && !bar; y++) {
+        if (g.cross_row(y) != 1) continue;
+        const int l = g.lm(y), r = l + g.sw(y);
+        bar = r - l >= 2 * stem && l < sl - stem / 2 && r > sr + stem / 2;
+    }
+    if (!bar) return false;
+    g.out.add('f', 98);
+    return true;
+}
+
+}  // namespace
+
 std::uint16_t rule_f(const rule_context& ctx) {
+    if (descending_f(ctx, glyph_view(ctx))) return ctx.box->c;
     glyph_view g(ctx);
     const box* b = g.b;
     const int W = g.W, H = g.H;

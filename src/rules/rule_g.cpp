@@ -115,6 +115,20 @@ bool capital_g(const glyph_view& g) {
     return true;
 }
 
+// A wide opening from the top over the middle columns, a quarter of the
+// height deep.
+bool opens_from_top(const glyph_view& g) {
+    int deepest = -1, xd = g.W / 2;
+    for (int x = g.W / 4; x <= g.dx - g.W / 4; x++) {
+        const int t = g.tm(x);
+        if (t > deepest) deepest = t, xd = x;
+    }
+    if (deepest < g.H / 4) return false;
+    const int y = 1;
+    const int wide = g.run(xd, y, WHITE, LEFT, g.W) + g.run(xd, y, WHITE, RIGHT, g.W);
+    return wide >= g.W / 3;
+}
+
 void open_tail_g(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
@@ -128,6 +142,12 @@ void open_tail_g(const glyph_view& g) {
     bool bowl = false;
     for (int y = H / 8; y <= H / 2 && !bowl; y++) bowl = g.cross_row(y) >= 2;
     if (!bowl) return;
+    // The bowl is closed at the top.  A cursive y (two arms opening from
+    // the top into a round bottom, the right one running on into the tail)
+    // crosses the same three strokes in a column; its opening is wide at
+    // the top and reaches a quarter of the way down, where a g's bowl
+    // broken at a hairline shows a gap of a column or two.
+    if (ctx.holes.num == 0 && opens_from_top(g)) return;
     // The hook: ink at the lower left below the bowl, joined to the right
     // side by the bottom of the tail.
     if (!g.ink(0, W / 3, g.dy - H / 6, g.dy)) return;

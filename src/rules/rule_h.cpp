@@ -64,7 +64,11 @@ std::uint16_t rule_h(const rule_context& ctx) {
     if (std::abs(g.rm(yl) - g.rm(yf)) > W / 8 + 1 || g.rm(yl) > W / 5 + curl) return b->c;
     // The gap between the legs keeps its width down to the foot; under the
     // junction of a k it widens as the leg slants away.
-    const int yu = under + (yf - under) / 3;
+    // (The arch of a cursive italic h branches from the stem low down, its
+    // hairline crossing the upper rows of the gap: the gap is taken below
+    // it.)
+    int yu = under + (yf - under) / 3;
+    while (yu < yl && g.cross_row(yu) == 3) yu++;
     if (g.cross_row(yu) != 2) return b->c;
     const int gu = g.run(g.lm(yu) + g.sw(yu), yu, WHITE, RIGHT);
     if (gap - gu > 1 + W / 16) return b->c;

@@ -5,6 +5,8 @@
 // descender zone and hooks to the left.  An I is an upright bar whose
 // serifs, if any, reach out to both sides alike (a 1 has its flag only to
 // the left); a J is a stem on the right whose foot hooks round to the left.
+#include <algorithm>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/outline_measures.h"
 #include "rules/rule_family.h"
@@ -107,13 +109,17 @@ bool dotted(const glyph_view& g, bool wide_foot) {
     // have serifs.
     int foot = H - 1 - (low ? H / 4 : H / 8);
     // An italic i ends in a stroke that curls out to the right and up:
-    // the foot is then its lowest quarter, and the bottom row reaches
+    // the foot is then its lowest quarter (of the stem alone, whose dot
+    // was split off, its lowest two fifths), and the bottom row reaches
     // right of the stem.
     bool exit_stroke = false;
     if (!low && !one_stem(g, stem + 1, foot)) {
-        const int above = H - 1 - H / 4;
+        int above = stem;
+        while (above + 1 < H && g.cross_row(above + 1) == 1) above++;
+        above = std::min(above, H - 1 - H / 4);
+        if (above < H - 1 - 2 * (H - stem) / 5) return false;
         const int stem_right = W - 1 - g.rm((stem + above) / 2);
-        if (!one_stem(g, stem + 1, above) || W - 1 - g.rm(H - 1) <= stem_right) return false;
+        if (W - 1 - g.rm(H - 1) <= stem_right) return false;
         exit_stroke = true;
         foot = above;
     }

@@ -85,7 +85,12 @@ void small_l(const rule_context& ctx, const glyph_view& g) {
     // (a squat block is a blot or a bar sign, not a letter).
     const bool plain = lt + 1 >= l2 && rt + 1 >= r2 && lb + 1 >= l2 && rb + 1 >= r2;
     if (plain && H < 2 * W) return;
-    if (flag && (rb > 3 * W / 8 || (lb > 3 * W / 8 && rb > W / 8))) return;
+    // The hook of an italic l curls out to the right of the stem above
+    // its bottom row (a closing bracket bows out as far in the middle).
+    int reach = W;
+    for (int y = dy - H / 4; y <= dy; y++) reach = std::min(reach, g.rm(y));
+    const bool hook = reach + W / 8 < r2;
+    if (flag && !hook && (rb > 3 * W / 8 || (lb > 3 * W / 8 && rb > W / 8))) return;
     if (rt + 1 < r2 - W / 8 && lt + 1 >= l2) w = penalise(w, 96);  // a flag to the right only: rather a 7 or f
     if (lb + 1 < l2 - W / 8 && rb + 1 >= r2) w = penalise(w, 98);  // a foot to the left only
     if (!flag && (lt + 1 < l2 || lb + 1 < l2 || rb + 1 < r2)) w = penalise(w, 99);

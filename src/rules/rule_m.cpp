@@ -24,10 +24,12 @@ std::uint16_t rule_m(const rule_context& ctx) {
         return g.b->c;
     }
     // The row the stems are read at: the lowest one above the feet that
-    // crosses three strokes.
+    // crosses three strokes (in the lowest third an italic exit stroke
+    // curling out of the last foot may cross a fourth).
     int v = -1;
     for (int y = dy - H / 8; y >= 0; y--) {
         const int n = g.cross_row(y);
+        if (n >= 4 && y > dy - H / 3) continue;
         if (n >= 4) return g.b->c;
         if (n == 3) {
             v = y;

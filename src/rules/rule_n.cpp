@@ -48,7 +48,15 @@ std::uint16_t rule_n(const rule_context& ctx) {
         w = 100;
         if (H > 7) {
             const int yb = dy - H / 8;
-            const int spread = std::max(0, g.lm(y) - g.lm(yb)) + std::max(0, g.rm(y) - g.rm(yb));
+            // The feet spread no further than the stems stand apart; an
+            // italic exit stroke leaving the right foot, standing apart
+            // from the stem on that row, is no spreading foot.
+            int rb = g.rm(yb);
+            if (g.cross_row(yb) == 3) {
+                const int x = dx - rb - g.sw_right(yb);
+                rb += g.sw_right(yb) + g.run(x, yb, WHITE, LEFT, W);
+            }
+            const int spread = std::max(0, g.lm(y) - g.lm(yb)) + std::max(0, g.rm(y) - rb);
             if (spread > W / 8 + 1) w = 90;
         }
         if (W > 7 && g.rm(y) == 0 && g.rm(dy) > W / 4) w = penalise(w, 98);

@@ -29,6 +29,9 @@ std::uint16_t rule_u(const rule_context& ctx) {
     for (int y = H / 8; y <= H - (dy + 3) / 4; y++) {
         const int n = g.cross_row(y, 0, W / 2);
         if (n == 1) continue;
+        // The entry stroke of a cursive u curls in from the left edge
+        // in the top third, crossing its rows once more.
+        if (n == 2 && y < H / 3 && g.lm(y) <= W / 8) continue;
         if (y < H / 2) return g.b->c;
         if (--budget < 0) return g.b->c;
         w = penalise(w, 95);
@@ -59,6 +62,13 @@ std::uint16_t rule_u(const rule_context& ctx) {
         if (O + E >= W / 2) return g.b->c;
     } else if (O + E >= W / 2) {
         w = penalise(w, 97);
+    }
+    // The right stem of a small u comes down to the foot; the right arm
+    // of a round-bottomed italic v, a hairline beside its left arm,
+    // curves into the bowl above it.
+    if (!ctx.ascends && H > 7 && g.cross_row(H / 2) == 2 && 4 * g.sw_right(H / 2) <= 3 * g.sw(H / 2)) {
+        const int xs = dx - g.rm(H / 2) - g.sw_right(H / 2) + 1;
+        if (!g.ink(xs, dx, dy - H / 16 - 1, dy)) return g.b->c;
     }
     if (g.cross_row(H / 2) != 2) w = penalise(w, 96);
     if (g.bm(W / 2) > 0) w = penalise(w, 98);

@@ -9,7 +9,48 @@
 #include "pgm2asc/alternatives.h"
 #include "rules/glyph_view.h"
 
-std::uint16_t rule_v(const rule_context& ctx) {
+namespace {
+
+// The cursive italic v: two arms standing upright from the top, joined by
+// a round bottom like a u's bowl, but the right arm curves into the bowl
+// above the foot instead of coming down to it as a stem (u), and nothing
+// stands between the arms (w) or closes them at the top (o).
+bool round_v(const rule_context& ctx, const glyph_view& g) {
+    const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
+    if (W < 6 || H < 10 || ctx.ascends || ctx.descends || g.holes() > 0) return false;
+    if (g.cross_row(H / 8) < 2) return false;
+    // The opening from the top goes down past the middle.
+    int deepest = -1, xd = W / 2;
+    for (int x = W / 4; x <= dx - W / 4; x++) {
+        const int t = g.tm(x);
+        if (t > deepest) deepest = t, xd = x;
+    }
+    if (deepest < H / 2 || deepest > dy) return false;
+    // Two arms from a third of the height (above, an entry stroke may curl
+    // in) down to the bottom of the opening (a hairline arm may break on a
+    // few rows), and no third stroke.
+    int broken = 0;
+    for (int y = H / 3; y < deepest - 1; y++) {
+        const int n = g.cross_row(y);
+        if (n > 2 || (n < 2 && ++broken > H / 8)) return false;
+    }
+    if (!g.ink(0, xd - 1, deepest - 1, deepest - 1) || !g.ink(xd + 1, dx, deepest - 1, deepest - 1)) return false;
+    // One foot in the middle, clear of the lower corners.
+    if (g.cross_row(dy) != 1) return false;
+    const int foot = g.lm(dy) + g.sw(dy) / 2;
+    if (3 * foot < W || 3 * foot > 2 * W) return false;
+    if (g.ink(0, W / 8, dy - H / 16 - 1, dy)) return false;
+    // The right arm, a hairline beside the left one (the stems of a u
+    // without a spur are alike), ends above the foot.
+    if (4 * g.sw_right(H / 2) > 3 * g.sw(H / 2)) return false;
+    const int xr = dx - g.rm(H / 2) - g.sw_right(H / 2) + 1;
+    if (g.ink(xr, dx, dy - H / 16 - 1, dy)) return false;
+    g.out.add('v', 98);
+    return true;
+}
+
+// The v and V of pointed arms.
+std::uint16_t angled_v(const rule_context& ctx) {
     const glyph_view g(ctx);
     const box* b = g.b;
     const int x0 = g.x0, x1 = g.x1, y0 = g.y0, y1 = g.y1;
@@ -68,4 +109,13 @@ std::uint16_t rule_v(const rule_context& ctx) {
     if (ctx.descends) w = penalise(w, 99);
     g.out.add(ctx.ascends ? 'V' : 'v', w);
     return b->c;
+}
+
+}  // namespace
+
+std::uint16_t rule_v(const rule_context& ctx) {
+    const int before = ctx.box->numac;
+    angled_v(ctx);
+    if (ctx.box->numac == before) round_v(ctx, glyph_view(ctx));
+    return ctx.box->c;
 }

@@ -53,7 +53,19 @@ int rounded_w(const rule_context& ctx, const glyph_view& g) {
     if (threes <= H / 8) return 0;
     if (!g.ink(W / 2 - W / 8, W / 2 + W / 8, H / 4, H / 2)) return 0;  // the middle stroke
     if (g.lm(H / 4) > W / 4 || g.rm(H / 4) > W / 4) return 0;          // the outer stems
-    if (g.tm(W / 4) < H / 2 || g.tm(dx - W / 4) < H / 2) return 0;     // two bowls, open on top
+    // Two bowls, open on top a quarter of the width in, or for a small w
+    // over the middle of the gaps between its stems (an entry stroke may
+    // flag out over the first quarter).
+    bool open = g.tm(W / 4) >= H / 2 && g.tm(dx - W / 4) >= H / 2;
+    if (!open && !ctx.ascends && g.cross_row(H / 2) == 3) {
+        int x = g.lm(H / 2), edges[6] = {};
+        for (int k = 0; k < 6; k++) {
+            edges[k] = x;
+            x += g.run(x, H / 2, k % 2 == 0 ? BLACK : WHITE, RIGHT, g.W);
+        }
+        open = g.tm((edges[1] + edges[2]) / 2) >= H / 2 && g.tm((edges[3] + edges[4]) / 2) >= H / 2;
+    }
+    if (!open) return 0;
     for (int y = 3 * H / 4, most = 0; y <= dy; y++) {
         const int r = g.rm(y);
         if (r + 2 < most) return 0;

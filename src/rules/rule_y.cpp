@@ -118,11 +118,41 @@ void straight_y(const rule_context& ctx, const glyph_view& g) {
     report(ctx, w, true);
 }
 
+// A cursive y: a u whose right stem runs on below the base line into a
+// tail turning back to the left.  Its arms do not converge, so the forms
+// above do not take it; a micro sign hangs its stem on the left, a q and
+// a g close their bowl at the top, and a u stands on the base line.
+bool cursive_y(const rule_context& ctx, const glyph_view& g) {
+    const int W = g.W, H = g.H, dy = g.dy;
+    if (!ctx.descends || ctx.ascends || ctx.holes.num > 0 || g.m3 <= g.y0) return false;
+    if (g.cross_row(H / 8) != 2 && g.cross_row(1) != 2) return false;
+    const notch n = find_notch(g);
+    const int base = g.m3 - g.y0;  // the base line, in box rows
+    if (n.y < H / 4 || n.y > base) return false;
+    if (!g.ink(0, n.x - 1, n.y - 1, n.y - 1) || !g.ink(n.x + 1, g.dx, n.y - 1, n.y - 1)) return false;
+    // The left arm rises to the top; the left side of a g's bowl broken
+    // open at the top curves in there.
+    if (g.lm(1) > g.lm(n.y / 2) + std::max(1, W / 8)) return false;
+    // Below the bowl one stroke, in the right half (on the base line
+    // itself the bottom of the bowl may still pass).
+    int stem_rows = 0;
+    for (int y = base; y <= dy - H / 5; y++) {
+        const bool right_stroke = g.cross_row(y) == 1 && 2 * g.lm(y) >= W;
+        if (!right_stroke && y > base) return false;
+        stem_rows += right_stroke;
+    }
+    if (stem_rows < 2) return false;
+    // The tail turns back to the left at its end.
+    if (!g.ink(0, W / 3, dy - H / 6, dy)) return false;
+    report(ctx, 99, false);
+    return true;
+}
+
 }  // namespace
 
 std::uint16_t rule_y(const rule_context& ctx) {
     const glyph_view g(ctx);
     if (g.W < 3 || g.H < 4 || ctx.holes.num > 1) return g.b->c;
-    if (!tailed_v(ctx, g)) straight_y(ctx, g);
+    if (!tailed_v(ctx, g) && !cursive_y(ctx, g)) straight_y(ctx, g);
     return g.b->c;
 }

@@ -25,6 +25,7 @@ constexpr held_out_page pages[] = {
 };
 
 TEST(ClassifierPages, HeldOutFacesReadRightWithItAndUnknownWithout) {
+    int left_unknown = 0;  // pages on which the rules alone leave letters unknown
     for (const held_out_page& p : pages) {
         const std::string truth = read_file(data_dir + p.truth);
         ASSERT_FALSE(truth.empty()) << p.truth;
@@ -33,7 +34,11 @@ TEST(ClassifierPages, HeldOutFacesReadRightWithItAndUnknownWithout) {
         ASSERT_EQ(on.status, 0) << on.err;
         ASSERT_EQ(off.status, 0) << off.err;
         EXPECT_EQ(on.out, truth) << p.image;
-        EXPECT_NE(off.out.find('_'), std::string::npos) << p.image << ": the rules alone leave letters unknown";
+        // A page the rules alone read whole must be read right by them.
+        if (off.out.find('_') == std::string::npos)
+            EXPECT_EQ(off.out, truth) << p.image;
+        else
+            left_unknown++;
         // The classifier only speaks where the rules are unsure: whatever
         // they print, it prints too.
         ASSERT_EQ(on.out.size(), off.out.size()) << p.image;
@@ -42,6 +47,7 @@ TEST(ClassifierPages, HeldOutFacesReadRightWithItAndUnknownWithout) {
             EXPECT_EQ(on.out[i], off.out[i]) << p.image << " at " << i;
         }
     }
+    EXPECT_GT(left_unknown, 0) << "no page shows what the classifier adds";
 }
 
 TEST(ClassifierPages, VerbosityCountsTheBoxesItWasAskedAboutAndNamed) {

@@ -35,7 +35,8 @@
 
 struct rule_glyph {
     box* b;
-    pix image;  // the private box image
+    pix image;       // the private box image
+    box* on_page;    // the page's own box (b itself on an upright line)
 };
 
 class rule_page {
@@ -57,14 +58,14 @@ public:
             if (b->x1 < b->x0 || b->y1 < b->y0) continue;
             const int shear = b->line > 0 && b->line < MAXlines ? j_.text_lines.shear[b->line] : 0;
             if (shear == 0) {
-                glyphs_.push_back({b, copy_box(b)});
+                glyphs_.push_back({b, copy_box(b), b});
                 continue;
             }
             pix own = copy_box(b);
             auto u = std::make_unique<upright_copy>();
             make_upright_copy(*b, own, shear, j_.thresholdValue, *u);
             std::free(own.pixels);
-            glyphs_.push_back({&u->b, copy_box(&u->b)});
+            glyphs_.push_back({&u->b, copy_box(&u->b), b});
             upright_.push_back(std::move(u));
         }
     }
