@@ -1,0 +1,161 @@
+// remove_stray_marks: pieces of letters and dust read as punctuation are
+// taken off the line (see stray_marks.h for the two tests and why real
+// marks pass them).
+#include "pgm2asc/stray_marks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "core/box.h"
+#include "core/box_geometry.h"
+#include "segment/box_index.h"
+
+namespace {
+
+// A mark holding less than this share of the ink of the page's full stops
+// (scaled to its line's x-height) is dust.  A full stop on a scan with
+// ragged edges still keeps well over half its ink; 2 x 2 and 3 x 3 specks
+// hold a fifth to a third of a 10 pt full stop at 300 dpi.
+constexpr int kDustPercent = 40;
+// Fewer full stops than this and the page gives no measure.
+constexpr int kMinStops = 3;
+
+bool small_mark(std::uint16_t c) { return c == '.' || c == ',' || c == '\'' || c == '`' || c == '-'; }
+
+bool letter(std::uint16_t c) {
+    if (c < 0x80) return std::isalnum(c) != 0;
+    return c >= 0xC0 && c < 0x250 && c != 0xD7 && c != 0xF7;
+}
+
+int x_height(const box* b) { return b->m2 > 0 && b->m3 > b->m2 ? b->m3 - b->m2 : 0; }
+
+long ink_of(pix* p, const box* b, int cs) {
+    long n = 0;
+    for (int y = b->y0; y <= b->y1; y++)
+        for (int x = b->x0; x <= b->x1; x++) n += read_pixel(p, x, y) < cs;
+    return n;
+}
+
+struct line_boxes {
+    std::vector<int> ids;  // list order: by column
+};
+
+// The mark lies over the left edge of the letter after it, within its rows.
+bool piece_of_next(const box* b, const box* n) {
+    if (!letter(n->c)) return false;
+    const int bw = b->x1 - b->x0 + 1, bh = b->y1 - b->y0 + 1;
+    const int nw = n->x1 - n->x0 + 1, nh = n->y1 - n->y0 + 1;
+    if (2 * bw > nw || 2 * bh > nh) return false;
+    if (b->x0 + b->x1 < 2 * n->x0 || 2 * b->x1 > n->x0 + n->x1) return false;
+    return b->y0 >= n->y0 - 1 && b->y1 <= n->y1 + 1;
+}
+
+// The mark lies wholly inside the box of the letter before it, in its upper
+// half: a broken-off terminal (the top of an s).  A full stop or comma
+// under an overhanging arm lies in the lower half.
+bool piece_of_prev(const box* b, const box* p) {
+    if (!letter(p->c)) return false;
+    const int bw = b->x1 - b->x0 + 1, bh = b->y1 - b->y0 + 1;
+    const int pw = p->x1 - p->x0 + 1, ph = p->y1 - p->y0 + 1;
+    if (3 * bw > 2 * pw || 2 * bh > ph) return false;
+    if (b->x0 < p->x0 || b->x1 > p->x1 || b->y0 < p->y0 - 1 || b->y1 > p->y1 + 1) return false;
+    return 2 * b->y1 <= p->y0 + p->y1;
+}
+
+// A full stop that ends a sentence: on the base line, close after a letter
+// and not followed closely by anything.  These measure the page's stops;
+// a speck that falls on the base line seldom has all three.
+bool sentence_stop(const box* b, const box* prev, const box* next) {
+    const int hx = x_height(b);
+    if (b->c != '.' || hx < 4 || prev == nullptr || !letter(prev->c)) return false;
+    const int h = b->y1 - b->y0 + 1;
+    if (3 * h > 2 * hx || 6 * std::abs(b->y1 - b->m3) > hx) return false;
+    if (2 * (b->x0 - prev->x1) > hx) return false;
+    return next == nullptr || 3 * (next->x0 - b->x1) > hx;
+}
+
+}  // namespace
+
+int remove_stray_marks(job* j) {
+    pix* p = &j->page;
+    const int cs = j->thresholdValue;
+    box_table t = collect_boxes(&j->box_list);
+    std::unordered_map<int, line_boxes> lines;
+    for (int id = 0; id < t.size(); id++) {
+        const box* b = t.boxes[id];
+        if (b->line > 0 && b->c != PICTURE && b->c != ' ' && b->c != '\n') lines[b->line].ids.push_back(id);
+    }
+    auto neighbour = [&](const line_boxes& l, std::size_t k, int step) -> const box* {
+        const long i = static_cast<long>(k) + step;
+        return i >= 0 && i < static_cast<long>(l.ids.size()) ? t.boxes[l.ids[i]] : nullptr;
+    };
+
+    // The nearest box before the k-th of line l that is still on the line.
+    auto previous_alive = [&](const line_boxes& l, std::size_t k) -> int {
+        for (std::size_t i = k; i-- > 0;)
+            if (t.alive[l.ids[i]]) return l.ids[i];
+        return -1;
+    };
+
+    // The page's full stops: ink per square x-height, in thousandths.
+    std::vector<long> stops;
+    for (const auto& [line, l] : lines)
+        for (std::size_t k = 0; k < l.ids.size(); k++) {
+            const box* b = t.boxes[l.ids[k]];
+            if (!sentence_stop(b, neighbour(l, k, -1), neighbour(l, k, 1))) continue;
+            const long hx = x_height(b);
+            stops.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
+        }
+    long stop_ink = 0;
+    if (static_cast<int>(stops.size()) >= kMinStops) {
+        std::nth_element(stops.begin(), stops.begin() + stops.size() / 2, stops.end());
+        stop_ink = stops[stops.size() / 2];
+    }
+
+    int pieces = 0, dust = 0;
+    for (auto& [line, l] : lines)
+        for (std::size_t k = 0; k < l.ids.size(); k++) {
+            const int id = l.ids[k];
+            if (!t.alive[id]) continue;
+            box* b = t.boxes[id];
+            if (b->c == PICTURE) continue;
+            const box* next = neighbour(l, k, 1);
+            if (next != nullptr && piece_of_next(b, next)) {
+                if (j->verbose & 7)
+                    std::fprintf(stderr, "# stray mark %d at %d %d: piece of %c\n", b->c, b->x0, b->y0, next->c);
+                merge_boxes(t.boxes[l.ids[k + 1]], b);
+                delete_box(t, id);
+                j->nC--;
+                pieces++;
+                continue;
+            }
+            const int pk = previous_alive(l, k);
+            if (pk >= 0 && piece_of_prev(b, t.boxes[pk])) {
+                if (j->verbose & 7)
+                    std::fprintf(stderr, "# stray mark %d at %d %d: piece of %c\n", b->c, b->x0, b->y0,
+                                 t.boxes[pk]->c);
+                merge_boxes(t.boxes[pk], b);
+                delete_box(t, id);
+                j->nC--;
+                pieces++;
+                continue;
+            }
+            if (!small_mark(b->c)) continue;
+            const long hx = x_height(b);
+            if (stop_ink == 0 || hx < 4) continue;
+            const long ink = ink_of(p, b, cs);
+            if (100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
+            if (j->verbose & 7)
+                std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", b->c, b->x0, b->y0, ink);
+            delete_box(t, id);
+            j->nC--;
+            dust++;
+        }
+    if (j->verbose)
+        std::fprintf(stderr, "# stray marks: %d pieces of letters, %d dust (stops %zu, ink %ld)\n", pieces, dust,
+                     stops.size(), stop_ink);
+    return pieces + dust;
+}

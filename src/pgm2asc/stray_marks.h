@@ -1,0 +1,24 @@
+// Marks that are not marks: after recognition, small boxes read as
+// punctuation (. , ' ` -) that are scanner dust or a piece broken off a
+// letter are taken off the line, so that they print neither as a mark nor
+// as a word gap.
+//
+//   - A piece of the next letter: the mark lies over that letter's left
+//     edge (its middle inside the letter's columns), within the letter's
+//     rows.  Thin joins of a serif break on noisy scans (the foot of a
+//     Times s), and the piece is read as a comma in front of the letter.
+//     A real mark never reaches into the letter after it: a full stop or
+//     comma tucked under an overhanging arm (T., y,) lies under the letter
+//     before it, and opening quotes stand clear of their letter.  The
+//     piece is merged into the letter, which keeps its reading.
+//   - Dust: the mark holds far less ink than the page's own full stops,
+//     measured against the x-height of each one's line so that a smaller
+//     size on the same page compares fairly.  Without enough full stops
+//     on the page to measure, nothing is called dust.
+#pragma once
+
+#include "main/job.h"
+
+// Works on j's box list (sorted by line and column).  Returns the number
+// of boxes taken off.
+int remove_stray_marks(job* j);
