@@ -22,6 +22,8 @@ namespace {
 constexpr int kDustPercent = 40;
 // Fewer full stops than this and the page gives no measure.
 constexpr int kMinStops = 3;
+// Fewer stroke crossings than this and the page gives no stroke width.
+constexpr int kMinRuns = 50;
 
 bool small_mark(std::uint16_t c) { return c == '.' || c == ',' || c == '\'' || c == '`' || c == '-'; }
 
@@ -65,16 +67,40 @@ bool piece_of_prev(const box* b, const box* p) {
     return 2 * b->y1 <= p->y0 + p->y1;
 }
 
-// A full stop that ends a sentence: on the base line, close after a letter
-// and not followed closely by anything.  These measure the page's stops;
-// a speck that falls on the base line seldom has all three.
+// A full stop that ends a sentence: on the base line, close after a small
+// letter, and at the line's end or before a word gap and a capital.
+// These measure the page's stops; a speck that falls on the base line
+// seldom has all of that.
 bool sentence_stop(const box* b, const box* prev, const box* next) {
     const int hx = x_height(b);
-    if (b->c != '.' || hx < 4 || prev == nullptr || !letter(prev->c)) return false;
+    if (b->c != '.' || hx < 4 || prev == nullptr || prev->c >= 0x80 || !std::islower(prev->c)) return false;
     const int h = b->y1 - b->y0 + 1;
     if (3 * h > 2 * hx || 6 * std::abs(b->y1 - b->m3) > hx) return false;
     if (2 * (b->x0 - prev->x1) > hx) return false;
-    return next == nullptr || 3 * (next->x0 - b->x1) > hx;
+    return next == nullptr || (3 * (next->x0 - b->x1) > hx && next->c < 0x80 && std::isupper(next->c));
+}
+
+// The widths of the ink runs that the middle row of the x-height band
+// crosses in a letter, in thousandths of the x-height: the stroke width
+// of the face against its size.
+void stroke_runs(pix* p, const box* b, int cs, std::vector<long>& runs) {
+    const int hx = x_height(b);
+    if (hx < 4 || b->weights[0] < 99 || b->numac < 1 || b->y0 > b->m2 + hx / 4 || b->y1 < b->m3 - hx / 4) return;
+    const int y = (b->m2 + b->m3) / 2;
+    int run = 0;
+    for (int x = b->x0; x <= b->x1 + 1; x++) {
+        if (x <= b->x1 && read_pixel(p, x, y) < cs) {
+            run++;
+        } else if (run > 0) {
+            runs.push_back(1000L * run / hx);
+            run = 0;
+        }
+    }
+}
+
+long median(std::vector<long>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -109,11 +135,25 @@ int remove_stray_marks(job* j) {
             const long hx = x_height(b);
             stops.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
         }
-    long stop_ink = 0;
-    if (static_cast<int>(stops.size()) >= kMinStops) {
-        std::nth_element(stops.begin(), stops.begin() + stops.size() / 2, stops.end());
-        stop_ink = stops[stops.size() / 2];
+    // Where there are too few stops, or specks on the base line passed
+    // for stops: a full stop is at least as wide as the face's strokes.
+    // On the pages measured it held 1.0 to 2.3 times the ink of a square
+    // of the stroke width, most often about 1.5; five quarters of it
+    // stands in for a stop.
+    long stop_ink = static_cast<int>(stops.size()) >= kMinStops ? median(stops) : 0;
+    std::vector<long> runs;
+    for (const auto& [line, l] : lines)
+        for (int id : l.ids)
+            if (letter(t.boxes[id]->c)) stroke_runs(p, t.boxes[id], cs, runs);
+    long stroke_square = 0;
+    if (static_cast<int>(runs.size()) >= kMinRuns) {
+        const long w = median(runs);
+        stroke_square = 5 * w * w / 4000;
     }
+    if (j->verbose)
+        std::fprintf(stderr, "# stray marks: %zu stops, ink %ld, stroke square %ld\n", stops.size(), stop_ink,
+                     stroke_square);
+    stop_ink = std::max(stop_ink, stroke_square);
 
     int pieces = 0, dust = 0;
     for (auto& [line, l] : lines)
@@ -155,7 +195,6 @@ int remove_stray_marks(job* j) {
             dust++;
         }
     if (j->verbose)
-        std::fprintf(stderr, "# stray marks: %d pieces of letters, %d dust (stops %zu, ink %ld)\n", pieces, dust,
-                     stops.size(), stop_ink);
+        std::fprintf(stderr, "# stray marks: %d pieces of letters, %d dust\n", pieces, dust);
     return pieces + dust;
 }
