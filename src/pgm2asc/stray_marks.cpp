@@ -18,8 +18,8 @@ namespace {
 // A mark holding less than this share of the ink of the page's full stops
 // (scaled to its line's x-height) is dust.  A full stop on a scan with
 // ragged edges still keeps well over half its ink; 2 x 2 and 3 x 3 specks
-// hold a fifth to a third of a 10 pt full stop at 300 dpi.
-constexpr int kDustPercent = 40;
+// hold a tenth to a third of a 10 to 12 pt full stop at 300 dpi.
+constexpr int kDustPercent = 50;
 // Fewer full stops than this and the page gives no measure.
 constexpr int kMinStops = 3;
 // Fewer stroke crossings than this and the page gives no stroke width.
@@ -136,7 +136,8 @@ int remove_stray_marks(job* j) {
             stops.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
         }
     // Where there are too few stops, or specks on the base line passed
-    // for stops: a full stop is at least as wide as the face's strokes.
+    // for stops, the stroke width stands in: a full stop is at least as
+    // wide as the face's strokes.
     // On the pages measured it held 1.0 to 2.3 times the ink of a square
     // of the stroke width, most often about 1.5; five quarters of it
     // stands in for a stop.
@@ -153,7 +154,10 @@ int remove_stray_marks(job* j) {
     if (j->verbose)
         std::fprintf(stderr, "# stray marks: %zu stops, ink %ld, stroke square %ld\n", stops.size(), stop_ink,
                      stroke_square);
-    stop_ink = std::max(stop_ink, stroke_square);
+    // The stops measured win unless they are far lighter than the
+    // strokes, as when specks passed for them (an eroded page thins its
+    // stops and strokes alike).
+    if (2 * stop_ink < stroke_square) stop_ink = stroke_square;
 
     int pieces = 0, dust = 0;
     for (auto& [line, l] : lines)
@@ -187,7 +191,13 @@ int remove_stray_marks(job* j) {
             const long hx = x_height(b);
             if (stop_ink == 0 || hx < 4) continue;
             const long ink = ink_of(p, b, cs);
-            if (100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
+            // A quote has a tail and is taller than wide; a speck of that
+            // reading that is neither tall nor as heavy as a
+            // full stop is dust too.
+            const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+            const bool tailless = (b->c == '\'' || b->c == '`') && 2 * h < 3 * w &&
+                                  1000 * ink < stop_ink * hx * hx;
+            if (!tailless && 100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
             if (j->verbose & 7)
                 std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", b->c, b->x0, b->y0, ink);
             delete_box(t, id);
