@@ -197,7 +197,12 @@ int remove_stray_marks(job* j) {
             const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
             const bool tailless = (b->c == '\'' || b->c == '`') && 2 * h < 3 * w &&
                                   1000 * ink < stop_ink * hx * hx;
-            if (!tailless && 100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
+            // A full stop sits on the base line and a comma's head above
+            // it: such a reading wholly below the base line or up in the
+            // x-height band, and lighter than a full stop, is dust.
+            const bool misplaced = (b->c == '.' || b->c == ',') && 1000 * ink < stop_ink * hx * hx &&
+                                   (12 * (b->y0 - b->m3) > hx || (b->c == '.' && 4 * (b->m3 - b->y1) > hx));
+            if (!tailless && !misplaced && 100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
             if (j->verbose & 7)
                 std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", b->c, b->x0, b->y0, ink);
             delete_box(t, id);
