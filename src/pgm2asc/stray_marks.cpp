@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/box.h"
@@ -98,6 +99,26 @@ void stroke_runs(pix* p, const box* b, int cs, std::vector<long>& runs) {
     }
 }
 
+// A slash reaches from the x-height line or higher down to the base line
+// or lower; one that starts below the middle of the x-height band and
+// reaches the base line, shorter than three quarters of the x-height, is
+// where a comma sits.  When the rules gave the comma as the second
+// reading it takes the first place (the weights keep their order).
+bool comma_for_slash(box* b) {
+    const int hx = x_height(b);
+    if (b->c != '/' || hx < 4) return false;
+    const int h = b->y1 - b->y0 + 1;
+    if (4 * h >= 3 * hx || 2 * b->y0 <= b->m2 + b->m3 || b->y1 < b->m3) return false;
+    for (int i = 1; i < b->numac; i++) {
+        if (b->alt_code[i] != ',' || b->alt_string[i] != nullptr) continue;
+        std::swap(b->alt_code[0], b->alt_code[i]);
+        std::swap(b->alt_string[0], b->alt_string[i]);
+        b->c = ',';
+        return true;
+    }
+    return false;
+}
+
 long median(std::vector<long>& v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
@@ -187,6 +208,8 @@ int remove_stray_marks(job* j) {
                 pieces++;
                 continue;
             }
+            if (comma_for_slash(b) && (j->verbose & 7))
+                std::fprintf(stderr, "# stray mark / at %d %d: a comma\n", b->x0, b->y0);
             if (!small_mark(b->c)) continue;
             const long hx = x_height(b);
             if (stop_ink == 0 || hx < 4) continue;

@@ -14,7 +14,13 @@
 //   - Dust: the mark holds far less ink than the page's own full stops,
 //     measured against the x-height of each one's line so that a smaller
 //     size on the same page compares fairly.  Without enough full stops
-//     on the page to measure, nothing is called dust.
+//     on the page to measure, nothing is called dust.  Quotes no taller
+//     than wide, and full stops or commas out of their place (wholly below
+//     the base line, a full stop up in the x-height band), are dust when
+//     lighter than a full stop.
+//   - A slash of comma size where a comma sits (from below the middle of
+//     the x-height band down past the base line) is read as the comma that
+//     the rules gave as its second reading.
 #pragma once
 
 #include "main/job.h"

@@ -116,6 +116,32 @@ TEST(StrayMarks, DustIsSmallAgainstThePagesFullStops) {
     EXPECT_EQ(r.text(), "nnn.Tnnn.Tnnn.Tnnn.Tnnn.nn.");
 }
 
+// A slash of comma size where a comma sits is read as the comma the rules
+// offered second; a slash of its own height stays a slash.
+TEST(StrayMarks, ASmallSlashOnTheBaseLineIsAComma) {
+    const struct {
+        int y0, y1;
+        char want;
+        const char* what;
+    } cases[] = {
+        {38, 50, ',', "head above the base line, tail below it"},
+        {10, 50, '/', "from the cap line to the descender line"},
+        {22, 50, '/', "from the x-height line down"},
+        {38, 42, '/', "short of the base line"},
+    };
+    for (const auto& c : cases) {
+        line_job r;
+        r.letter(10);
+        box* s = r.put(27, c.y0, 32, c.y1, '/');
+        setac(s, ',', 99);
+        list_sort(&r.j.box_list, box_order);
+        remove_stray_marks(&r.j);
+        EXPECT_EQ(s->c, c.want) << c.what;
+        EXPECT_EQ(s->alt_code[0], static_cast<std::uint16_t>(c.want)) << c.what;
+        EXPECT_EQ(s->weights[0], 100) << c.what;
+    }
+}
+
 // Without full stops to measure and too few strokes for a stroke width,
 // nothing is called dust.
 TEST(StrayMarks, NoMeasureNoDust) {
