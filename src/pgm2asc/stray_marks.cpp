@@ -27,6 +27,8 @@ constexpr int kMinStops = 3;
 constexpr int kMinRuns = 50;
 
 bool small_mark(std::uint16_t c) { return c == '.' || c == ',' || c == '\'' || c == '`' || c == '-'; }
+// Marks of two dots: two specks one above the other pass for them.
+bool two_dot_mark(std::uint16_t c) { return c == ':' || c == ';'; }
 
 bool letter(std::uint16_t c) {
     if (c < 0x80) return std::isalnum(c) != 0;
@@ -210,7 +212,8 @@ int remove_stray_marks(job* j) {
             }
             if (comma_for_slash(b) && (j->verbose & 7))
                 std::fprintf(stderr, "# stray mark / at %d %d: a comma\n", b->x0, b->y0);
-            if (!small_mark(b->c)) continue;
+            const bool two_dots = two_dot_mark(b->c);
+            if (!small_mark(b->c) && !two_dots) continue;
             const long hx = x_height(b);
             if (stop_ink == 0 || hx < 4) continue;
             const long ink = ink_of(p, b, cs);
@@ -225,9 +228,11 @@ int remove_stray_marks(job* j) {
             // x-height band, and lighter than a full stop, is dust.
             const bool misplaced = (b->c == '.' || b->c == ',') && 1000 * ink < stop_ink * hx * hx &&
                                    (12 * (b->y0 - b->m3) > hx || (b->c == '.' && 4 * (b->m3 - b->y1) > hx));
-            if (!tailless && !misplaced && 100 * 1000 * ink >= kDustPercent * stop_ink * hx * hx) continue;
+            const long dots = two_dots ? 2 : 1;
+            if (!tailless && !misplaced && 100 * 1000 * ink >= dots * kDustPercent * stop_ink * hx * hx) continue;
             if (j->verbose & 7)
-                std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", b->c, b->x0, b->y0, ink);
+                std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", static_cast<char>(b->c), b->x0, b->y0,
+                             ink);
             delete_box(t, id);
             j->nC--;
             dust++;
