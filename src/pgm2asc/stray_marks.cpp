@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,8 +22,12 @@ namespace {
 // ragged edges still keeps well over half its ink; 2 x 2 and 3 x 3 specks
 // hold a tenth to a third of a 10 to 12 pt full stop at 300 dpi.
 constexpr int kDustPercent = 50;
+// Where a full stop of the line would hold fewer pixels than this, specks
+// and stops cannot be told apart by their ink (small print, low
+// resolutions: a thresholded 11 pt stop at 150 dpi may keep two pixels).
+constexpr long kMinStopPixels = 8;
 // Fewer full stops than this and the page gives no measure.
-constexpr int kMinStops = 3;
+constexpr int kMinStops = 4;
 // Fewer stroke crossings than this and the page gives no stroke width.
 constexpr int kMinRuns = 50;
 
@@ -71,16 +76,27 @@ bool piece_of_prev(const box* b, const box* p) {
 }
 
 // A full stop that ends a sentence: on the base line, close after a small
-// letter, and at the line's end or before a word gap and a capital.
-// These measure the page's stops; a speck that falls on the base line
-// seldom has all of that.
+// letter (within an x-height: a monospaced stop stands off its letter),
+// and at the line's end or before a word gap.  These measure the page's
+// stops; specks that fall on the base line after a word pass too, which
+// the quantile taken of them allows for.
 bool sentence_stop(const box* b, const box* prev, const box* next) {
     const int hx = x_height(b);
     if (b->c != '.' || hx < 4 || prev == nullptr || prev->c >= 0x80 || !std::islower(prev->c)) return false;
     const int h = b->y1 - b->y0 + 1;
     if (3 * h > 2 * hx || 6 * std::abs(b->y1 - b->m3) > hx) return false;
-    if (2 * (b->x0 - prev->x1) > hx) return false;
-    return next == nullptr || (3 * (next->x0 - b->x1) > hx && next->c < 0x80 && std::isupper(next->c));
+    if (b->x0 - prev->x1 > hx) return false;
+    return next == nullptr || 3 * (next->x0 - b->x1) > hx;
+}
+
+// A comma after a word: its head above the base line and its tail below,
+// close after a small letter, before a word gap or the line's end.
+bool word_comma(const box* b, const box* prev, const box* next) {
+    const int hx = x_height(b);
+    if (b->c != ',' || hx < 4 || prev == nullptr || prev->c >= 0x80 || !std::islower(prev->c)) return false;
+    if (b->y0 >= b->m3 || b->y1 <= b->m3 || 2 * (b->y1 - b->y0 + 1) > hx) return false;
+    if (b->x0 - prev->x1 > hx) return false;
+    return next == nullptr || 3 * (next->x0 - b->x1) > hx;
 }
 
 // The widths of the ink runs that the middle row of the x-height band
@@ -150,37 +166,50 @@ int remove_stray_marks(job* j) {
     };
 
     // The page's full stops: ink per square x-height, in thousandths.
-    std::vector<long> stops;
+    std::vector<long> stops, commas;
     for (const auto& [line, l] : lines)
         for (std::size_t k = 0; k < l.ids.size(); k++) {
             const box* b = t.boxes[l.ids[k]];
-            if (!sentence_stop(b, neighbour(l, k, -1), neighbour(l, k, 1))) continue;
+            const box* prev = neighbour(l, k, -1);
+            const box* next = neighbour(l, k, 1);
             const long hx = x_height(b);
-            stops.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
+            if (sentence_stop(b, prev, next)) stops.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
+            if (word_comma(b, prev, next)) commas.push_back(1000 * ink_of(p, b, cs) / (hx * hx));
         }
-    // Where there are too few stops, or specks on the base line passed
-    // for stops, the stroke width stands in: a full stop is at least as
-    // wide as the face's strokes.
-    // On the pages measured it held 1.0 to 2.3 times the ink of a square
-    // of the stroke width, most often about 1.5; five quarters of it
-    // stands in for a stop.
-    long stop_ink = static_cast<int>(stops.size()) >= kMinStops ? median(stops) : 0;
+    // Three measures of a full stop of the page, per square x-height:
+    //   - the upper quartile of the sentence stops (specks that passed for
+    //     stops are the lighter ones);
+    //   - half the median comma after a word (a comma held 1.3 to 2.0
+    //     times the ink of the same page's stops);
+    //   - 0.6 of the square of the stroke width: a full stop is a dot at
+    //     least about as wide as the face's strokes (in bold faces just
+    //     that wide), and a round dot nine tenths of the stroke width
+    //     across holds 0.6 of its square.
+    // The larger of the first two counts, unless it is under half the
+    // third, as when specks were most of what was measured; the third
+    // stands in where the others give nothing.
+    long stop_ink = 0;
+    if (static_cast<int>(stops.size()) >= kMinStops) {
+        std::sort(stops.begin(), stops.end());
+        stop_ink = stops[3 * stops.size() / 4];
+    }
+    const long comma_ink = static_cast<int>(commas.size()) >= kMinStops ? median(commas) : 0;
     std::vector<long> runs;
     for (const auto& [line, l] : lines)
         for (int id : l.ids)
             if (letter(t.boxes[id]->c)) stroke_runs(p, t.boxes[id], cs, runs);
-    long stroke_square = 0;
+    long stroke_dot = 0;
     if (static_cast<int>(runs.size()) >= kMinRuns) {
         const long w = median(runs);
-        stroke_square = 5 * w * w / 4000;
+        stroke_dot = 6 * w * w / 10000;
     }
     if (j->verbose)
-        std::fprintf(stderr, "# stray marks: %zu stops, ink %ld, stroke square %ld\n", stops.size(), stop_ink,
-                     stroke_square);
-    // The stops measured win unless they are far lighter than the
-    // strokes, as when specks passed for them (an eroded page thins its
-    // stops and strokes alike).
-    if (2 * stop_ink < stroke_square) stop_ink = stroke_square;
+        std::fprintf(stderr, "# stray marks: %zu stops, ink %ld, %zu commas, ink %ld, stroke dot %ld\n", stops.size(),
+                     stop_ink, commas.size(), comma_ink, stroke_dot);
+    long reference = 0;
+    for (long m : {stop_ink, comma_ink / 2})
+        if (2 * m >= stroke_dot) reference = std::max(reference, m);
+    if (reference == 0) reference = stroke_dot;
 
     int pieces = 0, dust = 0;
     for (auto& [line, l] : lines)
@@ -215,21 +244,21 @@ int remove_stray_marks(job* j) {
             const bool two_dots = two_dot_mark(b->c);
             if (!small_mark(b->c) && !two_dots) continue;
             const long hx = x_height(b);
-            if (stop_ink == 0 || hx < 4) continue;
+            if (reference * hx * hx < kMinStopPixels * 1000) continue;
             const long ink = ink_of(p, b, cs);
             // A quote has a tail and is taller than wide; a speck of that
             // reading that is neither tall nor as heavy as a
             // full stop is dust too.
             const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
             const bool tailless = (b->c == '\'' || b->c == '`') && 2 * h < 3 * w &&
-                                  1000 * ink < stop_ink * hx * hx;
+                                  1000 * ink < reference * hx * hx;
             // A full stop sits on the base line and a comma's head above
             // it: such a reading wholly below the base line or up in the
             // x-height band, and lighter than a full stop, is dust.
-            const bool misplaced = (b->c == '.' || b->c == ',') && 1000 * ink < stop_ink * hx * hx &&
+            const bool misplaced = (b->c == '.' || b->c == ',') && 1000 * ink < reference * hx * hx &&
                                    (12 * (b->y0 - b->m3) > hx || (b->c == '.' && 4 * (b->m3 - b->y1) > hx));
             const long dots = two_dots ? 2 : 1;
-            if (!tailless && !misplaced && 100 * 1000 * ink >= dots * kDustPercent * stop_ink * hx * hx) continue;
+            if (!tailless && !misplaced && 100 * 1000 * ink >= dots * kDustPercent * reference * hx * hx) continue;
             if (j->verbose & 7)
                 std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", static_cast<char>(b->c), b->x0, b->y0,
                              ink);
