@@ -137,6 +137,33 @@ bool comma_for_slash(box* b) {
     return false;
 }
 
+// Letters with a dot above and the letter without it.
+struct dotted_letter {
+    std::uint16_t base, dotted;
+};
+constexpr dotted_letter kDotAbove[] = {
+    {'A', 0x226}, {'C', 0x10A}, {'E', 0x116}, {'G', 0x120}, {'O', 0x22E}, {'Z', 0x17B}, {'a', 0x227},
+    {'c', 0x10B}, {'e', 0x117}, {'g', 0x121}, {'o', 0x22F}, {'z', 0x17C},
+};
+
+std::uint16_t undotted(std::uint16_t c) {
+    for (const dotted_letter& d : kDotAbove)
+        if (d.dotted == c) return d.base;
+    return 0;
+}
+
+// The ink of b above its letter's body: above the capital line for a
+// capital, above the x-height line for a small letter, with a margin of
+// an eighth of the x-height.
+long ink_above_body(pix* p, const box* b, std::uint16_t base, int cs) {
+    const int hx = x_height(b);
+    const int body = (base < 0x80 && std::isupper(base) ? b->m1 : b->m2) - hx / 8;
+    long n = 0;
+    for (int y = b->y0; y < body && y <= b->y1; y++)
+        for (int x = b->x0; x <= b->x1; x++) n += read_pixel(p, x, y) < cs;
+    return n;
+}
+
 long median(std::vector<long>& v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
@@ -237,6 +264,22 @@ int remove_stray_marks(job* j) {
                 delete_box(t, id);
                 j->nC--;
                 pieces++;
+                continue;
+            }
+            // A dot accent far lighter than a full stop is a speck that
+            // the gluing of broken characters put on the letter.
+            if (const std::uint16_t base = undotted(b->c); base != 0) {
+                const long hx = x_height(b);
+                if (hx >= 4 && reference * hx * hx >= kMinStopPixels * 1000 &&
+                    100 * 1000 * ink_above_body(p, b, base, cs) < kDustPercent * reference * hx * hx) {
+                    for (int i = 0; i < b->numac; i++)
+                        if (b->alt_code[i] == b->c && b->alt_string[i] == nullptr) b->alt_code[i] = base;
+                    if (j->verbose & 7)
+                        std::fprintf(stderr, "# stray mark: dot on %c at %d %d is dust\n", static_cast<char>(base),
+                                     b->x0, b->y0);
+                    b->c = base;
+                    dust++;
+                }
                 continue;
             }
             if (comma_for_slash(b) && (j->verbose & 7))

@@ -13,11 +13,14 @@
 //     piece is merged into the letter, which keeps its reading.
 //   - Dust: the mark holds far less ink than the page's own full stops,
 //     measured against the x-height of each one's line so that a smaller
-//     size on the same page compares fairly.  Without enough full stops
-//     on the page to measure, nothing is called dust.  Quotes no taller
+//     size on the same page compares fairly.  The stops are measured from
+//     sentence stops and word commas, with a dot of the stroke width as
+//     the floor; where a stop would hold only a few pixels (small print,
+//     low resolutions) nothing is called dust.  Quotes no taller
 //     than wide, and full stops or commas out of their place (wholly below
 //     the base line, a full stop up in the x-height band), are dust when
-//     lighter than a full stop.
+//     lighter than a full stop.  A dot accent far lighter than a full
+//     stop (a speck glued onto an e, a, c, o ...) is taken off its letter.
 //   - A slash of comma size where a comma sits (from below the middle of
 //     the x-height band down past the base line) is read as the comma that
 //     the rules gave as its second reading.

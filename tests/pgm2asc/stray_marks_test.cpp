@@ -116,6 +116,24 @@ TEST(StrayMarks, DustIsSmallAgainstThePagesFullStops) {
     EXPECT_EQ(r.text(), "nnn.Tnnn.Tnnn.Tnnn.Tnnn.nn.");
 }
 
+// A dot accent that is a speck on the letter is taken off it; a dot the
+// size of the page's full stops stays.
+TEST(StrayMarks, ASpeckForADotAccentIsDust) {
+    for (const int dot : {2, 6}) {
+        line_job r;
+        const int x = r.sentences(10, 4);
+        box* e = r.letter(x);
+        e->c = 0x117;  // e with a dot above
+        e->alt_code[0] = 0x117;
+        e->y0 = kM2 - 4 - dot;
+        r.ink(x + 5, e->y0, x + 4 + dot, e->y0 + dot - 1);
+        list_sort(&r.j.box_list, box_order);
+        remove_stray_marks(&r.j);
+        EXPECT_EQ(e->c, dot == 2 ? 'e' : 0x117) << "a dot of " << dot << " x " << dot;
+        EXPECT_EQ(e->alt_code[0], e->c);
+    }
+}
+
 // A slash of comma size where a comma sits is read as the comma the rules
 // offered second; a slash of its own height stays a slash.
 TEST(StrayMarks, ASmallSlashOnTheBaseLineIsAComma) {
