@@ -183,7 +183,9 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
     if (a->line == 0 || a->line != b->line || a->c == PICTURE || b->c == PICTURE) return halves::no;
     const int gap = b->x0 - a->x1 - 1;
     const int h = std::max(a->y1 - a->y0, b->y1 - b->y0) + 1;
-    if (gap < 0 || gap > std::max(1, j->avX / 8)) return halves::no;
+    // Hairlines lost to a noisy scan leave the halves of a bowl (the two
+    // brackets of an o) a little further apart than a cut does.
+    if (gap < 0 || gap > std::max(2, j->avX / 6)) return halves::no;
     const bool has_band = a->m3 > a->m2;
     const bool tops = std::abs(a->y0 - b->y0) <= h / 8 ||
                       (has_band && std::max(a->y0, b->y0) <= a->m2 + h / 8);
@@ -195,6 +197,7 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
     // Halves of a letter reach over most of the x-height band.
     if (has_band && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return halves::no;
     if (!certain_letter(a, j->certainty) && !certain_letter(b, j->certainty)) return halves::uncertain;
+    if (gap > std::max(1, j->avX / 8)) return halves::no;
     // Two different letters read with certainty, neither a stem, are two
     // letters ("rn", "an", "ed", "rv"): the halves of a cut letter are a
     // stem (r and 1, L and J, t and l), a bracket, or twice the same
