@@ -13,6 +13,7 @@
 
 #include "core/box.h"
 #include "core/box_geometry.h"
+#include "pgm2asc/alternatives.h"
 #include "segment/box_index.h"
 
 namespace {
@@ -117,6 +118,8 @@ void stroke_runs(pix* p, const box* b, int cs, std::vector<long>& runs) {
     }
 }
 
+bool prefer(box* b, std::uint16_t c);
+
 // A slash reaches from the x-height line or higher down to the base line
 // or lower; one that starts below the middle of the x-height band and
 // reaches the base line, shorter than three quarters of the x-height, is
@@ -127,14 +130,7 @@ bool comma_for_slash(box* b) {
     if (b->c != '/' || hx < 4) return false;
     const int h = b->y1 - b->y0 + 1;
     if (4 * h >= 3 * hx || 2 * b->y0 <= b->m2 + b->m3 || b->y1 < b->m3) return false;
-    for (int i = 1; i < b->numac; i++) {
-        if (b->alt_code[i] != ',' || b->alt_string[i] != nullptr) continue;
-        std::swap(b->alt_code[0], b->alt_code[i]);
-        std::swap(b->alt_string[0], b->alt_string[i]);
-        b->c = ',';
-        return true;
-    }
-    return false;
+    return prefer(b, ',');
 }
 
 // Letters with a dot above and the letter without it.
@@ -162,6 +158,41 @@ long ink_above_body(pix* p, const box* b, std::uint16_t base, int cs) {
     for (int y = b->y0; y < body && y <= b->y1; y++)
         for (int x = b->x0; x <= b->x1; x++) n += read_pixel(p, x, y) < cs;
     return n;
+}
+
+// Puts the alternative of code c first (the weights keep their order);
+// false when the box has no such alternative.
+bool prefer(box* b, std::uint16_t c) {
+    for (int i = 1; i < b->numac; i++) {
+        if (b->alt_code[i] != c || b->alt_string[i] != nullptr) continue;
+        std::swap(b->alt_code[0], b->alt_code[i]);
+        std::swap(b->alt_string[0], b->alt_string[i]);
+        b->c = c;
+        return true;
+    }
+    return false;
+}
+
+// A comma's tail reaches below the base line and a full stop is a dot on
+// it, about as high as wide.  A full stop reading that is half as high
+// again as wide and reaches a tenth of the x-height below the base line
+// (two pixels at least) is a comma when the rules offered one; a comma
+// reading that stays on the base line (not below it nor below the letter
+// before it) and is hardly higher than wide is a full stop.
+bool stop_or_comma(box* b, const box* prev) {
+    const int hx = x_height(b);
+    if (hx < 4 || prev == nullptr || !letter(prev->c)) return false;
+    const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+    if (b->c == '.' && 2 * h >= 3 * w && b->y1 >= b->m3 + std::max(2, hx / 10) && prev->y1 <= b->m3 + 1)
+        return prefer(b, ',');
+    if (b->c == ',' && 5 * h <= 6 * w && b->y1 <= b->m3 && b->y1 <= prev->y1 && 2 * b->y0 > b->m2 + b->m3) {
+        if (!prefer(b, '.')) {
+            setac(b, '.', b->weights[0]);
+            prefer(b, '.');
+        }
+        return b->c == '.';
+    }
+    return false;
 }
 
 long median(std::vector<long>& v) {
@@ -284,6 +315,9 @@ int remove_stray_marks(job* j) {
             }
             if (comma_for_slash(b) && (j->verbose & 7))
                 std::fprintf(stderr, "# stray mark / at %d %d: a comma\n", b->x0, b->y0);
+            if (const int pk = previous_alive(l, k); pk >= 0 && stop_or_comma(b, t.boxes[pk]) && (j->verbose & 7))
+                std::fprintf(stderr, "# stray mark at %d %d: read as %c by its place\n", b->x0, b->y0,
+                             static_cast<char>(b->c));
             const bool two_dots = two_dot_mark(b->c);
             if (!small_mark(b->c) && !two_dots) continue;
             const long hx = x_height(b);

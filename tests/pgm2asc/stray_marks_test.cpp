@@ -160,6 +160,33 @@ TEST(StrayMarks, ASmallSlashOnTheBaseLineIsAComma) {
     }
 }
 
+// A full stop reading that is tall and reaches below the base line is the
+// comma the rules offered; a comma reading that is a dot on the base line
+// is a full stop; marks in their places keep their readings.
+TEST(StrayMarks, FullStopsAndCommasAreTakenByTheirPlace) {
+    const struct {
+        int y0, y1, x1;
+        char read, second, want;
+        const char* what;
+    } cases[] = {
+        {37, 46, 31, '.', ',', ',', "4 x 10 reaching 3 below the base line"},
+        {38, 43, 32, '.', ',', '.', "a dot on the base line stays a full stop"},
+        {38, 44, 32, '.', ',', '.', "one row below the base line is ragged ink"},
+        {37, 43, 33, ',', '>', '.', "6 x 7 above the base line: a full stop, offered or not"},
+        {36, 50, 33, ',', '.', ',', "a comma with its tail stays"},
+    };
+    for (const auto& c : cases) {
+        line_job r;
+        r.letter(10);
+        box* m = r.put(28, c.y0, c.x1, c.y1, c.read);
+        setac(m, static_cast<std::uint16_t>(c.second), 99);
+        list_sort(&r.j.box_list, box_order);
+        remove_stray_marks(&r.j);
+        EXPECT_EQ(m->c, c.want) << c.what;
+        EXPECT_EQ(m->alt_code[0], static_cast<std::uint16_t>(c.want)) << c.what;
+    }
+}
+
 // Without full stops to measure and too few strokes for a stroke width,
 // nothing is called dust.
 TEST(StrayMarks, NoMeasureNoDust) {
