@@ -3,7 +3,8 @@
 scanning damage turns into wrong characters.
 
 Prose (the licence texts of /usr/share/common-licenses, ASCII lines only)
-is set ragged right in the regular `tune` faces of tools/faces.tsv at
+is set ragged right in the regular faces of tools/faces.tsv (the `tune`
+set, or with --set heldout the faces kept for measuring) at
 10 and 12 pt, 300 dpi, on text blocks of 4 x 5.33 inches, and then
 damaged in one of these ways:
 
@@ -20,7 +21,7 @@ damaged in one of these ways:
 Requirements: python3-pil, python3-numpy and the font packages of
 tools/faces.tsv.
 
-    tools/make-degraded-pages.py OUTDIR [--seed N] [--faces N]
+    tools/make-degraded-pages.py OUTDIR [--seed N] [--faces N] [--set tune|heldout]
 
 writes OUTDIR/*.pgm|pbm, OUTDIR/*.gt.txt and OUTDIR/manifest.tsv (the
 columns bench/accuracy.py reads; `condition` is the damage above).
@@ -43,13 +44,13 @@ CONDITIONS = ("scan", "scan-bw", "specks", "thick", "thin", "uneven")
 TEXTS = ("GPL-3", "Apache-2.0", "MPL-2.0", "GFDL-1.3", "Artistic", "LGPL-2.1")
 
 
-def tune_faces():
+def regular_faces(which):
     faces = []
     with open(os.path.join(HERE, "faces.tsv"), encoding="utf-8") as f:
         header = f.readline().rstrip("\n").split("\t")
         for line in f:
             row = dict(zip(header, line.rstrip("\n").split("\t")))
-            if row.get("set") == "tune" and row.get("style") == "regular" \
+            if row.get("set") == which and row.get("style") == "regular" \
                     and os.path.exists(row["file"]):
                 faces.append(row)
     return faces
@@ -143,11 +144,13 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("out")
     ap.add_argument("--seed", type=int, default=2612)
-    ap.add_argument("--faces", type=int, default=12, help="how many tune faces (0: all)")
+    ap.add_argument("--faces", type=int, default=12, help="how many faces (0: all)")
+    ap.add_argument("--set", default="tune", choices=("tune", "heldout"),
+                    help="the faces of tools/faces.tsv to use: tune faces to tune on, heldout faces to measure")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     nrng = np.random.default_rng(args.seed)
-    faces = tune_faces()
+    faces = regular_faces(args.set)
     rng.shuffle(faces)
     if args.faces:
         faces = faces[:args.faces]
