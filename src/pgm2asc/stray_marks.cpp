@@ -23,10 +23,6 @@ namespace {
 // ragged edges still keeps well over half its ink; 2 x 2 and 3 x 3 specks
 // hold a tenth to a third of a 10 to 12 pt full stop at 300 dpi.
 constexpr int kDustPercent = 50;
-// The share for a full stop where a sentence ends (close after a word,
-// before a gap or the line's end), or a colon after a word: an eroded page
-// thins its stops to well under half of its heaviest ones.
-constexpr int kStopPlaceDustPercent = 30;
 // Where a full stop of the line would hold fewer pixels than this, specks
 // and stops cannot be told apart by their ink (small print, low
 // resolutions: a thresholded 11 pt stop at 150 dpi may keep two pixels).
@@ -91,16 +87,6 @@ bool sentence_stop(const box* b, const box* prev, const box* next) {
     const int h = b->y1 - b->y0 + 1;
     if (3 * h > 2 * hx || 6 * std::abs(b->y1 - b->m3) > hx) return false;
     if (b->x0 - prev->x1 > hx) return false;
-    return next == nullptr || 3 * (next->x0 - b->x1) > hx;
-}
-
-// A full stop where a sentence ends, or a colon after a word with its
-// lower dot on the base line.
-bool in_stop_place(const box* b, const box* prev, const box* next) {
-    if (b->c == '.') return sentence_stop(b, prev, next);
-    const int hx = x_height(b);
-    if (b->c != ':' || hx < 4 || prev == nullptr || prev->c >= 0x80 || !std::islower(prev->c)) return false;
-    if (6 * std::abs(b->y1 - b->m3) > hx || b->x0 - prev->x1 > hx) return false;
     return next == nullptr || 3 * (next->x0 - b->x1) > hx;
 }
 
@@ -236,10 +222,6 @@ int remove_stray_marks(job* j) {
             if (t.alive[l.ids[i]]) return l.ids[i];
         return -1;
     };
-    auto previous_box = [&](const line_boxes& l, std::size_t k) -> const box* {
-        const int id = previous_alive(l, k);
-        return id >= 0 ? t.boxes[id] : nullptr;
-    };
 
     // The page's full stops: ink per square x-height, in thousandths.
     std::vector<long> stops, commas;
@@ -353,9 +335,7 @@ int remove_stray_marks(job* j) {
             const bool misplaced = (b->c == '.' || b->c == ',') && 1000 * ink < reference * hx * hx &&
                                    (12 * (b->y0 - b->m3) > hx || (b->c == '.' && 4 * (b->m3 - b->y1) > hx));
             const long dots = two_dots ? 2 : 1;
-            // Where a sentence ends, an eroded stop is likelier than a speck.
-            const int share = in_stop_place(b, previous_box(l, k), next) ? kStopPlaceDustPercent : kDustPercent;
-            if (!tailless && !misplaced && 100 * 1000 * ink >= dots * share * reference * hx * hx) continue;
+            if (!tailless && !misplaced && 100 * 1000 * ink >= dots * kDustPercent * reference * hx * hx) continue;
             if (j->verbose & 7)
                 std::fprintf(stderr, "# stray mark %c at %d %d: dust, ink %ld\n", static_cast<char>(b->c), b->x0, b->y0,
                              ink);

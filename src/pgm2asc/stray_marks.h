@@ -19,9 +19,7 @@
 //     size on the same page compares fairly.  The stops are measured from
 //     sentence stops and word commas, with a dot of the stroke width as
 //     the floor; where a stop would hold only a few pixels (small print,
-//     low resolutions) nothing is called dust.  A full stop where a
-//     sentence ends, or a colon after a word, is dust only when far
-//     lighter still (eroded pages thin their stops).  Quotes no taller
+//     low resolutions) nothing is called dust.  Quotes no taller
 //     than wide, and full stops or commas out of their place (wholly below
 //     the base line, a full stop up in the x-height band), are dust when
 //     lighter than a full stop.  A dot accent far lighter than a full

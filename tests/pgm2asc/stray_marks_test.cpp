@@ -187,21 +187,6 @@ TEST(StrayMarks, FullStopsAndCommasAreTakenByTheirPlace) {
     }
 }
 
-// An eroded full stop (4 x 4, under half the ink of the page's 6 x 6
-// stops) is kept where a sentence ends, and dust between two letters.
-TEST(StrayMarks, AThinStopWhereASentenceEndsStays) {
-    line_job r;
-    const int x = r.sentences(10, 4);
-    r.letter(x);
-    r.put(x + 16, kM3 - 3, x + 19, kM3, '.');  // close after the word, a gap after it
-    r.letter(x + 40);
-    r.put(x + 56, kM3 - 3, x + 59, kM3, '.');  // between two letters of a word
-    r.letter(x + 61);
-    list_sort(&r.j.box_list, box_order);
-    EXPECT_EQ(remove_stray_marks(&r.j), 1);
-    EXPECT_EQ(r.text(), "nnn.Tnnn.Tnnn.Tnnn.Tn.nn");
-}
-
 // Without full stops to measure and too few strokes for a stroke width,
 // nothing is called dust.
 TEST(StrayMarks, NoMeasureNoDust) {
