@@ -57,6 +57,9 @@ struct line_boxes {
 // The mark lies over the left edge of the letter after it, within its rows.
 bool piece_of_next(const box* b, const box* n) {
     if (!letter(n->c)) return false;
+    // An opening quote kerned under the arm of a T, V or W stays a quote.
+    const bool quote = b->c == '\'' || b->c == '`' || b->c == '"' || (b->c >= 0x2018 && b->c <= 0x201F);
+    if (quote && b->m2 > 0 && 2 * b->y1 < b->m2 + b->m3) return false;
     const int bw = b->x1 - b->x0 + 1, bh = b->y1 - b->y0 + 1;
     const int nw = n->x1 - n->x0 + 1, nh = n->y1 - n->y0 + 1;
     if (2 * bw > nw || 2 * bh > nh) return false;

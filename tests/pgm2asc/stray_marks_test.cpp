@@ -93,6 +93,19 @@ TEST(StrayMarks, PiecesOfLettersJoinTheirLetterAndRealMarksStay) {
     }
 }
 
+// An opening quote kerned in under the arm of a capital lies over the
+// capital's left edge, up at the cap line: it stays a quote.
+TEST(StrayMarks, AnOpeningQuoteUnderAnArmStays) {
+    line_job r;
+    r.letter(10);
+    box* t = r.capital(40);
+    r.put(38, kM1 + 1, 42, kM1 + 8, '`');
+    list_sort(&r.j.box_list, box_order);
+    remove_stray_marks(&r.j);
+    EXPECT_EQ(r.text(), "n`T");
+    EXPECT_EQ(t->x0, 40);
+}
+
 // Dust is measured against the page's full stops, scaled to each line's
 // x-height: a 3 x 3 speck is dust on the big line but the full stop of a
 // line half that size is kept, as are the big line's own stops.
