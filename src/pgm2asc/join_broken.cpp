@@ -184,7 +184,9 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
     if (a->line == 0 || a->line != b->line || a->c == PICTURE || b->c == PICTURE) return halves::no;
     const int gap = b->x0 - a->x1 - 1;
     const int h = std::max(a->y1 - a->y0, b->y1 - b->y0) + 1;
-    if (gap < 0 || gap > std::max(1, j->avX / 8)) return halves::no;
+    // Hairlines lost to a noisy scan leave the halves of a bowl (the two
+    // brackets of an o) a little further apart than a cut does.
+    if (gap < 0 || gap > std::max(2, j->avX / 6)) return halves::no;
     const bool has_band = a->m3 > a->m2;
     const bool tops = std::abs(a->y0 - b->y0) <= h / 8 ||
                       (has_band && std::max(a->y0, b->y0) <= a->m2 + h / 8);
@@ -196,6 +198,7 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
     // Halves of a letter reach over most of the x-height band.
     if (has_band && (std::min(a->y1, b->y1) - std::max(a->y0, b->y0)) * 2 < a->m3 - a->m2) return halves::no;
     if (!certain_letter(a, j->certainty) && !certain_letter(b, j->certainty)) return halves::uncertain;
+    if (gap > std::max(1, j->avX / 8)) return halves::no;
     // Two different letters read with certainty, neither a stem, are two
     // letters ("rn", "an", "ed", "rv"): the halves of a cut letter are a
     // stem (r and 1, L and J, t and l), a bracket, or twice the same
@@ -228,6 +231,56 @@ bridge paint_bridge(pix* p, int xl, int xr, int y0, int y1, int threshold) {
             change_pixel(p, x, y, 0x07, 0);
         }
     }
+    return br;
+}
+
+// Paints what a closing of the ink between columns xl and xr adds: the
+// white pixels within the rectangle x0..x1, y0..y1 that lie within r of
+// ink on both sides of them, left and right or above and below, or on the
+// two ends of a diagonal (a square of side 2r + 1 rolled over the ink).
+// Where noise took the hairlines of a letter, its pieces end a few pixels
+// apart in different rows, which the row bridge does not join.
+bridge paint_closing(pix* p, int xl, int xr, int y0, int y1, int r, int threshold) {
+    bridge br;
+    // Painted within xl - r .. xr + r, y0 .. y1; worked out over a margin
+    // of 2r more, so that the square rolls round the letter's ends too.
+    const int px0 = xl - r, px1 = xr + r, py0 = y0, py1 = y1;
+    const int x0 = std::max(0, px0 - 2 * r), x1 = std::min(p->width - 1, px1 + 2 * r);
+    y0 = std::max(0, y0 - 2 * r), y1 = std::min(p->height - 1, y1 + 2 * r);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w <= 0 || h <= 0) return br;
+    std::vector<char> ink(static_cast<std::size_t>(w) * h), grown(ink.size(), 0), closed(ink.size(), 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) ink[y * w + x] = black(p, x0 + x, y0 + y, threshold);
+    // Dilation, then erosion, by the square; the border counts as white.
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            for (int dy = -r; dy <= r && !grown[y * w + x]; dy++)
+                for (int dx = -r; dx <= r; dx++) {
+                    const int u = x + dx, v = y + dy;
+                    if (u >= 0 && v >= 0 && u < w && v < h && ink[v * w + u]) {
+                        grown[y * w + x] = 1;
+                        break;
+                    }
+                }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            bool all = true;
+            for (int dy = -r; dy <= r && all; dy++)
+                for (int dx = -r; dx <= r && all; dx++) {
+                    const int u = x + dx, v = y + dy;
+                    all = u >= 0 && v >= 0 && u < w && v < h && grown[v * w + u];
+                }
+            closed[y * w + x] = all;
+        }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (!closed[y * w + x] || ink[y * w + x]) continue;
+            const int px = x0 + x, py = y0 + y;
+            if (px < px0 || px > px1 || py < py0 || py > py1) continue;
+            br.x.push_back(px), br.y.push_back(py), br.was.push_back(p->pixels[px + py * p->width]);
+            change_pixel(p, px, py, 0x07, 0);
+        }
     return br;
 }
 
@@ -400,10 +453,12 @@ struct width_check {
 // letter or digit (and, given widths, is no wider than that letter on the
 // page).  Otherwise the bridge goes and u's alternatives are freed.  With
 // must_retrace a box whose outlines stay those of its pieces is not read.
-// upright: u is a copy sheared upright, read as it stands.
+// upright: u is a copy sheared upright, read as it stands.  closing > 0
+// closes the gap over that many columns instead of bridging it.
 bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace,
-                  bool upright = false) {
-    const bridge br = paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
+                  int closing = 0, bool upright = false) {
+    const bridge br = closing > 0 ? paint_closing(u.image, xl, xr, u.y0, u.y1, closing, j->thresholdValue)
+                                  : paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
     // A union read as a plain letter is one piece: marks left apart (the
     // dots of an o beside an l) belong to a letter of their own.
     const int merged = retrace_union(u, j->thresholdValue);
@@ -545,7 +600,7 @@ bool join_sheared(const job* j, box* a, box* b, int shear, const letter_widths& 
     const halves kind = halves_of_one(j, &s.a, &s.b);
     if (kind == halves::no) return false;
     const width_check check{widths, a, b};
-    if (!reads_joined(j, s.u, s.a.x1, s.b.x0, &check, kind == halves::cut, true)) return false;
+    if (!reads_joined(j, s.u, s.a.x1, s.b.x0, &check, kind == halves::cut, 0, true)) return false;
     box ua = detached_copy(a), ub = detached_copy(b);
     merge_boxes(&ua, &ub);
     copy_alternatives(s.u, ua);
@@ -588,7 +643,18 @@ int join_broken_halves(pix* page) {
             merge_boxes(&ua, &ub);
             box_free_alternatives(&ub);
             const width_check check{widths, a, b};
-            if (reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut)) {
+            bool read = reads_joined(j, ua, a->x1, b->x0, &check, kind == halves::cut);
+            // Two pieces no rule reads may be a letter whose hairlines noise
+            // took: closed over the gap they must become one piece.
+            if (!read && kind == halves::uncertain) {
+                box_free_alternatives(&ua);
+                ua = detached_copy(a);
+                box uc = detached_copy(b);
+                merge_boxes(&ua, &uc);
+                box_free_alternatives(&uc);
+                read = reads_joined(j, ua, a->x1, b->x0, &check, true, (b->x0 - a->x1) / 2 + 1);
+            }
+            if (read) {
                 // The pair becomes one box: a takes the union and its reading.
                 take_union(a, ua);
                 joined_here = true;

@@ -34,6 +34,7 @@
 #include "pgm2asc/join_broken.h"
 #include "pgm2asc/join_percent.h"
 #include "pgm2asc/packing.h"
+#include "pgm2asc/stray_marks.h"
 #include "segment/remove_dust.h"
 #include "segment/repair.h"
 #include "segment/scan_boxes.h"
@@ -166,6 +167,9 @@ int pgm2asc_main(job* j) {
     compare_chars(page, j->mode);
     progress.step(70);
     divide_chars(page, j->mode);
+    // Dust and broken-off pieces read as marks, before the word gaps are
+    // measured (a speck between words would split the gap).
+    remove_stray_marks(j);
     progress.step(80);
     if (j->verbose & 6) list_shapes(j);
     insert_spaces(page, j);
