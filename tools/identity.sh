@@ -64,9 +64,11 @@ run_one() {
   local name
   name="$(basename "$page").$form${extra:+.$extra}"
   if [ -n "$extra" ]; then
-    # The traces print box addresses and the time taken, which differ from run to run.
+    # The traces print box addresses, the time taken and the build date, which
+    # differ from run to run or from build to build.
     { "$tarn" -f "$form" -v 7 "$page" 2>&1 1> "$out/$name.out" || echo "status $?" > "$out/$name.rc"; } |
-      sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/^Elapsed time: .*/Elapsed time: T/' > "$out/$name.err"
+      sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/^Elapsed time: .*/Elapsed time: T/' \
+        -e 's/^# compiled: [A-Z][a-z]{2} [ 0-9]{2} [0-9]{4} /# compiled: DATE /' > "$out/$name.err"
   else
     "$tarn" -f "$form" "$page" > "$out/$name.out" 2> "$out/$name.err" || echo "status $?" > "$out/$name.rc"
   fi
