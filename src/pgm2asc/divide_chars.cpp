@@ -300,6 +300,11 @@ bool split_off_mark(job* j, box* b, pix* page, long long& budget) {
 
 }  // namespace
 
+bool divide_glued_mark(box* b, pix* page) {
+    long long budget = division_budget_per_page;
+    return split_off_mark(current_job, b, page, budget);
+}
+
 long long division_budget() { return division_budget_per_page; }
 
 void set_division_budget(long long pixels) { division_budget_per_page = pixels; }
