@@ -14,7 +14,9 @@ thin and JPEG; runs tarn-box-features on each page, which cuts the boxes as
 tarn cuts them and writes their features; matches each box to the
 character whose advance holds its middle when it is the only box there and
 has the glyph's size (glued and broken characters fall out), and takes the
-boxes that span several characters as a class of their own; trains a one-hidden-layer perceptron
+boxes that span several characters as a class of their own (with
+--fragments also a share of the pieces of broken characters; with --broken
+a seventh condition of worn type, strokes bitten through, joins the six); trains a one-hidden-layer perceptron
 (scikit-learn, fixed seeds) on all faces but a few validation families;
 picks the confident probability on the validation boxes that the rules
 leave uncertain; and writes src/classifier/classifier_model_data.cpp and
@@ -26,7 +28,9 @@ measure: renders pages of text in the faces of a set (heldout by default)
 under the same conditions with another seed, runs tarn with and without the
 classifier (-m 512) and prints per condition the character error rate, the
 share of truth characters printed as unknown and the substitutions (a wrong
-character where the truth has one).
+character where the truth has one), and what became of each character the
+rules alone left unknown: right, still unknown, or a wrong character (the
+substitutions the classifier introduces).
 """
 
 import argparse
@@ -65,7 +69,12 @@ SYMBOLS = "&*+-/=<>@[]\\^_`{|}~"
 # cuts them.
 REJECT = "\0"
 PIECE_SHARE = 1 / 16
+# A piece of a broken character, collected apart so that --fragments can
+# choose how many of them are trained as not one character.
+FRAGMENT = "\1"
 CONDITIONS = ["clean", "bw", "degraded", "thick", "thin", "jpeg"]
+# Worn type: strokes bitten through (with --broken).
+BROKEN = "broken"
 SIZES = list(range(7, 17))
 DPIS = [150, 200, 300, 400]
 VALIDATION_FAMILIES = {"Liberation Mono", "Gentium Plus", "Karla", "P052", "URW Gothic"}
@@ -154,6 +163,18 @@ def render(lines, face_file, size_pt, dpi, condition, rng):
             a = np.where(a < paper - 0.25 * (paper - ink), 0, 255)
         elif condition == "thin":
             a = np.where(a < ink + 0.3 * (paper - ink), 0, 255)
+    elif condition == "broken":
+        # Worn type or a light scan: a thin threshold, and white flecks
+        # bitten out of the strokes, so that letters break into pieces.
+        img = img.filter(ImageFilter.GaussianBlur(rng.uniform(0.5, 0.8) * dpi / 300))
+        a = np.asarray(img, dtype=np.float32)
+        noise = np.random.default_rng(rng.randrange(1 << 30))
+        flecks = noise.random(a.shape) < rng.uniform(0.002, 0.005) * (300 / dpi) ** 2
+        bite = Image.fromarray(np.where(flecks, 255, 0).astype(np.uint8)).filter(
+            ImageFilter.MaxFilter(3 if dpi >= 250 else 1))
+        a = np.maximum(a, np.asarray(bite, dtype=np.float32))
+        a = np.where(a < rng.uniform(90, 130), 0, 255)
+        img = Image.fromarray(a.astype(np.uint8))
         img = Image.fromarray(a.astype(np.uint8))
     elif condition == "jpeg":
         buf = io.BytesIO()
@@ -239,6 +260,12 @@ def features_of_page(args):
                 break
     for (li, k), boxes in slots.items():
         if len(boxes) != 1:
+            # A character broken into pieces: each piece clearly smaller
+            # than the glyph is not one character either.
+            c, left, right, w, h = spans[li][k]
+            for v, bw, bh, pieces in boxes:
+                if bw < 0.8 * w or bh < 0.8 * h:
+                    samples.append((FRAGMENT, int(v[6]), np.array(v[7:], dtype=np.float32), int(v[5], 16)))
             continue
         v, bw, bh, pieces = boxes[0]
         c, left, right, w, h = spans[li][k]
@@ -250,7 +277,7 @@ def features_of_page(args):
             if pick.random() < PIECE_SHARE:
                 samples.append((REJECT, -1, np.array(p[7:], dtype=np.float32), 0xE000))  # -1: a piece
     total = sum(len(r) for r in spans)
-    return job, samples, total, sum(1 for s in samples if s[0] != REJECT)
+    return job, samples, total, sum(1 for s in samples if s[0] not in (REJECT, FRAGMENT))
 
 
 def collect(faces, pages_per_face, seed, tool):
@@ -304,11 +331,15 @@ def train(args):
     certain = agree = 0
     for job, samples, n, kept in results:
         lines_total += n
-        lines_kept += kept
+        lines_kept += sum(1 for s in samples if s[0] not in (REJECT, FRAGMENT))
         keep = random.Random(len(samples))
         for c, w, f, code in samples:
             if w < 0 and keep.random() >= args.pieces:
                 continue
+            if c == FRAGMENT:
+                if keep.random() >= args.fragments:
+                    continue
+                c = REJECT
             if w >= 95 and c != REJECT:
                 certain += 1
                 agree += chr(code) == c
@@ -329,7 +360,7 @@ def train(args):
           file=sys.stderr)
     net = MLPClassifier(hidden_layer_sizes=(HIDDEN,), alpha=1e-4, batch_size=256, learning_rate_init=1e-3,
                         max_iter=args.epochs, random_state=7, shuffle=True, tol=1e-5, n_iter_no_change=1000)
-    net_cache = args.cache + ".%g.net" % args.pieces if args.cache else None
+    net_cache = args.cache + ".%g.%g.net" % (args.pieces, args.fragments) if args.cache else None
     if net_cache and os.path.exists(net_cache):
         import pickle
         with open(net_cache, "rb") as f:
@@ -381,7 +412,8 @@ def train(args):
     with open(RECORD, "w") as f:
         f.write("The classifier compiled into tarn (src/classifier/classifier_model_data.cpp)\n\n")
         f.write("Made by:\n    tools/train-classifier.py train --tarn-features build/tarn-box-features "
-                "--pages %d --epochs %d --precision %.2f --pieces %g\n\n" % (args.pages, args.epochs, args.precision, args.pieces))
+                "--pages %d --epochs %d --precision %.2f --pieces %g --fragments %g%s\n\n" %
+                (args.pages, args.epochs, args.precision, args.pieces, args.fragments, " --broken" if args.broken else ""))
         f.write("Network: %d inputs (a %dx%d ink grid and 10 line features), %d hidden (ReLU), %d classes; "
                 "model image %d bytes; confident from p >= %.2f\n" %
                 (FEATURE_COUNT, FEATURE_GRID, FEATURE_GRID, HIDDEN, len(classes), size, confident))
@@ -431,17 +463,19 @@ def edit_ops(a, b):
         for j in range(1, m + 1):
             row[j] = min(prev[j] + 1, row[j - 1] + 1, prev[j - 1] + (ai != b[j - 1]))
     subs = []
+    read = [None] * n  # what each truth character came out as (None: dropped)
     i, j = n, m
     while i > 0 and j > 0:
         if d[i, j] == d[i - 1, j - 1] + (a[i - 1] != b[j - 1]):
             if a[i - 1] != b[j - 1]:
                 subs.append((a[i - 1], b[j - 1]))
+            read[i - 1] = b[j - 1]
             i, j = i - 1, j - 1
         elif d[i, j] == d[i - 1, j] + 1:
             i -= 1
         else:
             j -= 1
-    return int(d[n, m]), subs
+    return int(d[n, m]), subs, read
 
 
 def normalise(s):
@@ -460,14 +494,20 @@ def measure(args):
         results = pool.map(measure_page, [(j, args.tarn, text) for j in jobs], chunksize=2)
     table = {}
     subs_with = {}
+    # Per truth character, what became of an unknown or right reading of
+    # the rules alone (-m 512) once the classifier speaks.
+    moves = {}
+    introduced = {}
     for job, lines, outs in results:
         truth = normalise("\n".join(lines))
         row = table.setdefault(job["condition"], [0, 0, [0, 0], [0, 0], [0, 0], 0])
         row[0] += 1
         row[1] += len(truth)
+        reads = []
         for k, out in enumerate(outs):
             out = normalise(out)
-            dist, subs = edit_ops(truth, out)
+            dist, subs, read = edit_ops(truth, out)
+            reads.append(read)
             row[2][k] += dist
             row[3][k] += sum(1 for t, o in subs if o == "_")
             row[4][k] += sum(1 for t, o in subs if o != "_")
@@ -475,6 +515,15 @@ def measure(args):
                 for t, o in subs:
                     if o != "_":
                         subs_with[(t, o)] = subs_with.get((t, o), 0) + 1
+        def state(t, o):
+            return "dropped" if o is None else "right" if o == t else "unknown" if o == "_" else "wrong"
+        for t, on, off in zip(truth, reads[0], reads[1]):
+            if t in " \n":
+                continue
+            key = (state(t, off), state(t, on))
+            moves[key] = moves.get(key, 0) + 1
+            if key == ("unknown", "wrong"):
+                introduced[(t, on)] = introduced.get((t, on), 0) + 1
     print("| condition | pages | chars | CER off | CER on | unknown off | unknown on | substitutions off | substitutions on |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     total = [0, 0, [0, 0], [0, 0], [0, 0]]
@@ -494,6 +543,13 @@ def measure(args):
         print("| %s | %d | %d | %.2f | %.2f | %.2f%% | %.2f%% | %d | %d |" % (
             cond, row[0], row[1], 100.0 * row[2][1] / c, 100.0 * row[2][0] / c,
             100.0 * row[3][1] / c, 100.0 * row[3][0] / c, row[4][1], row[4][0]))
+    print("\nper truth character, the rules alone -> with the classifier:")
+    for (a, b), n in sorted(moves.items(), key=lambda kv: -kv[1]):
+        if a != b:
+            print("  %s -> %s: %d" % (a, b, n))
+    print("\nsubstitutions it introduced where an unknown stood (truth -> output):")
+    for (t, o), n in sorted(introduced.items(), key=lambda kv: -kv[1])[:15]:
+        print("  %r -> %r: %d" % (t, o, n))
     print("\nmost frequent substitutions with the classifier (truth -> output):")
     for (t, o), n in sorted(subs_with.items(), key=lambda kv: -kv[1])[:25]:
         print("  %r -> %r: %d" % (t, o, n))
@@ -509,6 +565,12 @@ def main():
     t.add_argument("--pieces", type=float, default=0.0,
                    help="share of the collected pieces of characters trained as not one character (default 0: "
                         "trained on them, the class also turns away many real characters of unfamiliar faces)")
+    t.add_argument("--broken", action="store_true",
+                   help="also render pages of worn type, strokes bitten through (a seventh condition; it changes "
+                        "which condition every page gets)")
+    t.add_argument("--fragments", type=float, default=0.0,
+                   help="share of the pieces of broken characters trained as not one character (default 0: the "
+                        "class then also turns away real characters, and held-out faces lose more than they gain)")
     t.add_argument("--cache", help="keep the collected boxes in this file and reuse them (for trying settings)")
     t.add_argument("--precision", type=float, default=0.97,
                    help="share of right answers among the confident ones on validation (default 0.97)")
@@ -516,8 +578,11 @@ def main():
     m.add_argument("--tarn", default=os.path.join(ROOT, "build", "tarn"))
     m.add_argument("--set", default="heldout")
     m.add_argument("--pages", type=int, default=3, help="pages per face (default 3)")
+    m.add_argument("--broken", action="store_true", help="also measure pages of worn type")
     m.add_argument("--text", help="UTF-8 text to set instead of generated words")
     args = ap.parse_args()
+    if args.broken:
+        CONDITIONS.append(BROKEN)
     os.environ.setdefault("OMP_NUM_THREADS", "4")
     os.environ.setdefault("OPENBLAS_NUM_THREADS", "4")
     train(args) if args.command == "train" else measure(args)

@@ -31,6 +31,16 @@ int calibrated_weight(float p, float confident, int certainty) {
 
 bool digit_or_punctuation(std::uint16_t c) { return c < 0x7F && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
+// A Latin-1 letter with an accent, a cedilla or a tilde (not ß, æ, ø).
+bool marked_letter(std::uint16_t c) {
+    return c >= 0xC0 && c <= 0xFF && c != 0xC6 && c != 0xD7 && c != 0xD8 && c != 0xDF && c != 0xE6 && c != 0xF7 &&
+           c != 0xF8;
+}
+
+// Whether the accent finder saw a mark on the box: a dot joined to it, or
+// a modifier.
+bool has_mark(const box* b) { return b->dots > 0 || (b->mod != 0 && b->mod != ' '); }
+
 }  // namespace
 
 std::uint16_t classify_box(box* b, int threshold) {
@@ -61,6 +71,9 @@ std::uint16_t classify_box(box* b, int threshold) {
         if (p[c] < LEAST_PROBABILITY) break;
         if (m->codes[c] == 0) continue;
         if (j->digits_only && !digit_or_punctuation(m->codes[c])) continue;
+        // A glued "th" or an n can look like an accented letter to the
+        // network; without a mark the accent finder saw, it is none.
+        if (marked_letter(m->codes[c]) && !has_mark(b)) continue;
         const int w = calibrated_weight(std::min(1.0f, p[c] / characters), m->confident, j->certainty);
         if (w > 0) setac(b, m->codes[c], w);
     }

@@ -14,6 +14,7 @@
 #include "database/database.h"
 #include "main/job.h"
 #include "main/progress.h"
+#include "pgm2asc/divide_chars.h"
 #include "pgm2asc/whatletter.h"
 
 bool box_is_certain(const box* b) {
@@ -61,8 +62,14 @@ int char_recognition(pix* page, int mode) {
         if ((mode & 2) && (code == UNKNOWN || !box_is_certain(b))) code = ocr_db(j, b);
         // With the rules off (0x100) only the database and the comparison
         // read characters, and the classifier is silent too.
-        if (!(mode & (CLASSIFIER_OFF | 0x100)) && (code == UNKNOWN || !box_is_certain(b)))
-            code = ask_classifier(j, b, code);
+        // A letter with a glued mark would be named as the letter alone:
+        // the mark is split off first, as the dividing pass would.
+        if (!(mode & (CLASSIFIER_OFF | 0x100)) && (code == UNKNOWN || !box_is_certain(b))) {
+            if (!(mode & 16) && divide_glued_mark(b, page))
+                code = b->c;
+            else
+                code = ask_classifier(j, b, code);
+        }
         if (code == UNKNOWN) ++unidentified;
         ++handled;
         if (j->verbose & 8) {

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -270,7 +271,81 @@ bool divide_box(job* j, box* b, pix* page, long long& budget, bool upright) {
     return split_search(j, b, w0, budget, upright);
 }
 
+// The marks that the joining of dots and broken pieces to their stem can
+// glue to a letter: an apostrophe or quote above, a period or comma below.
+bool glued_mark(std::uint16_t code) {
+    return code == '\'' || code == '"' || code == '`' || code == ',' || code == '.' || code == 0x2018 ||
+           code == 0x2019 || code == 0x201C || code == 0x201D;
+}
+
+// True when column x of b holds no ink between b's top and bottom.
+bool white_column(const box* b, pix* p, int x, int t) {
+    for (int y = b->y0; y <= b->y1; y++)
+        if (read_pixel(p, x, y) < t) return false;
+    return true;
+}
+
+// The rows of columns x0..x1 of b that hold ink: false when none do.
+bool ink_rows(const box* b, pix* p, int x0, int x1, int t, int& top, int& bottom) {
+    top = b->y1 + 1, bottom = b->y0 - 1;
+    for (int y = b->y0; y <= b->y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (read_pixel(p, x, y) < t) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                break;
+            }
+    return top <= bottom;
+}
+
+// The joining of an i dot to its stem also takes an apostrophe before a t
+// or after a y, or a quote before a capital, into the letter's box, and
+// the split search never tries it: no row crosses two strokes, and a piece
+// read as a mark is a fragment there.  Here the pieces lie apart, with a
+// white column between them: when the piece on one side is small, wholly
+// above the middle of the x-height band (or wholly below it), reads as
+// such a mark, and the rest reads as a letter, both with certainty, the
+// pair is the box's text.  True when it was.
+bool split_off_mark(job* j, box* b, pix* page, long long& budget) {
+    const int t = j->thresholdValue, certainty = j->certainty;
+    if (b->m2 == 0 || b->m3 <= b->m2 + 2) return false;
+    const int middle = (b->m2 + b->m3) / 2, body = b->m3 - b->m2;
+    // The first and the last white column: the mark is the outer piece.
+    int first = -1, last = -1;
+    for (int x = b->x0 + 1; x < b->x1; x++)
+        if (white_column(b, page, x, t)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    if (first < 0) return false;
+    const int spans[2][4] = {{b->x0, first - 1, last + 1, b->x1}, {last + 1, b->x1, b->x0, first - 1}};
+    for (int side = 0; side < 2; side++) {
+        const int mx0 = spans[side][0], mx1 = spans[side][1], rx0 = spans[side][2], rx1 = spans[side][3];
+        int top, bottom;
+        if (mx1 - mx0 + 1 > body || !ink_rows(b, page, mx0, mx1, t, top, bottom)) continue;
+        if (bottom - top + 1 > body || (bottom >= middle && top <= middle)) continue;
+        if (budget < 0) return false;
+        const piece mark = recognise_piece(b, mx0, mx1, t, budget, false);
+        if (!glued_mark(mark.code) || mark.weight < certainty) continue;
+        const piece rest = recognise_piece(b, rx0, rx1, t, budget, false);
+        if (rest.weight < certainty || rejected_piece(rest.code) || glued_mark(rest.code)) continue;
+        const std::uint16_t codes[2] = {side == 0 ? mark.code : rest.code, side == 0 ? rest.code : mark.code};
+        const int ws[2] = {side == 0 ? mark.weight : rest.weight, side == 0 ? rest.weight : mark.weight};
+        std::string text;
+        for (std::uint16_t c : codes) append_code(text, c, j->output_format);
+        const int W = std::min({ws[0], ws[1], 99});
+        if (j->verbose & 2) std::fprintf(stderr, "\n# glued mark split: %s (%3d)\n", text.c_str(), W);
+        setas(b, text.c_str(), W);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool divide_glued_mark(box* b, pix* page) {
+    long long budget = division_budget_per_page;
+    return split_off_mark(current_job, b, page, budget);
+}
 
 long long division_budget() { return division_budget_per_page; }
 
@@ -309,6 +384,13 @@ int divide_chars(pix* page, int mode) {
         for (list_walk w(&j->box_list); w.more(); w.next()) {
             visited++;
             box* b = static_cast<box*>(w.data());
+            // A mark glued to its letter is split off first: no row of
+            // the pair crosses two strokes, so the search below never
+            // tries it.
+            if (b->num_frames > 0 && b->frame_end[b->num_frames - 1] > 8 &&
+                (b->c == UNKNOWN || (b->numac > 0 && b->weights[0] < j->certainty)) &&
+                split_off_mark(j, b, page, budget))
+                continue;
             // A glued pair of italic letters leans: it is cut upright
             // first, in its copy sheared as its line slants, and as the
             // page has it only when that finds no division.

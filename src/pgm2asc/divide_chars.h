@@ -3,11 +3,19 @@
 
 #include <cstdint>
 
+#include "core/box.h"
 #include "image/pix.h"
 
 // Adds the joined text of every split of an uncertain box whose pieces
 // are all recognised with certainty, as a string alternative.
 int divide_chars(pix* page, int mode);
+
+// Splits a mark that the joining of dots to their stems glued to a letter
+// (the apostrophe of "don't", a quote before a capital) off an uncertain
+// box, as divide_chars does: true when the pair is now the box's text.
+// The classifier asks it first, so that it does not name such a box as
+// the letter alone.
+bool divide_glued_mark(box* b, pix* page);
 
 // The pass's budget per page, in pixels of the pieces recognised (each
 // piece costs its width times the box height); once spent, the pass stops

@@ -243,4 +243,43 @@ TEST_F(ClassifyBox, DigitsOnlyKeepsLettersOut) {
     }
 }
 
+// An i under a grave accent, as the network knows it: it names it ì only
+// when the accent finder saw the mark (a modifier or a dot joined to the
+// box).  Without one, a glued pair or a plain letter that looks accented to
+// the network (an n read as ì) is not named so.
+TEST(ClassifyAccents, AnAccentedLetterNeedsTheMarkTheAccentFinderSaw) {
+    job j{};
+    job_init(&j);
+    job* saved = current_job;
+    current_job = &j;
+    std::vector<std::string> rows = {"..........", "..##......", "...##.....", "....##...."};
+    rows.resize(6, std::string(10, '.'));
+    rows.resize(14, "...##.....");
+    rows.emplace_back(10, '.');
+    j.page = make_pix(rows);
+    box* b = box_new(nullptr);
+    b->x0 = 2, b->x1 = 5, b->y0 = 1, b->y1 = 13;
+    b->ref_x = 3, b->ref_y = 13;
+    b->c = UNKNOWN;
+    b->line = 1;
+    b->m1 = 1, b->m2 = 6, b->m3 = 14, b->m4 = 17;
+    b->image = &j.page;
+    auto named = [&](std::uint16_t mod, int dots) {
+        box_free_alternatives(b);
+        b->c = UNKNOWN;
+        b->mod = mod;
+        b->dots = dots;
+        classify_box(b, 160);
+        for (int i = 0; i < b->numac; ++i)
+            if (b->alt_code[i] >= 0xC0 && b->alt_code[i] != 0xDF) return true;
+        return false;
+    };
+    EXPECT_TRUE(named('`', 0)) << "the finder's grave";
+    EXPECT_TRUE(named(0, 1)) << "a dot joined to the box";
+    EXPECT_FALSE(named(0, 0)) << "no mark seen";
+    box_free(b);
+    job_free(&j);
+    current_job = saved;
+}
+
 }  // namespace

@@ -78,4 +78,18 @@ TEST(ClassifierPages, DivisionsTheRulesReadWinTheirTies) {
     EXPECT_EQ(r.out, truth);
 }
 
+TEST(DivisionPages, MarksGluedToLettersAreSplitOff) {
+    // At 12 pt and 200 dpi Nimbus Roman sets the apostrophe of "don't" and
+    // "can't" within a dot's reach of the t, that of "Y'know" of the Y and
+    // of "Z-80's" of the s, and the quote of "'Forbes'" of the F: each pair
+    // is one box.  The split is the rules' own, so it holds with the
+    // classifier switched off too.
+    const std::string truth = read_file(data_dir + "glued-marks.txt");
+    for (const char* mode : {"0", "512"}) {
+        const run_result r = run_tarn({"-m", mode, data_dir + "glued-marks-nimbus-roman.pbm"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, truth) << "mode " << mode;
+    }
+}
+
 }  // namespace
