@@ -37,7 +37,8 @@ struct glyph_view {
     int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
     // The box image's bytes for the tests of its rows and columns below,
     // read directly while no smoothing read is on (and the image has the
-    // box's size, as it always does); else they ask the probes.
+    // box's size, as it always does); else they take the probes' general
+    // walks (out of line, so that every call site holds one loop only).
     const unsigned char* px;
     int ih;     // rows of the box image (a narrowed view keeps them)
     int below;  // a byte below this is black (the threshold with the marks cleared)
@@ -78,12 +79,12 @@ struct glyph_view {
     // The box image.
     bool black(int x, int y) const {
         if (!row_inside(y) || !col_inside(x)) return false;
-        return direct ? px[x + y * W] < below : run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
+        return direct ? px[x + y * W] < below : probe_reads::run_length(img, x, y, 1, thr, BLACK, RIGHT) > 0;
     }
     // White margin of row y from the left / right, of column x from the top / bottom.
     int lm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        if (!direct) return run_length(img, 0, y, W, thr, WHITE, RIGHT);
+        if (!direct) return probe_reads::run_length(img, 0, y, W, thr, WHITE, RIGHT);
         const unsigned char* r = px + y * W;
         int n = 0;
         while (n < W && r[n] >= below) n++;
@@ -91,7 +92,7 @@ struct glyph_view {
     }
     int rm(int y, outside o = outside::nothing) const {
         if (!row_inside(y)) return o == outside::white ? W : 0;
-        if (!direct) return run_length(img, dx, y, W, thr, WHITE, LEFT);
+        if (!direct) return probe_reads::run_length(img, dx, y, W, thr, WHITE, LEFT);
         const unsigned char* r = px + y * W + dx;
         int n = 0;
         while (n < W && r[-n] >= below) n++;
@@ -99,7 +100,7 @@ struct glyph_view {
     }
     int tm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        if (!direct) return run_length(img, x, 0, H, thr, WHITE, DOWN);
+        if (!direct) return probe_reads::run_length(img, x, 0, H, thr, WHITE, DOWN);
         const unsigned char* c = px + x;
         int n = 0;
         while (n < H && c[n * W] >= below) n++;
@@ -107,7 +108,7 @@ struct glyph_view {
     }
     int bm(int x, outside o = outside::nothing) const {
         if (!col_inside(x)) return o == outside::white ? H : 0;
-        if (!direct) return run_length(img, x, dy, H, thr, WHITE, UP);
+        if (!direct) return probe_reads::run_length(img, x, dy, H, thr, WHITE, UP);
         const unsigned char* c = px + x + dy * W;
         int n = 0;
         while (n < H && c[-n * W] >= below) n++;
@@ -117,7 +118,7 @@ struct glyph_view {
     int sw(int y) const {
         if (!row_inside(y)) return 0;
         const int x = lm(y);
-        if (!direct) return run_length(img, x, y, W, thr, BLACK, RIGHT);
+        if (!direct) return probe_reads::run_length(img, x, y, W, thr, BLACK, RIGHT);
         const unsigned char* r = px + y * W;
         int n = x;
         while (n < W && r[n] < below) n++;
@@ -126,7 +127,7 @@ struct glyph_view {
     int sw_right(int y) const {
         if (!row_inside(y)) return 0;
         const int x = dx - rm(y);
-        if (!direct) return run_length(img, x, y, W, thr, BLACK, LEFT);
+        if (!direct) return probe_reads::run_length(img, x, y, W, thr, BLACK, LEFT);
         const unsigned char* r = px + y * W;
         int n = x;
         while (n >= 0 && r[n] < below) n--;
@@ -138,7 +139,7 @@ struct glyph_view {
         return run(x, y, colour, dir, (dir == UP || dir == DOWN) ? H : W);
     }
     int run(int x, int y, int colour, int dir, int max_len) const {
-        if (!direct) return run_length(img, x, y, max_len, thr, colour, dir);
+        if (!direct) return probe_reads::run_length(img, x, y, max_len, thr, colour, dir);
         if (!in_image(x, y) || dir < UP || dir > LEFT || max_len <= 0) return 0;
         return probe_reads::byte_run(px, W, ih, x, y, max_len, below, colour, dir);
     }
@@ -158,7 +159,7 @@ struct glyph_view {
         if (!row_inside(y)) return 0;
         if (direct && in_image(xa, y) && in_image(xb, y))
             return probe_reads::byte_straight_crossings(px, W, xa, xb, y, y, below);
-        return line_crossings(xa, xb, y, y, img, thr);
+        return probe_reads::line_crossings(xa, xb, y, y, img, thr);
     }
     int cross_col(int x) const {
         if (!col_inside(x)) return 0;
@@ -172,17 +173,17 @@ struct glyph_view {
         if (!col_inside(x)) return 0;
         if (direct && in_image(x, ya) && in_image(x, yb))
             return probe_reads::byte_straight_crossings(px, W, x, x, ya, yb, below);
-        return line_crossings(x, x, ya, yb, img, thr);
+        return probe_reads::line_crossings(x, x, ya, yb, img, thr);
     }
     int cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, img, thr); }
     // Any black / any white pixel in the rectangle (inclusive, clipped).
     bool ink(int xa, int xb, int ya, int yb) const {
         if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_BLACK) == ANY_BLACK;
-        return rect_colours(xa, xb, ya, yb, img, thr, ANY_BLACK) == ANY_BLACK;
+        return probe_reads::rect_colours(xa, xb, ya, yb, img, thr, ANY_BLACK) == ANY_BLACK;
     }
     bool any_white(int xa, int xb, int ya, int yb) const {
         if (direct) return probe_reads::byte_rect_colours(px, W, ih, xa, xb, ya, yb, below, ANY_WHITE) == ANY_WHITE;
-        return rect_colours(xa, xb, ya, yb, img, thr, ANY_WHITE) == ANY_WHITE;
+        return probe_reads::rect_colours(xa, xb, ya, yb, img, thr, ANY_WHITE) == ANY_WHITE;
     }
     // Share (percent) of the pixels of a line that are ink or run along a
     // stroke edge: 95 or more means the line follows a stroke.

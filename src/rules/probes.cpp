@@ -135,6 +135,17 @@ int probe_reads::line_crossings(int x0, int x1, int y0, int y1, pix* p, int thre
     return count;
 }
 
+int probe_reads::byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1,
+                                         int below) {
+    const long step = y0 == y1 ? 1 : width;
+    const int n = y0 == y1 ? std::abs(x1 - x0) : std::abs(y1 - y0);
+    const unsigned char* q = pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * width;
+    int count = *q < below ? 1 : 0;
+    for (int i = 1; i <= n; i++) count += (q[i * step] < below) & (q[(i - 1) * step] >= below);
+    return count;
+}
+
+
 int probe_reads::rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
     const colour_reader r(p, threshold);
     x0 = std::max(x0, 0);

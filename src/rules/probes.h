@@ -91,16 +91,9 @@ inline int byte_run(const unsigned char* pixels, int width, int height, int x, i
 // A row or a column with both ends inside meets the same runs walked
 // either way: it is walked down or rightwards from its lower end,
 // counting the black pixels whose predecessor is white (the one before
-// the first counts as white).
-inline int byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1,
-                                   int below) {
-    const long step = y0 == y1 ? 1 : width;
-    const int n = y0 == y1 ? std::abs(x1 - x0) : std::abs(y1 - y0);
-    const unsigned char* q = pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * width;
-    int count = *q < below ? 1 : 0;
-    for (int i = 1; i <= n; i++) count += (q[i * step] < below) & (q[(i - 1) * step] >= below);
-    return count;
-}
+// the first counts as white).  Out of line: its loop is long, and a copy
+// of it at every call site would make the code much larger for little.
+int byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1, int below);
 
 // The colours of a rectangle, clipped to the image.
 inline int byte_rect_colours(const unsigned char* pixels, int width, int height, int x0, int x1, int y0, int y1,

@@ -11,6 +11,7 @@
 // considered from then on.
 #include "segment/outline.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,8 @@ struct view_reader {
     void set_mark_at(int x, int y, long, int mark) const { v.set_mark(x, y, mark); }
     int width() const { return v.width; }
     int height() const { return v.height; }
+    static constexpr bool table_walk = false;
+    unsigned same_class(long, const long*, bool) const { return 0; }
 };
 
 // The same tests on the bytes themselves, without the smoothing read: a
@@ -56,7 +59,68 @@ struct byte_reader {
     void set_mark_at(int, int, long i, int mark) const { pixels[i] = static_cast<unsigned char>(pixels[i] | mark); }
     int width() const { return w; }
     int height() const { return h; }
+    static constexpr bool table_walk = true;
+    // Bit d set when the neighbour in direction d (of a pixel away from the
+    // image's edge) has the class cls.  Marks never change a class: they
+    // are the low bits, and below is a multiple of 8.
+    unsigned same_class(long at, const long*, bool cls) const {
+        const unsigned char* up = pixels + at - w;
+        const unsigned char* row = pixels + at;
+        const unsigned char* down = pixels + at + w;
+        auto d = [&](unsigned char v, int bit) { return static_cast<unsigned>(v < below) << bit; };
+        const unsigned dark = d(up[0], 0) | d(up[-1], 1) | d(row[-1], 2) | d(down[-1], 3) | d(down[0], 4) |
+                              d(down[1], 5) | d(row[1], 6) | d(up[1], 7);
+        return cls ? dark : dark ^ 0xFFu;
+    }
 };
+
+// What the probes of one visit do, found from the classes of the eight
+// neighbours: from direction d0 the walk probes d0, d0 + r, d0 + 2r, ...
+// (r = 2 - diagonal) and moves to the first neighbour of its class, k
+// probes later.  Each probe that fails turns the walk by r and adds to the
+// area, and one towards the left or right neighbour marks it.  A visit
+// whose probes find no such neighbour within one turn is left to the plain
+// loop (k = -1).
+struct visit_step {
+    std::int8_t k;        // failed probes before the move, -1: not in the table
+    std::uint8_t marks;   // bit 0: the left neighbour (direction 2) is marked, bit 1: the right one (6)
+    std::int8_t area_a;   // the area grows by area_a + area_b * x
+    std::int8_t area_b;
+};
+
+struct visit_table {
+    visit_step step[2][8][256];  // [diagonal][d0][classes of the neighbours]
+};
+
+const visit_table& visit_steps() {
+    static const visit_table table = [] {
+        visit_table t{};
+        for (int diagonal = 0; diagonal < 2; diagonal++) {
+            const int rotation = 2 - diagonal, probes = 8 / rotation;
+            for (int d0 = 0; d0 < 8; d0++)
+                for (unsigned mask = 0; mask < 256; mask++) {
+                    visit_step v{-1, 0, 0, 0};
+                    int dir = d0, a = 0, bx = 0;
+                    std::uint8_t marks = 0;
+                    for (int j = 0; j < probes; j++) {
+                        if (mask >> dir & 1) {
+                            v = visit_step{static_cast<std::int8_t>(j), marks, static_cast<std::int8_t>(a),
+                                           static_cast<std::int8_t>(bx)};
+                            break;
+                        }
+                        if (dir == 2) marks |= 1;
+                        if (dir == 6) marks |= 2;
+                        dir = (dir + rotation) & 7;
+                        if (dir + diagonal == 4) a += 1, bx -= 1;
+                        if (((dir + diagonal) & 7) == 0) bx += 1;
+                    }
+                    t.step[diagonal][d0][mask] = v;
+                }
+        }
+        return t;
+    }();
+    return table;
+}
 
 template <class Reader>
 int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int start_direction) {
@@ -121,7 +185,27 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         }
         // Probe counter-clockwise for the next pixel of the class.
         int nx = 0, ny = 0;
-        for (;;) {
+        // Away from the edge and from the start pixel (where the walk may
+        // end between two probes), the probes of the visit are looked up.
+        bool looked_up = false;
+        if constexpr (Reader::table_walk) {
+            if (interior && (cx != x || cy != y) && probes_left > 8) {
+                const visit_step v = visit_steps().step[diagonal][dir][img.same_class(at, offsets, cls)];
+                if (v.k >= 0) {
+                    if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
+                    if (v.marks & 2) img.set_mark_at(cx + 1, cy, at + offsets[6], mark);
+                    probes_left -= v.k + 1;
+                    turn += v.k * rotation;
+                    area += v.area_a + v.area_b * cx;
+                    dir = (dir + v.k * rotation) & 7;
+                    nx = cx + outline_directions[dir].dx;
+                    ny = cy + outline_directions[dir].dy;
+                    looked_up = true;
+                }
+            }
+        }
+        // Otherwise probe one neighbour after the other.
+        while (!looked_up) {
             if ((cx == x && cy == y && std::abs(turn) > 7) || --probes_left < 0) {
                 b->frame_area[k] = area;
                 b->frame_steps[k] = m - 1;

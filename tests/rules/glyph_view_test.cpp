@@ -116,6 +116,7 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
         std::vector<std::string> art(h, std::string(w, '.'));
         for (auto& row : art)
             for (char& c : row) c = rng() % 2 ? '#' : '.';
+        free_pix(page);  // the last round's
         draw(art);
         for (int i = 0; i < w * h; i++) page.pixels[i] = static_cast<unsigned char>((page.pixels[i] & ~7) | (rng() % 8));
         glyph_view g(ctx);
