@@ -1,0 +1,240 @@
+// Screen meshes.  The page is looked at in tiles of 48 x 48 pixels.  A
+// tile between a fifth and four fifths ink is compared with itself moved by
+// every step of up to 12 pixels: the agreement of a step is the lesser of
+// the share of ink that lands on ink and of paper that lands on paper.  A
+// screen has steps (its lattice) of agreement near one, while half such a
+// step lands dots on holes; text, a solid or a photo agrees best at the
+// smallest steps and fades as the step grows.  So a tile is a mesh when it
+// has two steps in different directions, each of at least 2 pixels, that
+// agree for 0.75 or more and at least 0.3 better than some shorter step in
+// about the same direction.  Bars (a barcode, a hatch of lines) repeat one
+// way only and agree for 0.9 or more all along their length: a step that
+// agrees so well without a dip before it is no screen's.
+//
+// In a mesh tile the screen at a pixel is the majority of the pixels one
+// step away, over all the steps that agree for 0.75 or more.  Ink where the
+// screen is paper is a letter's; ink where the screen is ink is the
+// screen's, unless letter ink lies within about a dot's width of it on
+// three of its four sides: then it is a dot inside a stroke or at its edge.
+// The screen's ink between the letters is whitened, which leaves the
+// letters whole on white and the odd pixel of the screen that the
+// prediction missed, which the dust pass takes.
+#include "segment/screen_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kTile = 48;
+constexpr int kReach = 12;
+constexpr double kAgree = 0.75;
+constexpr double kSharp = 0.3;
+constexpr double kSmooth = 0.9;
+constexpr std::size_t kLeastTiles = 8;
+
+struct ink_map {
+    int W, H;
+    std::vector<unsigned char> v;  // 0 paper, 1 ink
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && v[x + static_cast<long>(y) * W]; }
+};
+
+ink_map ink_of(const pix* p, int threshold) {
+    ink_map m{p->width, p->height, std::vector<unsigned char>(static_cast<std::size_t>(p->width) * p->height)};
+    for (std::size_t i = 0; i < m.v.size(); i++) m.v[i] = (p->pixels[i] & 0xF8) < threshold;
+    return m;
+}
+
+// The agreement of moving the tile at (x0, y0) by (dx, dy), over every
+// second pixel of every second row.
+double agreement(const ink_map& m, int x0, int y0, int x1, int y1, int dx, int dy) {
+    long ink = 0, ink_on_ink = 0, paper = 0, paper_on_paper = 0;
+    for (int y = y0; y < y1; y += 2) {
+        const int ty = y + dy;
+        if (ty < 0 || ty >= m.H) continue;
+        for (int x = x0; x < x1; x += 2) {
+            const int tx = x + dx;
+            if (tx < 0 || tx >= m.W) continue;
+            const bool a = m.v[x + static_cast<long>(y) * m.W], b = m.v[tx + static_cast<long>(ty) * m.W];
+            if (a)
+                ink++, ink_on_ink += b;
+            else
+                paper++, paper_on_paper += !b;
+        }
+    }
+    if (ink == 0 || paper == 0) return 0;
+    return std::min(static_cast<double>(ink_on_ink) / ink, static_cast<double>(paper_on_paper) / paper);
+}
+
+// Ink at (x, y) that the screen explains: most of the pixels a step away
+// are ink too (a little more than half, as the steps of a screen whose
+// pitch is no whole number of pixels land near, not on, the next dot).
+bool screen_ink(const ink_map& m, const std::vector<std::pair<int, int>>& shifts, int x, int y) {
+    if (!m.at(x, y)) return false;
+    int on = 0;
+    for (const auto& [dx, dy] : shifts) on += m.at(x + dx, y + dy) + m.at(x - dx, y - dy);
+    return 10 * on >= 12 * static_cast<int>(shifts.size());
+}
+
+// The share of the tile at (x0, y0) that is ink of the screen.
+double screen_share(const ink_map& m, const mesh_tile& t) {
+    const int x1 = std::min(m.W, t.x0 + kTile), y1 = std::min(m.H, t.y0 + kTile);
+    long n = 0;
+    for (int y = t.y0; y < y1; y++)
+        for (int x = t.x0; x < x1; x++) n += screen_ink(m, t.shifts, x, y);
+    return static_cast<double>(n) / ((x1 - t.x0) * (y1 - t.y0));
+}
+
+}  // namespace
+
+std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
+    std::vector<mesh_tile> tiles;
+    if (p->width < kTile || p->height < kTile) return tiles;
+    const ink_map m = ink_of(p, threshold);
+    constexpr int side = 2 * kReach + 1;
+    std::vector<double> agree(static_cast<std::size_t>(side) * side);
+    auto at = [&](int dx, int dy) -> double& {
+        if (dy < 0 || (dy == 0 && dx < 0)) dx = -dx, dy = -dy;  // a step and its reverse agree alike
+        return agree[static_cast<std::size_t>(dy + kReach) * side + dx + kReach];
+    };
+    for (int y0 = 0; y0 < m.H; y0 += kTile)
+        for (int x0 = 0; x0 < m.W; x0 += kTile) {
+            const int x1 = std::min(m.W, x0 + kTile), y1 = std::min(m.H, y0 + kTile);
+            if ((x1 - x0) * 2 < kTile || (y1 - y0) * 2 < kTile) continue;
+            long ink = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++) ink += m.v[x + static_cast<long>(y) * m.W];
+            const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+            if (50 * ink < 21 * area || 5 * ink > 4 * area) continue;
+            for (int dy = 0; dy <= kReach; dy++)
+                for (int dx = -kReach; dx <= kReach; dx++)
+                    if ((dy > 0 || dx > 0) && dx * dx + dy * dy <= kReach * kReach)
+                        at(dx, dy) = agreement(m, x0, y0, x1, y1, dx, dy);
+            mesh_tile t{x0, y0, {}};
+            std::vector<std::pair<int, int>> sharp;
+            bool smooth = false;
+            for (int dy = 0; dy <= kReach; dy++)
+                for (int dx = -kReach; dx <= kReach; dx++) {
+                    const int len2 = dx * dx + dy * dy;
+                    if ((dy == 0 && dx <= 0) || len2 < 4 || len2 > kReach * kReach) continue;
+                    const double a = at(dx, dy);
+                    if (a < kAgree) continue;
+                    t.shifts.push_back({dx, dy});
+                    // The lowest agreement of a shorter step in about the same direction.
+                    double dip = 1;
+                    for (int ey = -kReach; ey <= kReach; ey++)
+                        for (int ex = -kReach; ex <= kReach; ex++) {
+                            const int e2 = ex * ex + ey * ey, dot = ex * dx + ey * dy;
+                            if (e2 == 0 || e2 >= len2 || dot <= 0 || 4 * dot * dot < 3 * e2 * len2) continue;
+                            dip = std::min(dip, at(ex, ey));
+                        }
+                    if (dip <= a - kSharp) sharp.push_back({dx, dy});
+                    else if (a >= kSmooth && dip >= kSmooth) smooth = true;
+                }
+            bool two_ways = !smooth;
+            bool crossed = false;
+            for (std::size_t i = 0; i < sharp.size() && !crossed; i++)
+                for (std::size_t k = i + 1; k < sharp.size() && !crossed; k++)
+                    crossed = sharp[i].first * sharp[k].second != sharp[i].second * sharp[k].first;
+            two_ways = two_ways && crossed;
+            if (two_ways) tiles.push_back(std::move(t));
+        }
+    const int cols = (m.W + kTile - 1) / kTile, rows = (m.H + kTile - 1) / kTile;
+    std::vector<int> owner(static_cast<std::size_t>(cols) * rows, -1);
+    for (std::size_t i = 0; i < tiles.size(); i++)
+        owner[static_cast<std::size_t>(tiles[i].y0 / kTile) * cols + tiles[i].x0 / kTile] = static_cast<int>(i);
+    // A tint behind text is flat: the screen covers the same share of
+    // every tile of it, letters or not.  A screened picture shades from
+    // light to dark; cleared, it would fall apart into pieces that read as
+    // junk, so a group of tiles whose screen varies by more than a quarter stays,
+    // and so does a group too small to hold a few words.
+    std::vector<double> share(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); i++) share[i] = screen_share(m, tiles[i]);
+    std::vector<char> keep(tiles.size(), 1), seen(tiles.size(), 0);
+    for (std::size_t start = 0; start < tiles.size(); start++) {
+        if (seen[start]) continue;
+        std::vector<int> group{static_cast<int>(start)};
+        seen[start] = 1;
+        double lo = share[start], hi = share[start];
+        for (std::size_t g = 0; g < group.size(); g++) {
+            const int tx = tiles[static_cast<std::size_t>(group[g])].x0 / kTile, ty = tiles[static_cast<std::size_t>(group[g])].y0 / kTile;
+            constexpr int next[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& d : next) {
+                const int nx = tx + d[0], ny = ty + d[1];
+                if (nx < 0 || ny < 0 || nx >= cols || ny >= rows) continue;
+                const int o = owner[static_cast<std::size_t>(ny) * cols + nx];
+                if (o < 0 || seen[static_cast<std::size_t>(o)]) continue;
+                seen[static_cast<std::size_t>(o)] = 1;
+                group.push_back(o);
+                lo = std::min(lo, share[static_cast<std::size_t>(o)]), hi = std::max(hi, share[static_cast<std::size_t>(o)]);
+            }
+        }
+        if (hi - lo > 0.25 || group.size() < kLeastTiles)
+            for (int i : group) keep[static_cast<std::size_t>(i)] = 0;
+    }
+    std::vector<mesh_tile> flat;
+    for (std::size_t i = 0; i < tiles.size(); i++)
+        if (keep[i]) flat.push_back(std::move(tiles[i]));
+    tiles = std::move(flat);
+    std::fill(owner.begin(), owner.end(), -1);
+    for (std::size_t i = 0; i < tiles.size(); i++)
+        owner[static_cast<std::size_t>(tiles[i].y0 / kTile) * cols + tiles[i].x0 / kTile] = static_cast<int>(i);
+    // The screen's edge seldom falls on a tile's: a tile beside a mesh tile
+    // takes its steps, which predict paper for whatever is not screen.
+    const std::size_t found = tiles.size();
+    for (int ty = 0; ty < rows; ty++)
+        for (int tx = 0; tx < cols; tx++) {
+            if (owner[static_cast<std::size_t>(ty) * cols + tx] >= 0) continue;
+            int from = -1;
+            for (int ny = std::max(0, ty - 1); ny <= std::min(rows - 1, ty + 1) && from < 0; ny++)
+                for (int nx = std::max(0, tx - 1); nx <= std::min(cols - 1, tx + 1) && from < 0; nx++) {
+                    const int o = owner[static_cast<std::size_t>(ny) * cols + nx];
+                    if (o >= 0 && static_cast<std::size_t>(o) < found) from = o;
+                }
+            if (from < 0) continue;
+            mesh_tile t{tx * kTile, ty * kTile, tiles[static_cast<std::size_t>(from)].shifts};
+            tiles.push_back(std::move(t));
+        }
+    return tiles;
+}
+
+int clear_screen_mesh(pix* p, int threshold, int verbose) {
+    const std::vector<mesh_tile> tiles = find_screen_mesh(p, threshold);
+    if (tiles.empty()) return 0;
+    const ink_map m = ink_of(p, threshold);
+    // 0 paper, 1 ink a letter's (or outside every mesh), 2 ink the screen explains.
+    std::vector<unsigned char> kind(m.v);
+    int reach = kReach;
+    for (const mesh_tile& t : tiles) {
+        const int x1 = std::min(m.W, t.x0 + kTile), y1 = std::min(m.H, t.y0 + kTile);
+        for (int y = t.y0; y < y1; y++)
+            for (int x = t.x0; x < x1; x++) {
+                if (screen_ink(m, t.shifts, x, y)) kind[x + static_cast<long>(y) * m.W] = 2;
+            }
+        for (const auto& [dx, dy] : t.shifts)
+            reach = std::min(reach, static_cast<int>(std::ceil(0.75 * std::sqrt(dx * dx + dy * dy))));
+    }
+    auto letter = [&](int x, int y) { return x >= 0 && y >= 0 && x < m.W && y < m.H && kind[x + static_cast<long>(y) * m.W] == 1; };
+    long cleared = 0;
+    for (int y = 0; y < m.H; y++)
+        for (int x = 0; x < m.W; x++) {
+            if (kind[x + static_cast<long>(y) * m.W] != 2) continue;
+            // Letter ink on both sides along a row, a column or a diagonal.
+            constexpr int axes[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+            bool inside = false;
+            for (int i = 0; i < 4 && !inside; i++) {
+                const int r = i < 2 ? reach : (reach * 3 + 3) / 4;  // a diagonal step is longer
+                bool ahead = false, behind = false;
+                for (int k = 1; k <= r && !ahead; k++) ahead = letter(x + k * axes[i][0], y + k * axes[i][1]);
+                for (int k = 1; k <= r && !behind; k++) behind = letter(x - k * axes[i][0], y - k * axes[i][1]);
+                inside = ahead && behind;
+            }
+            if (inside) continue;
+            p->pixels[x + static_cast<long>(y) * m.W] = 255;
+            cleared++;
+        }
+    if (verbose)
+        std::fprintf(stderr, "# screen mesh: %zu tiles, %ld pixels of screen whitened\n", tiles.size(), cleared);
+    return static_cast<int>(tiles.size());
+}
