@@ -8,8 +8,10 @@
 // has two steps in different directions, each of at least 2 pixels, that
 // agree for 0.75 or more and at least 0.3 better than some shorter step in
 // about the same direction.  Bars (a barcode, a hatch of lines) repeat one
-// way only and agree for 0.9 or more all along their length: a step that
-// agrees so well without a dip before it is no screen's.
+// way only and agree all along their length: a step that agrees for 0.9 or
+// more without a dip before it, or a step of 2 or 3 pixels that agrees as
+// well as a screen's step with none, is no screen's (a screen's dots are
+// no longer than its pitch, so a short step off its lattice lands on paper).
 //
 // In a mesh tile the screen at a pixel is the majority of the pixels one
 // step away, over all the steps that agree for 0.75 or more.  Ink where the
@@ -130,7 +132,8 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                             dip = std::min(dip, at(ex, ey));
                         }
                     if (dip <= a - kSharp) sharp.push_back({dx, dy});
-                    else if (a >= kSmooth && dip >= kSmooth) smooth = true;
+                    else if ((a >= kSmooth && dip >= kSmooth) || (len2 <= 10 && a >= kAgree && dip >= kAgree))
+                        smooth = true;
                 }
             bool two_ways = !smooth;
             bool crossed = false;
@@ -172,6 +175,7 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
         }
         if (hi - lo > 0.25 || group.size() < kLeastTiles)
             for (int i : group) keep[static_cast<std::size_t>(i)] = 0;
+        for (int i : group) tiles[static_cast<std::size_t>(i)].group = static_cast<int>(start);
     }
     std::vector<mesh_tile> flat;
     for (std::size_t i = 0; i < tiles.size(); i++)
@@ -193,7 +197,8 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                     if (o >= 0 && static_cast<std::size_t>(o) < found) from = o;
                 }
             if (from < 0) continue;
-            mesh_tile t{tx * kTile, ty * kTile, tiles[static_cast<std::size_t>(from)].shifts};
+            mesh_tile t{tx * kTile, ty * kTile, tiles[static_cast<std::size_t>(from)].shifts,
+                        tiles[static_cast<std::size_t>(from)].group};
             tiles.push_back(std::move(t));
         }
     return tiles;
@@ -217,6 +222,7 @@ int clear_screen_mesh(pix* p, int threshold, int verbose) {
     }
     auto letter = [&](int x, int y) { return x >= 0 && y >= 0 && x < m.W && y < m.H && kind[x + static_cast<long>(y) * m.W] == 1; };
     long cleared = 0;
+    const std::vector<unsigned char> original(p->pixels, p->pixels + kind.size());
     for (int y = 0; y < m.H; y++)
         for (int x = 0; x < m.W; x++) {
             if (kind[x + static_cast<long>(y) * m.W] != 2) continue;
@@ -234,7 +240,68 @@ int clear_screen_mesh(pix* p, int threshold, int verbose) {
             p->pixels[x + static_cast<long>(y) * m.W] = 255;
             cleared++;
         }
+    // A screen with text on it leaves the letters, ink in pieces taller than
+    // a few dots; a screen with nothing on it (a hatched banner) leaves only
+    // the specks the prediction missed, which read as junk where the whole
+    // screen would have been taken for a picture.  Such a screen is put back.
+    std::vector<int> group_of(kind.size(), -1);
+    for (const mesh_tile& t : tiles) {
+        const int x1 = std::min(m.W, t.x0 + kTile), y1 = std::min(m.H, t.y0 + kTile);
+        for (int y = t.y0; y < y1; y++)
+            for (int x = t.x0; x < x1; x++) group_of[x + static_cast<long>(y) * m.W] = t.group;
+    }
+    std::vector<std::pair<long, long>> ink_of_group;  // (tall, all) by group number
+    auto count_of = [&](int g) -> std::pair<long, long>& {
+        if (static_cast<std::size_t>(g) >= ink_of_group.size()) ink_of_group.resize(static_cast<std::size_t>(g) + 1, {0, 0});
+        return ink_of_group[static_cast<std::size_t>(g)];
+    };
+    std::vector<char> seen(kind.size(), 0);
+    std::vector<long> stack, piece;
+    const int tall_piece = std::max(10, 3 * reach);
+    for (long start = 0; start < static_cast<long>(kind.size()); start++) {
+        if (seen[start] || group_of[start] < 0 || (p->pixels[start] & 0xF8) >= threshold) continue;
+        stack.assign(1, start);
+        piece.clear();
+        seen[start] = 1;
+        int y0 = m.H, y1 = -1;
+        while (!stack.empty()) {
+            const long i = stack.back();
+            stack.pop_back();
+            piece.push_back(i);
+            const int x = static_cast<int>(i % m.W), y = static_cast<int>(i / m.W);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int ny = std::max(0, y - 1); ny <= std::min(m.H - 1, y + 1); ny++)
+                for (int nx = std::max(0, x - 1); nx <= std::min(m.W - 1, x + 1); nx++) {
+                    const long n = nx + static_cast<long>(ny) * m.W;
+                    if (seen[n] || (p->pixels[n] & 0xF8) >= threshold) continue;
+                    seen[n] = 1;
+                    stack.push_back(n);
+                }
+        }
+        const bool is_tall = y1 - y0 + 1 >= tall_piece;
+        for (long i : piece)
+            if (group_of[i] >= 0) {
+                auto& c = count_of(group_of[i]);
+                c.first += is_tall, c.second++;
+            }
+    }
+    int kept_groups = 0, restored = 0;
+    for (std::size_t g = 0; g < ink_of_group.size(); g++) {
+        if (ink_of_group[g].second == 0) continue;
+        if (2 * ink_of_group[g].first >= ink_of_group[g].second) {
+            kept_groups++;
+            continue;
+        }
+        restored++;
+        for (std::size_t i = 0; i < kind.size(); i++)
+            if (group_of[i] == static_cast<int>(g) && m.v[i] && (p->pixels[i] & 0xF8) >= threshold) {
+                p->pixels[i] = original[i];
+                cleared--;
+            }
+    }
     if (verbose)
-        std::fprintf(stderr, "# screen mesh: %zu tiles, %ld pixels of screen whitened\n", tiles.size(), cleared);
+        std::fprintf(stderr, "# screen mesh: %zu tiles, %ld pixels of screen whitened, %d screens without text kept\n",
+                     tiles.size(), cleared, restored);
+    if (kept_groups == 0) return 0;
     return static_cast<int>(tiles.size());
 }

@@ -15,6 +15,7 @@
 struct mesh_tile {
     int x0, y0;                               // top left of the tile
     std::vector<std::pair<int, int>> shifts;  // the screen's steps (dx, dy), one of each pair +-
+    int group = 0;                            // tiles of one screen share a number
 };
 
 // The tiles of a page (pixels darker than threshold are ink) that lie in a

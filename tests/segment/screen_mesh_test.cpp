@@ -1,6 +1,7 @@
 // Screen meshes: a dark halftone whose dots touch is whitened between the
 // letters on it and the letters stay; text on white, bold strokes, a light
-// dot screen, bars and a screened picture that shades are left alone.
+// dot screen, bars, a hatch with no text on it and a screened picture that
+// shades are left alone.
 #include "segment/screen_mesh.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,11 @@ TEST(ScreenMesh, WhatIsNoDarkTintIsLeftAlone) {
          }},
         {"bars", [](repair_job& r) {
              for (int x = 20; x < 620; x += 6) paint(r, x, 20, x + 2, 380, 0);
+         }},
+        {"cross-hatched banner without text", [](repair_job& r) {
+             for (int y = 20; y < 380; y++)
+                 for (int x = 20; x < 620; x++)
+                     if ((x + 2 * y) % 7 < 2 || (3 * x - y + 700) % 8 < 2) paint(r, x, y, x, y, 0);
          }},
         {"screened picture that shades", [](repair_job& r) {
              screen(r, 20, 20, 620, 380, 4, 45,
