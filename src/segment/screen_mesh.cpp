@@ -34,6 +34,7 @@ constexpr int kReach = 12;
 constexpr double kAgree = 0.75;
 constexpr double kSharp = 0.3;
 constexpr double kSmooth = 0.9;
+constexpr int kRim = 5;  // tenths of the steps on ink
 constexpr std::size_t kLeastTiles = 8;
 
 struct ink_map {
@@ -72,11 +73,15 @@ double agreement(const ink_map& m, int x0, int y0, int x1, int y1, int dx, int d
 // Ink at (x, y) that the screen explains: most of the pixels a step away
 // are ink too (a little more than half, as the steps of a screen whose
 // pitch is no whole number of pixels land near, not on, the next dot).
-bool screen_ink(const ink_map& m, const std::vector<std::pair<int, int>>& shifts, int x, int y) {
-    if (!m.at(x, y)) return false;
+// The share, in tenths, of the pixels a step away from (x, y) that are ink.
+int screen_support(const ink_map& m, const std::vector<std::pair<int, int>>& shifts, int x, int y) {
     int on = 0;
     for (const auto& [dx, dy] : shifts) on += m.at(x + dx, y + dy) + m.at(x - dx, y - dy);
-    return 10 * on >= 12 * static_cast<int>(shifts.size());
+    return 5 * on / static_cast<int>(shifts.size());
+}
+
+bool screen_ink(const ink_map& m, const std::vector<std::pair<int, int>>& shifts, int x, int y) {
+    return m.at(x, y) && screen_support(m, shifts, x, y) >= 6;
 }
 
 // The share of the tile at (x0, y0) that is ink of the screen.
@@ -151,7 +156,12 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     // every tile of it, letters or not.  A screened picture shades from
     // light to dark; cleared, it would fall apart into pieces that read as
     // junk, so a group of tiles whose screen varies by more than a quarter stays,
-    // and so does a group too small to hold a few words.
+    // and so does a group too small to hold a few words, less than three
+    // tiles high or wide, or filling less than 85 % of its rectangle: a tint
+    // behind a block of text is a rectangle, while the shaded cells and
+    // header of a table make a ragged group between rules that the
+    // prediction does not know; cleared they read as junk, left whole the
+    // later passes take them for pictures.
     std::vector<double> share(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); i++) share[i] = screen_share(m, tiles[i]);
     std::vector<char> keep(tiles.size(), 1), seen(tiles.size(), 0);
@@ -173,7 +183,14 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                 lo = std::min(lo, share[static_cast<std::size_t>(o)]), hi = std::max(hi, share[static_cast<std::size_t>(o)]);
             }
         }
-        if (hi - lo > 0.25 || group.size() < kLeastTiles)
+        int gx0 = cols, gx1 = -1, gy0 = rows, gy1 = -1;
+        for (int i : group) {
+            const int tx = tiles[static_cast<std::size_t>(i)].x0 / kTile, ty = tiles[static_cast<std::size_t>(i)].y0 / kTile;
+            gx0 = std::min(gx0, tx), gx1 = std::max(gx1, tx), gy0 = std::min(gy0, ty), gy1 = std::max(gy1, ty);
+        }
+        const std::size_t box = static_cast<std::size_t>(gx1 - gx0 + 1) * (gy1 - gy0 + 1);
+        if (hi - lo > 0.25 || group.size() < kLeastTiles || gx1 - gx0 < 2 || gy1 - gy0 < 2 ||
+            20 * group.size() < 17 * box)
             for (int i : group) keep[static_cast<std::size_t>(i)] = 0;
         for (int i : group) tiles[static_cast<std::size_t>(i)].group = static_cast<int>(start);
     }
@@ -211,12 +228,40 @@ int clear_screen_mesh(pix* p, int threshold, int verbose) {
     // 0 paper, 1 ink a letter's (or outside every mesh), 2 ink the screen explains.
     std::vector<unsigned char> kind(m.v);
     int reach = kReach;
+    std::vector<long> rim;
     for (const mesh_tile& t : tiles) {
         const int x1 = std::min(m.W, t.x0 + kTile), y1 = std::min(m.H, t.y0 + kTile);
+        long screen = 0, exact = 0;
         for (int y = t.y0; y < y1; y++)
             for (int x = t.x0; x < x1; x++) {
-                if (screen_ink(m, t.shifts, x, y)) kind[x + static_cast<long>(y) * m.W] = 2;
+                if (!m.v[x + static_cast<long>(y) * m.W]) continue;
+                const int support = screen_support(m, t.shifts, x, y);
+                if (support < 6) continue;
+                kind[x + static_cast<long>(y) * m.W] = 2;
+                screen++, exact += support >= 10;
             }
+        // The rim of a dot that the steps miss by a fraction of a pixel
+        // (a lattice at an angle, whose steps are no whole pixels): ink
+        // beside the screen's with half support of its own.  On a lattice
+        // of whole steps the prediction is exact (four fifths of the
+        // screen's ink or more has every step on ink) and such a rim is a
+        // letter's.
+        rim.clear();
+        if (10 * exact < 8 * screen)
+            for (int y = t.y0; y < y1; y++)
+                for (int x = t.x0; x < x1; x++) {
+                    const long i = x + static_cast<long>(y) * m.W;
+                    if (kind[i] != 1) continue;
+                    int screen_side = 0, letter_side = 0;
+                    const long side[4] = {x > 0 ? i - 1 : -1, x + 1 < m.W ? i + 1 : -1, y > 0 ? i - m.W : -1,
+                                          y + 1 < m.H ? i + m.W : -1};
+                    for (long n : side)
+                        if (n >= 0) screen_side += kind[n] == 2, letter_side += kind[n] == 1;
+                    // A speck on the dot, not the edge of a stroke.
+                    if (screen_side > 0 && letter_side <= 1 && screen_support(m, t.shifts, x, y) >= kRim)
+                        rim.push_back(i);
+                }
+        for (long i : rim) kind[i] = 2;
         for (const auto& [dx, dy] : t.shifts)
             reach = std::min(reach, static_cast<int>(std::ceil(0.75 * std::sqrt(dx * dx + dy * dy))));
     }
