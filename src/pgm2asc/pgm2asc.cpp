@@ -46,6 +46,7 @@
 #include "segment/non_text.h"
 #include "segment/dark_panels.h"
 #include "segment/grey_bands.h"
+#include "segment/screen_mesh.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ int pgm2asc_main(job* j) {
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
     // White text on dark panels is turned over to black on white.
     if (!(j->mode & 2048)) invert_dark_panels(page, j->thresholdValue, j->verbose);
+    // A dark screen behind text is whitened between the letters.
+    if (!(j->mode & 2048)) clear_screen_mesh(page, j->thresholdValue, j->verbose);
 
     progress.step(5);
     j->work_image = *page;  // shares the page's pixels
