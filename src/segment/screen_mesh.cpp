@@ -43,10 +43,46 @@ struct ink_map {
     bool at(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && v[x + static_cast<long>(y) * W]; }
 };
 
+bool is_ink(unsigned char v, int threshold) { return (v & 0xF8) < threshold; }
+
 ink_map ink_of(const pix* p, int threshold) {
     ink_map m{p->width, p->height, std::vector<unsigned char>(static_cast<std::size_t>(p->width) * p->height)};
-    for (std::size_t i = 0; i < m.v.size(); i++) m.v[i] = (p->pixels[i] & 0xF8) < threshold;
+    // Through local pointers, so that the loop is not held back by the
+    // map's bytes possibly aliasing the page's, and vectorises.
+    const unsigned char* from = p->pixels;
+    unsigned char* to = m.v.data();
+    const std::size_t n = m.v.size();
+    for (std::size_t i = 0; i < n; i++) to[i] = is_ink(from[i], threshold);
     return m;
+}
+
+// Whether any whole-enough tile holds as much ink as a screen behind text
+// does (42 to 80 %).  Ordinary pages have none, and the mesh search then
+// costs one read of the page instead of a map and its walks.
+bool any_screen_dense_tile(const pix* p, int threshold) {
+    const int W = p->width, H = p->height;
+    const int cols = (W + kTile - 1) / kTile;
+    std::vector<long> ink(static_cast<std::size_t>(cols));
+    for (int y0 = 0; y0 < H; y0 += kTile) {
+        const int y1 = std::min(H, y0 + kTile);
+        std::fill(ink.begin(), ink.end(), 0);
+        for (int y = y0; y < y1; y++) {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+            for (int c = 0; c < cols; c++) {
+                const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
+                long n = 0;
+                for (int x = x0; x < x1; x++) n += is_ink(row[x], threshold);
+                ink[static_cast<std::size_t>(c)] += n;
+            }
+        }
+        for (int c = 0; c < cols; c++) {
+            const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
+            if ((x1 - x0) * 2 < kTile || (y1 - y0) * 2 < kTile) continue;
+            const long area = static_cast<long>(x1 - x0) * (y1 - y0), n = ink[static_cast<std::size_t>(c)];
+            if (!(50 * n < 21 * area || 5 * n > 4 * area)) return true;
+        }
+    }
+    return false;
 }
 
 // The agreement of moving the tile at (x0, y0) by (dx, dy), over every
@@ -98,6 +134,7 @@ double screen_share(const ink_map& m, const mesh_tile& t) {
 std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     std::vector<mesh_tile> tiles;
     if (p->width < kTile || p->height < kTile) return tiles;
+    if (!any_screen_dense_tile(p, threshold)) return tiles;
     const ink_map m = ink_of(p, threshold);
     constexpr int side = 2 * kReach + 1;
     std::vector<double> agree(static_cast<std::size_t>(side) * side);
@@ -114,9 +151,38 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                 for (int x = x0; x < x1; x++) ink += m.v[x + static_cast<long>(y) * m.W];
             const long area = static_cast<long>(x1 - x0) * (y1 - y0);
             if (50 * ink < 21 * area || 5 * ink > 4 * area) continue;
+            // The short steps first: a tile they show smooth (solid ink,
+            // bold strokes) is no screen whatever the long steps say.
+            constexpr int kShort2 = 10;
             for (int dy = 0; dy <= kReach; dy++)
                 for (int dx = -kReach; dx <= kReach; dx++)
-                    if ((dy > 0 || dx > 0) && dx * dx + dy * dy <= kReach * kReach)
+                    if ((dy > 0 || dx > 0) && dx * dx + dy * dy <= kShort2)
+                        at(dx, dy) = agreement(m, x0, y0, x1, y1, dx, dy);
+            auto dip_of = [&](int dx, int dy) {
+                const int len2 = dx * dx + dy * dy;
+                double dip = 1;
+                for (int ey = -kReach; ey <= kReach; ey++)
+                    for (int ex = -kReach; ex <= kReach; ex++) {
+                        const int e2 = ex * ex + ey * ey, dot = ex * dx + ey * dy;
+                        if (e2 == 0 || e2 >= len2 || dot <= 0 || 4 * dot * dot < 3 * e2 * len2) continue;
+                        dip = std::min(dip, at(ex, ey));
+                    }
+                return dip;
+            };
+            bool smooth_short = false;
+            for (int dy = 0; dy <= kReach && !smooth_short; dy++)
+                for (int dx = -kReach; dx <= kReach && !smooth_short; dx++) {
+                    const int len2 = dx * dx + dy * dy;
+                    if ((dy == 0 && dx <= 0) || len2 < 4 || len2 > kShort2) continue;
+                    const double a = at(dx, dy);
+                    if (a < kAgree) continue;
+                    const double dip = dip_of(dx, dy);
+                    smooth_short = dip > a - kSharp && dip >= kAgree;
+                }
+            if (smooth_short) continue;
+            for (int dy = 0; dy <= kReach; dy++)
+                for (int dx = -kReach; dx <= kReach; dx++)
+                    if ((dy > 0 || dx > 0) && dx * dx + dy * dy > kShort2 && dx * dx + dy * dy <= kReach * kReach)
                         at(dx, dy) = agreement(m, x0, y0, x1, y1, dx, dy);
             mesh_tile t{x0, y0, {}};
             std::vector<std::pair<int, int>> sharp;
