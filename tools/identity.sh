@@ -14,11 +14,16 @@
 # IDENTITY_PAGES=N takes only the first N images of each corpus (CI runs a
 # few pages); IDENTITY_JOBS sets the parallel runs (all cores).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
+# A binary or a directory given by a relative path is the caller's, so both
+# are resolved before moving to the project's root; the default binary is
+# the project's.
 mode=${1:-}
 dir=${2:-}
-tarn=${3:-build/tarn}
+tarn=${3:-}
+[ -n "$tarn" ] && [ -e "$tarn" ] && tarn=$(realpath "$tarn")
+[ -n "$dir" ] && dir=$(realpath -m "$dir")
+cd "$(dirname "$0")/.."
+tarn=${tarn:-build/tarn}
 if [ "$mode" != record ] && [ "$mode" != check ] || [ -z "$dir" ]; then
   echo "usage: tools/identity.sh record|check DIR [TARN]" >&2
   exit 2
