@@ -56,33 +56,61 @@ ink_map ink_of(const pix* p, int threshold) {
     return m;
 }
 
-// Whether any whole-enough tile holds as much ink as a screen behind text
-// does (42 to 80 %).  Ordinary pages have none, and the mesh search then
-// costs one read of the page instead of a map and its walks.
-bool any_screen_dense_tile(const pix* p, int threshold) {
+// The whole-enough tiles as dark as a screen behind text is (42 to 80 %
+// ink), by row and column of tiles.  Ordinary pages have few or none (a
+// dark page edge, a bold heading), and the mesh search maps only what the
+// steps from those reach.
+std::vector<char> screen_dense_tiles(const pix* p, int threshold) {
     const int W = p->width, H = p->height;
-    const int cols = (W + kTile - 1) / kTile;
+    const int cols = (W + kTile - 1) / kTile, rows = (H + kTile - 1) / kTile;
+    std::vector<char> dense(static_cast<std::size_t>(rows) * cols, 0);
     std::vector<long> ink(static_cast<std::size_t>(cols));
     for (int y0 = 0; y0 < H; y0 += kTile) {
         const int y1 = std::min(H, y0 + kTile);
+        if ((y1 - y0) * 2 < kTile) continue;
         std::fill(ink.begin(), ink.end(), 0);
         for (int y = y0; y < y1; y++) {
             const unsigned char* row = p->pixels + static_cast<long>(y) * W;
             for (int c = 0; c < cols; c++) {
                 const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
-                long n = 0;
-                for (int x = x0; x < x1; x++) n += is_ink(row[x], threshold);
+                // Compared as bytes, so that the loop takes many pixels a step.
+                unsigned n = 0;
+                if (threshold > 255)
+                    n = static_cast<unsigned>(x1 - x0);
+                else if (threshold > 0) {
+                    const auto last = static_cast<unsigned char>(threshold - 1);
+                    for (int x = x0; x < x1; x++) n += static_cast<unsigned char>(row[x] & 0xF8) <= last;
+                }
                 ink[static_cast<std::size_t>(c)] += n;
             }
         }
         for (int c = 0; c < cols; c++) {
             const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
-            if ((x1 - x0) * 2 < kTile || (y1 - y0) * 2 < kTile) continue;
+            if ((x1 - x0) * 2 < kTile) continue;
             const long area = static_cast<long>(x1 - x0) * (y1 - y0), n = ink[static_cast<std::size_t>(c)];
-            if (!(50 * n < 21 * area || 5 * n > 4 * area)) return true;
+            if (!(50 * n < 21 * area || 5 * n > 4 * area)) dense[static_cast<std::size_t>(y0 / kTile) * cols + c] = 1;
         }
     }
-    return false;
+    return dense;
+}
+
+// The ink map of what the dense tiles and the steps from them reach; the
+// rest reads as paper and is never looked at.
+ink_map ink_of_tiles(const pix* p, int threshold, const std::vector<char>& dense) {
+    const int W = p->width, H = p->height, cols = (W + kTile - 1) / kTile;
+    ink_map m{W, H, std::vector<unsigned char>(static_cast<std::size_t>(W) * H)};
+    for (std::size_t k = 0; k < dense.size(); k++) {
+        if (!dense[k]) continue;
+        const int tx = static_cast<int>(k % static_cast<std::size_t>(cols)), ty = static_cast<int>(k / static_cast<std::size_t>(cols));
+        const int x0 = std::max(0, tx * kTile - kReach), x1 = std::min(W, (tx + 1) * kTile + kReach);
+        const int y0 = std::max(0, ty * kTile - kReach), y1 = std::min(H, (ty + 1) * kTile + kReach);
+        for (int y = y0; y < y1; y++) {
+            const unsigned char* from = p->pixels + static_cast<long>(y) * W;
+            unsigned char* to = m.v.data() + static_cast<long>(y) * W;
+            for (int x = x0; x < x1; x++) to[x] = is_ink(from[x], threshold);
+        }
+    }
+    return m;
 }
 
 // The agreement of moving the tile at (x0, y0) by (dx, dy), over every
@@ -134,8 +162,10 @@ double screen_share(const ink_map& m, const mesh_tile& t) {
 std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     std::vector<mesh_tile> tiles;
     if (p->width < kTile || p->height < kTile) return tiles;
-    if (!any_screen_dense_tile(p, threshold)) return tiles;
-    const ink_map m = ink_of(p, threshold);
+    const std::vector<char> dense = screen_dense_tiles(p, threshold);
+    if (std::find(dense.begin(), dense.end(), 1) == dense.end()) return tiles;
+    const ink_map m = ink_of_tiles(p, threshold, dense);
+    const int tile_cols = (m.W + kTile - 1) / kTile;
     constexpr int side = 2 * kReach + 1;
     std::vector<double> agree(static_cast<std::size_t>(side) * side);
     auto at = [&](int dx, int dy) -> double& {
@@ -146,11 +176,7 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
         for (int x0 = 0; x0 < m.W; x0 += kTile) {
             const int x1 = std::min(m.W, x0 + kTile), y1 = std::min(m.H, y0 + kTile);
             if ((x1 - x0) * 2 < kTile || (y1 - y0) * 2 < kTile) continue;
-            long ink = 0;
-            for (int y = y0; y < y1; y++)
-                for (int x = x0; x < x1; x++) ink += m.v[x + static_cast<long>(y) * m.W];
-            const long area = static_cast<long>(x1 - x0) * (y1 - y0);
-            if (50 * ink < 21 * area || 5 * ink > 4 * area) continue;
+            if (!dense[static_cast<std::size_t>(y0 / kTile) * tile_cols + x0 / kTile]) continue;
             // The short steps first: a tile they show smooth (solid ink,
             // bold strokes) is no screen whatever the long steps say.
             constexpr int kShort2 = 10;
