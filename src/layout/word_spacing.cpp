@@ -334,7 +334,10 @@ int word_gap(const box& b, const box& p, int digit_cell) {
 namespace {
 
 // Does the gap between p and the box b that follows it start a word?
-bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, int threshold, int digit_cell) {
+bool is_digit(const box& d) { return d.c >= '0' && d.c <= '9'; }
+
+bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, int threshold, int digit_cell,
+                 int figure_gap) {
     const int l = box_b.line;
     if (l < 0 || l >= MAXlines) return false;
     const upright_extent b = gap_columns(box_b, t, threshold), p = gap_columns(box_p, t, threshold);
@@ -350,7 +353,36 @@ bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, 
             if (const std::optional<int> e = body_edge(box_p, t.shear[l])) right = std::min(right, *e);
         return b.x0 + 1 - right >= pitch;
     }
-    return word_gap(box_b, box_p, digit_cell) >= pitch;
+    const int gap = word_gap(box_b, box_p, digit_cell);
+    // Figures have one advance in most faces, so a gap inside a number is
+    // no wider than those between digits elsewhere on the page; a line of
+    // few words (a table row) may set its own threshold among them.
+    if (figure_gap > 0 && is_digit(box_b) && is_digit(box_p) && gap <= figure_gap) return false;
+    return gap >= pitch;
+}
+
+// The widest gap between two digits inside a number on the page: the 90th
+// percentile of the gaps between neighbouring digits of upright
+// proportional lines that stay below the page's word threshold (the others
+// are spaces between numbers), plus a pixel.  0 with fewer than six such
+// gaps or no page threshold.
+int figure_gap_limit(list* boxes, const text_line_record& t, int page_pitch, const std::vector<int>& cells) {
+    if (page_pitch <= 0) return 0;
+    std::vector<int> gaps;
+    const box* prev = nullptr;
+    for (list_walk w(boxes); w.more(); w.next()) {
+        const box* b = static_cast<const box*>(w.data());
+        if (prev && b->line == prev->line && b->line > 0 && b->line < MAXlines && t.mono[b->line] != 1 &&
+            t.shear[b->line] == 0 && is_digit(*b) && is_digit(*prev)) {
+            const int g = word_gap(*b, *prev, cells[static_cast<size_t>(b->line)]);
+            if (g < page_pitch) gaps.push_back(g);
+        }
+        prev = b;
+    }
+    if (gaps.size() < 6) return 0;
+    const size_t k = 9 * gaps.size() / 10;
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(k), gaps.end());
+    return gaps[k] + 1;
 }
 
 // The typical ink width of the wide digits (0, 2 to 9) of every line, the
@@ -428,6 +460,7 @@ int insert_spaces(pix* p, job* j) {
     std::vector<box*> order;
     order.reserve(static_cast<size_t>(j->box_list.count) + static_cast<size_t>(j->box_list.count) / 4);
     const std::vector<int> cells = digit_cells(&j->box_list);
+    const int figure_gap = figure_gap_limit(&j->box_list, t, j->spacewidth, cells);
     int found = 0;
     bool out_of_memory = false;
     {
@@ -444,7 +477,8 @@ int insert_spaces(pix* p, job* j) {
                 // A box on no line between boxes of lines stands apart.
                 if (last_line != 0 && b->line == 0 && code == 0) code = ' ';
                 if (code == 0 && starts_word(*b, *prev, t, j->thresholdValue,
-                                             cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))]))
+                                             cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))],
+                                             figure_gap))
                     code = ' ';
                 if (code != 0) {
                     box* s = new_spacing_box(code, *b, *prev, p, t);

@@ -371,6 +371,44 @@ TEST(WordSpacingDigits, TabularOnesKeepTheirNumbersTogether) {
     EXPECT_EQ(got, text);
 }
 
+// A table row has few word gaps, so its own threshold may fall among the
+// letter gaps.  Figures have one advance: a gap inside a number no wider
+// than the digit gaps elsewhere on the page (here at most 8) is no word
+// gap, whatever the row's threshold; wider gaps between digits (10, 12)
+// and the gaps beside letters still follow it.
+TEST(WordSpacingDigits, FigureGapsOfThePageKeepATableRowsNumbersWhole) {
+    box_page page;
+    struct row {
+        int line;
+        const char* text;
+        std::vector<int> gaps;  // white columns after each character but the last
+        int pitch;
+    };
+    const row rows[] = {
+        {1, "2030 445 897 62", {6, 7, 8, 30, 6, 7, 30, 8, 6, 30, 7}, 12},
+        {2, "897 33 44 ab c", {8, 8, 12, 5, 10, 5, 12, 7, 8}, 7},
+    };
+    for (const row& r : rows) {
+        int x = 50;
+        size_t g = 0;
+        for (const char* ch = r.text; *ch; ch++) {
+            if (*ch == ' ') continue;
+            const int y = 100 * r.line;
+            page.add_char(x, y, x + 17, y + 30, r.line, static_cast<std::uint16_t>(*ch));
+            x += 18 + (g < r.gaps.size() ? r.gaps[g] : 0);
+            g++;
+        }
+        page.set_line(r.line, 100 * r.line - 8, 100 * r.line, 100 * r.line + 30, 100 * r.line + 38, 50, x);
+        page.j.text_lines.pitch[r.line] = r.pitch;
+    }
+    page.j.spacewidth = 12;  // the page's word threshold
+    insert_spaces(nullptr, &page.j);
+    std::string got;
+    for (box* b : page.boxes()) got += static_cast<char>(b->c);
+    // "ab" keeps its gap of 7 as a space: only digits go by the figure gap.
+    EXPECT_EQ(got, "2030 445 897 62\n897 33 44 a b c");
+}
+
 // The centre distances of a proportional line of a few words may spread
 // as little as a fixed-pitch face's (v below 0.22); they do not lie on
 // whole multiples of one cell, as fixed-pitch letters do.
