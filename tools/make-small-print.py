@@ -24,6 +24,7 @@ Requirements: python3-pil and the font packages of those faces.
 """
 
 import argparse
+import importlib.util
 import math
 import os
 import random
@@ -79,17 +80,17 @@ def lines_of(rng, font, width, nlines):
 
 
 def screen(img, box, level, pitch, angle):
-    """Clustered-dot halftone of grey level (0 white .. 1 black) in box."""
-    x0, y0, x1, y1 = box
-    px = img.load()
-    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            v = level(x, y) if callable(level) else level
-            u, w = (x * ca + y * sa) / pitch, (-x * sa + y * ca) / pitch
-            fu, fw = u - math.floor(u) - 0.5, w - math.floor(w) - 0.5
-            if fu * fu + fw * fw < v * 0.5:
-                px[x, y] = 0
+    """Clustered-dot halftone of grey level (0 white .. 1 black) in box: the
+    office-page generator's screen."""
+    office_pages().screen(img, box, level, pitch, angle=angle)
+
+
+def office_pages():
+    spec = importlib.util.spec_from_file_location(
+        "make_office_pages", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-office-pages.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 def save(out, name, img, truth, rows, meta, grey=False):

@@ -184,6 +184,7 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                 for (int dx = -kReach; dx <= kReach; dx++)
                     if ((dy > 0 || dx > 0) && dx * dx + dy * dy <= kShort2)
                         at(dx, dy) = agreement(m, x0, y0, x1, y1, dx, dy);
+            // The lowest agreement of a shorter step in about the same direction.
             auto dip_of = [&](int dx, int dy) {
                 const int len2 = dx * dx + dy * dy;
                 double dip = 1;
@@ -220,14 +221,7 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                     const double a = at(dx, dy);
                     if (a < kAgree) continue;
                     t.shifts.push_back({dx, dy});
-                    // The lowest agreement of a shorter step in about the same direction.
-                    double dip = 1;
-                    for (int ey = -kReach; ey <= kReach; ey++)
-                        for (int ex = -kReach; ex <= kReach; ex++) {
-                            const int e2 = ex * ex + ey * ey, dot = ex * dx + ey * dy;
-                            if (e2 == 0 || e2 >= len2 || dot <= 0 || 4 * dot * dot < 3 * e2 * len2) continue;
-                            dip = std::min(dip, at(ex, ey));
-                        }
+                    const double dip = dip_of(dx, dy);
                     if (dip <= a - kSharp) sharp.push_back({dx, dy});
                     else if ((a >= kSmooth && dip >= kSmooth) || (len2 <= 10 && a >= kAgree && dip >= kAgree))
                         smooth = true;
