@@ -13,14 +13,10 @@
 
 #include "core/list.h"
 #include "image/light_run.h"
+#include "layout/shear_profile.h"
 
 namespace {
 
-// The black pixels of one row of a box, in the laid-out columns below:
-// x0 to end - 1, h rows above the base line.
-struct ink_run {
-    int x0, end, h;
-};
 // The runs of one box end at end; its ink lies in the columns x0 ..
 // x1 - 1 and h0 .. h1 rows above the base line.
 struct box_ink {
@@ -170,15 +166,6 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
     if (px.pixels < MIN_INK) return 0;
     std::vector<int> cols(static_cast<std::size_t>(px.width) + 1);
     std::vector<std::pair<int, int>> spans;
-    // Where a slanted stem steps over to the next column depends on where
-    // the pixel grid happened to fall: the best of four such phases.
-    auto score = [&](double degrees) {
-        double best_phase = 0;
-        for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4)
-            best_phase = std::max(best_phase, profile_score(px, shear_of(degrees), phase, cols, spans));
-        return best_phase;
-    };
-
     // A coarse look first, in steps of two degrees and one phase: most
     // lines are upright, and they end here.
     const double upright = profile_score(px, 0, 0, cols, spans);
@@ -193,16 +180,30 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
     // with its neighbours up to half a degree away: a line only so many
     // rows high gives nearly the same profile over a range of angles, and
     // the broad top of the stems beats a narrow chance peak beside it.
+    // Where a slanted stem steps over to the next column depends on where
+    // the pixel grid happened to fall: each angle scores the best of four
+    // such phases.  From one fine angle to the next only a few rows change
+    // their offset, so the profile is moved rather than summed anew, and
+    // taken phase by phase, to and fro over the angles (each score is the
+    // same whatever the order).
     constexpr int STEPS = 8, REACH = 5 * STEPS / 2, HALF = STEPS / 2;
-    std::vector<double> fine(2 * REACH + 1);
-    for (int k = -REACH; k <= REACH; k++) fine[static_cast<std::size_t>(k + REACH)] = score(coarse + k / double(STEPS));
+    sheared_profile moved(px.runs, px.width);
+    std::vector<double> fine(2 * REACH + 1, 0.0);
+    for (int phase = 0, q = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4, q++)
+        for (int i = 0; i <= 2 * REACH; i++) {
+            const int k = q % 2 == 0 ? i - REACH : REACH - i;
+            double& f = fine[static_cast<std::size_t>(k + REACH)];
+            f = std::max(f, static_cast<double>(moved.score(shear_of(coarse + k / double(STEPS)), phase)));
+        }
     double degrees = coarse, best_mean = -1;
+    int best_k = 0;
     for (int k = -REACH + HALF; k <= REACH - HALF; k++) {
         double sum = 0;
         for (int i = k - HALF; i <= k + HALF; i++) sum += fine[static_cast<std::size_t>(i + REACH)];
-        if (sum > best_mean) best_mean = sum, degrees = coarse + k / double(STEPS);
+        if (sum > best_mean) best_mean = sum, degrees = coarse + k / double(STEPS), best_k = k;
     }
-    best = std::max(best, score(degrees));
+    // the chosen angle's score was found above
+    best = std::max(best, fine[static_cast<std::size_t>(best_k + REACH)]);
     if (std::fabs(degrees) < MIN_SLANT_DEGREES || best < MIN_GAIN * upright) return 0;
     return shear_of(degrees);
 }
