@@ -20,6 +20,8 @@ protected:
 
     // The box fills the art, and the art is both the page and the box image.
     void draw(const std::vector<std::string>& art) {
+        free_pix(page);  // a suite may draw many boxes in turn
+        box_free_alternatives(&b);
         page = make_pix(art);
         b = box{};
         b.x1 = page.width - 1;
