@@ -694,9 +694,18 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
     if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
     if (b->x0 <= a->x0 || b->x1 <= a->x1) return false;
     // Never a letter read with certainty ("ri", "rn", "cl" stay apart):
-    // both pieces uncertain or marks.
-    if (!loose_piece(j, a) || !loose_piece(j, b)) return false;
+    // both pieces uncertain or marks; or a stem read with certainty (the
+    // stem of a cut e, n or u as L or l) beside a mark that does not fit
+    // its place: a piece of x-height read as a bracket or a sign (the
+    // rest of a cut n as "]", of an e as ">").  A bracket in its place
+    // rises above the x-height or hangs below the base line ("I)" is no q).
     const int xh = a->m3 - a->m2;
+    const bool la = loose_piece(j, a), lb = loose_piece(j, b);
+    auto stem_beside_mark = [&](const box* stem, const box* mark) {
+        return stem_letter(stem->c) && stem->c != 'i' && stem->c != 'j' && loose_piece(j, mark) && !alnum(mark->c) &&
+               mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
+    };
+    if (!(la && lb) && !stem_beside_mark(a, b) && !stem_beside_mark(b, a)) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.

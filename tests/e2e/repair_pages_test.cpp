@@ -67,9 +67,11 @@ TEST(RepairPages, PiecesAHairlineLeftApartReadWhole) {
     // (read as "I'" or "_'").  Closed where the pieces come nearest they
     // read as r.  The near misses on the middle line are two letters each
     // read with certainty and stay two: "ri" is no n, "rn" no m, "cl" no d.
+    // On the last line a stem beside a bracket that rises and hangs as a
+    // bracket does stays two: "I)" is no q.
     const run_result r = run_tarn({source_file("tests/data/hairline-r-liberation-serif.pbm")});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* word : {"reach Dover", "or rail", "records for", "firm rind", "modern clad clean"})
+    for (const char* word : {"reach Dover", "or rail", "records for", "firm rind", "modern clad clean", "said: I)"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
 }
 
