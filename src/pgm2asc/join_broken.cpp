@@ -721,11 +721,11 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
     const std::vector<char> ia = own_ink(j, a, x0, y0, x1, y1), ib = own_ink(j, b, x0, y0, x1, y1);
     box u = detached_copy(a), ub = detached_copy(b);
     merge_boxes(&u, &ub);
+    box_free_alternatives(&ub);
     const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue);
     if (br.x.empty()) return false;
     // Read with the bridge painted (reads_joined paints nothing more).
     const width_check check{widths, a, b};
-    box_free_alternatives(&ub);
     const bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
     if (!read) {
         remove_bridge(a->image, br);
