@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -312,7 +313,7 @@ bool copy_frame(box& dst, const box& src, int f) {
 // the pair (it touches a neighbour) or the outlines do not fit.  Returns
 // the number of outer outlines the new one replaced (0: nothing changed,
 // also when they do not lie side by side).
-int retrace_union(box& u, int threshold) {
+int retrace_union(box& u, int threshold, bool side_by_side = true) {
     pix* p = u.image;
     int sx = -1, sy = -1;
     for (int y = u.y0; y <= u.y1 && sx < 0; y++)
@@ -357,7 +358,7 @@ int retrace_union(box& u, int threshold) {
         if (!copy_frame(fresh, u, f)) return 0;
         if (u.frame_area[f] >= 0) parts++;
     }
-    if (merged < 2 || left_end >= right_start) return 0;
+    if (merged < 2 || (side_by_side && left_end >= right_start)) return 0;
     fresh.boxes = parts;
     fresh.ref_x = sx, fresh.ref_y = sy;
     u = fresh;
@@ -456,12 +457,12 @@ struct width_check {
 // upright: u is a copy sheared upright, read as it stands.  closing > 0
 // closes the gap over that many columns instead of bridging it.
 bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* widths, bool must_retrace,
-                  int closing = 0, bool upright = false) {
+                  int closing = 0, bool upright = false, bool side_by_side = true) {
     const bridge br = closing > 0 ? paint_closing(u.image, xl, xr, u.y0, u.y1, closing, j->thresholdValue)
                                   : paint_bridge(u.image, xl, xr, u.y0, u.y1, j->thresholdValue);
     // A union read as a plain letter is one piece: marks left apart (the
     // dots of an o beside an l) belong to a letter of their own.
-    const int merged = retrace_union(u, j->thresholdValue);
+    const int merged = retrace_union(u, j->thresholdValue, side_by_side);
     if ((merged < 2 && must_retrace) || (merged >= 2 && u.boxes > 1)) {
         remove_bridge(u.image, br);
         return false;
@@ -609,6 +610,131 @@ bool join_sheared(const job* j, box* a, box* b, int shear, const letter_widths& 
     return true;
 }
 
+// Pieces a hairline left apart along a slant.  At small sizes and in
+// hairline faces the threshold takes the thin joins of a letter, and the
+// cut between the pieces runs along the diagonal hairline: the pieces of an
+// n ("l]"), u ("L>", "Lt") or e ("c^") overlap in columns or meet only
+// corner to corner, so the cut tests above (a straight cut down a column)
+// never see them.
+
+// The ink of k: the pieces connected (8-way) to the outer outlines of k
+// within the rectangle x0..x1, y0..y1; one byte a pixel, row by row.
+std::vector<char> own_ink(const job* j, const box* k, int x0, int y0, int x1, int y1) {
+    pix* p = k->image;
+    const int W = x1 - x0 + 1, H = y1 - y0 + 1, t = j->thresholdValue;
+    std::vector<char> ink(static_cast<std::size_t>(W) * H, 0);
+    std::vector<std::pair<int, int>> todo;
+    auto push = [&](int x, int y) {
+        if (x < x0 || x > x1 || y < y0 || y > y1 || x < k->x0 || x > k->x1 || y < k->y0 || y > k->y1) return;
+        char& c = ink[(y - y0) * W + (x - x0)];
+        if (c || !black(p, x, y, t)) return;
+        c = 1;
+        todo.push_back({x, y});
+    };
+    const int n = k->num_frames > 0 ? k->frame_end[std::min(k->num_frames, MaxNumFrames) - 1] : 0;
+    for (int f = 0, s0 = 0; f < std::min(k->num_frames, MaxNumFrames); s0 = k->frame_end[f], f++) {
+        if (k->frame_area[f] < 0) continue;
+        for (int i = s0; i < std::min(k->frame_end[f], n); i++) push(k->frame_points[i][0], k->frame_points[i][1]);
+    }
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) push(x + dx, y + dy);
+    }
+    return ink;
+}
+
+// Paints straight strokes from every ink pixel of one piece to every ink
+// pixel of the other that lies no further than the nearest pair (plus half
+// a pixel): the gap is closed where the outlines come closest, in
+// whatever direction that is.
+bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char>& ib, int x0, int y0, int W, int H,
+                     int reach, int threshold) {
+    bridge br;
+    std::vector<std::pair<int, int>> pa, pb;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            if (ia[y * W + x] && !ib[y * W + x]) pa.push_back({x, y});
+            if (ib[y * W + x] && !ia[y * W + x]) pb.push_back({x, y});
+        }
+    int best = reach * reach + 1;
+    for (const auto& [ax, ay] : pa)
+        for (const auto& [bx, by] : pb) best = std::min(best, (ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+    if (best > reach * reach) return br;
+    // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
+    int limit = best;
+    while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
+    for (const auto& [ax, ay] : pa)
+        for (const auto& [bx, by] : pb) {
+            if ((ax - bx) * (ax - bx) + (ay - by) * (ay - by) > limit) continue;
+            const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
+            for (int s = 1; s < steps; s++) {
+                const double f = static_cast<double>(s) / steps;
+                const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
+                const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
+                if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) continue;
+                br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
+                change_pixel(p, x, y, 0x07, 0);
+            }
+        }
+    return br;
+}
+
+// What a piece may be read as to be tried: no letter or digit for
+// certain, or a mark or bracket (the tail of a cut e standing as ^, the
+// right half of an n as ]).  A dotted i or j is a whole letter.
+bool loose_piece(const job* j, const box* k) {
+    if (k->c == PICTURE || k->dots > 0) return false;
+    if (k->c == 'i' || k->c == 'j' || k->c == ';' || k->c == ':' || k->c == '!' || k->c == '?') return false;
+    return !certain_letter(k, j->certainty);
+}
+
+bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
+    if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
+    if (b->x0 <= a->x0 || b->x1 <= a->x1) return false;
+    // Never a letter read with certainty ("ri", "rn", "cl" stay apart):
+    // both pieces uncertain or marks; or a stem read with certainty (the
+    // stem of a cut e, n or u as L or l) beside a mark that does not fit
+    // its place: a piece of x-height read as a bracket or a sign (the
+    // rest of a cut n as "]", of an e as ">").  A bracket in its place
+    // rises above the x-height or hangs below the base line ("I)" is no q).
+    const int xh = a->m3 - a->m2;
+    const bool la = loose_piece(j, a), lb = loose_piece(j, b);
+    auto stem_beside_mark = [&](const box* stem, const box* mark) {
+        return stem_letter(stem->c) && stem->c != 'i' && stem->c != 'j' && loose_piece(j, mark) && !alnum(mark->c) &&
+               mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
+    };
+    if (!(la && lb) && !stem_beside_mark(a, b) && !stem_beside_mark(b, a)) return false;
+    // The union is of letter size: no wider than a wide letter, no taller
+    // than from the ascender to the descender line, and each piece lies
+    // over the x-height band.
+    const int x0 = a->x0, x1 = std::max(a->x1, b->x1), y0 = std::min(a->y0, b->y0), y1 = std::max(a->y1, b->y1);
+    if (x1 - x0 + 1 > std::max(2 * j->avX, 2 * xh)) return false;
+    for (const box* k : {a, b})
+        if (k->y1 < a->m2 + xh / 4 || k->y0 > a->m3 - xh / 4) return false;
+    if (y1 - y0 + 1 > std::max(a->m4 - a->m1, 2 * xh) + 1) return false;
+    // The pieces come close: columns overlapping or a hairline apart.
+    const int reach = std::max(2, xh / 4);
+    if (b->x0 - a->x1 - 1 > reach) return false;
+    const int W = x1 - x0 + 1, H = y1 - y0 + 1;
+    const std::vector<char> ia = own_ink(j, a, x0, y0, x1, y1), ib = own_ink(j, b, x0, y0, x1, y1);
+    box u = detached_copy(a), ub = detached_copy(b);
+    merge_boxes(&u, &ub);
+    box_free_alternatives(&ub);
+    const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue);
+    if (br.x.empty()) return false;
+    // Read with the bridge painted (reads_joined paints nothing more).
+    const width_check check{widths, a, b};
+    const bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
+    if (!read) {
+        remove_bridge(a->image, br);
+        return false;
+    }
+    take_union(a, u);
+    return true;
+}
+
 }  // namespace
 
 int join_broken_halves(pix* page) {
@@ -662,6 +788,7 @@ int join_broken_halves(pix* page) {
         }
         // On a slanted line the halves stand side by side only sheared.
         if (!joined_here && shear != 0 && join_sheared(j, a, b, shear, widths)) joined_here = true;
+        if (!joined_here && join_nearest(j, a, b, widths)) joined_here = true;
         if (!joined_here) continue;
         delete_box(t, next);
         j->nC--;

@@ -60,6 +60,21 @@ TEST(RepairPages, PairsAPixelApartStayTwoLetters) {
     }
 }
 
+TEST(RepairPages, PiecesAHairlineLeftApartReadWhole) {
+    // Liberation Serif 8 pt at 150 dpi, thresholded at mid grey: the
+    // hairline between the stem of an r and its flag is lost, and the flag
+    // stands above and to the right of the stem, corner to corner with it
+    // (read as "I'" or "_'").  Closed where the pieces come nearest they
+    // read as r.  The near misses on the middle line are two letters each
+    // read with certainty and stay two: "ri" is no n, "rn" no m, "cl" no d.
+    // On the last line a stem beside a bracket that rises and hangs as a
+    // bracket does stays two: "I)" is no q.
+    const run_result r = run_tarn({source_file("tests/data/hairline-r-liberation-serif.pbm")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* word : {"reach Dover", "or rail", "records for", "firm rind", "modern clad clean", "said: I)"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+}
+
 TEST(RepairPages, LettersWithTwoDotsKeepThem) {
     // Nimbus Roman 10 pt: the dots of an o beside an l lie apart from the
     // o, and an o and l joined without them read as 0.
