@@ -37,10 +37,14 @@ constexpr double kSmooth = 0.9;
 constexpr int kRim = 5;  // tenths of the steps on ink
 constexpr std::size_t kLeastTiles = 8;
 
+// The ink of a window of the page (all of it, or a tile and what its steps
+// reach); W and H are the page's, and a pixel off the page reads as paper.
 struct ink_map {
     int W, H;
-    std::vector<unsigned char> v;  // 0 paper, 1 ink
-    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && v[x + static_cast<long>(y) * W]; }
+    std::vector<unsigned char> v;  // 0 paper, 1 ink, the window's rows
+    int ox = 0, oy = 0, stride = W;  // the window's top left and width
+    unsigned char get(int x, int y) const { return v[(x - ox) + static_cast<long>(y - oy) * stride]; }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && get(x, y); }
 };
 
 bool is_ink(unsigned char v, int threshold) { return (v & 0xF8) < threshold; }
@@ -94,21 +98,18 @@ std::vector<char> screen_dense_tiles(const pix* p, int threshold) {
     return dense;
 }
 
-// The ink map of what the dense tiles and the steps from them reach; the
-// rest reads as paper and is never looked at.
-ink_map ink_of_tiles(const pix* p, int threshold, const std::vector<char>& dense) {
-    const int W = p->width, H = p->height, cols = (W + kTile - 1) / kTile;
-    ink_map m{W, H, std::vector<unsigned char>(static_cast<std::size_t>(W) * H)};
-    for (std::size_t k = 0; k < dense.size(); k++) {
-        if (!dense[k]) continue;
-        const int tx = static_cast<int>(k % static_cast<std::size_t>(cols)), ty = static_cast<int>(k / static_cast<std::size_t>(cols));
-        const int x0 = std::max(0, tx * kTile - kReach), x1 = std::min(W, (tx + 1) * kTile + kReach);
-        const int y0 = std::max(0, ty * kTile - kReach), y1 = std::min(H, (ty + 1) * kTile + kReach);
-        for (int y = y0; y < y1; y++) {
-            const unsigned char* from = p->pixels + static_cast<long>(y) * W;
-            unsigned char* to = m.v.data() + static_cast<long>(y) * W;
-            for (int x = x0; x < x1; x++) to[x] = is_ink(from[x], threshold);
-        }
+// The ink map of the tile at (tx, ty) in tiles and of what its steps
+// reach: whatever the mesh tests read of it.  A page with a few dark tiles
+// (its edge, a bold heading) then needs no map of its own size.
+ink_map ink_of_tile(const pix* p, int threshold, int tx, int ty) {
+    const int W = p->width, H = p->height;
+    const int x0 = std::max(0, tx * kTile - kReach), x1 = std::min(W, (tx + 1) * kTile + kReach);
+    const int y0 = std::max(0, ty * kTile - kReach), y1 = std::min(H, (ty + 1) * kTile + kReach);
+    ink_map m{W, H, std::vector<unsigned char>(static_cast<std::size_t>(x1 - x0) * (y1 - y0)), x0, y0, x1 - x0};
+    for (int y = y0; y < y1; y++) {
+        const unsigned char* from = p->pixels + static_cast<long>(y) * W;
+        unsigned char* to = m.v.data() + static_cast<long>(y - y0) * m.stride - x0;
+        for (int x = x0; x < x1; x++) to[x] = is_ink(from[x], threshold);
     }
     return m;
 }
@@ -123,7 +124,7 @@ double agreement(const ink_map& m, int x0, int y0, int x1, int y1, int dx, int d
         for (int x = x0; x < x1; x += 2) {
             const int tx = x + dx;
             if (tx < 0 || tx >= m.W) continue;
-            const bool a = m.v[x + static_cast<long>(y) * m.W], b = m.v[tx + static_cast<long>(ty) * m.W];
+            const bool a = m.get(x, y), b = m.get(tx, ty);
             if (a)
                 ink++, ink_on_ink += b;
             else
@@ -164,19 +165,21 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     if (p->width < kTile || p->height < kTile) return tiles;
     const std::vector<char> dense = screen_dense_tiles(p, threshold);
     if (std::find(dense.begin(), dense.end(), 1) == dense.end()) return tiles;
-    const ink_map m = ink_of_tiles(p, threshold, dense);
-    const int tile_cols = (m.W + kTile - 1) / kTile;
+    const int W = p->width, H = p->height;
+    const int tile_cols = (W + kTile - 1) / kTile;
+    std::vector<double> share;  // of each tile found, the screen's share of it
     constexpr int side = 2 * kReach + 1;
     std::vector<double> agree(static_cast<std::size_t>(side) * side);
     auto at = [&](int dx, int dy) -> double& {
         if (dy < 0 || (dy == 0 && dx < 0)) dx = -dx, dy = -dy;  // a step and its reverse agree alike
         return agree[static_cast<std::size_t>(dy + kReach) * side + dx + kReach];
     };
-    for (int y0 = 0; y0 < m.H; y0 += kTile)
-        for (int x0 = 0; x0 < m.W; x0 += kTile) {
-            const int x1 = std::min(m.W, x0 + kTile), y1 = std::min(m.H, y0 + kTile);
+    for (int y0 = 0; y0 < H; y0 += kTile)
+        for (int x0 = 0; x0 < W; x0 += kTile) {
+            const int x1 = std::min(W, x0 + kTile), y1 = std::min(H, y0 + kTile);
             if ((x1 - x0) * 2 < kTile || (y1 - y0) * 2 < kTile) continue;
             if (!dense[static_cast<std::size_t>(y0 / kTile) * tile_cols + x0 / kTile]) continue;
+            const ink_map m = ink_of_tile(p, threshold, x0 / kTile, y0 / kTile);
             // The short steps first: a tile they show smooth (solid ink,
             // bold strokes) is no screen whatever the long steps say.
             constexpr int kShort2 = 10;
@@ -232,9 +235,12 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
                 for (std::size_t k = i + 1; k < sharp.size() && !crossed; k++)
                     crossed = sharp[i].first * sharp[k].second != sharp[i].second * sharp[k].first;
             two_ways = two_ways && crossed;
-            if (two_ways) tiles.push_back(std::move(t));
+            if (two_ways) {
+                share.push_back(screen_share(m, t));
+                tiles.push_back(std::move(t));
+            }
         }
-    const int cols = (m.W + kTile - 1) / kTile, rows = (m.H + kTile - 1) / kTile;
+    const int cols = tile_cols, rows = (H + kTile - 1) / kTile;
     std::vector<int> owner(static_cast<std::size_t>(cols) * rows, -1);
     for (std::size_t i = 0; i < tiles.size(); i++)
         owner[static_cast<std::size_t>(tiles[i].y0 / kTile) * cols + tiles[i].x0 / kTile] = static_cast<int>(i);
@@ -248,8 +254,6 @@ std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     // header of a table make a ragged group between rules that the
     // prediction does not know; cleared they read as junk, left whole the
     // later passes take them for pictures.
-    std::vector<double> share(tiles.size());
-    for (std::size_t i = 0; i < tiles.size(); i++) share[i] = screen_share(m, tiles[i]);
     std::vector<char> keep(tiles.size(), 1), seen(tiles.size(), 0);
     for (std::size_t start = 0; start < tiles.size(); start++) {
         if (seen[start]) continue;
