@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -254,4 +255,87 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
         for (; x < dx; x++) row[x] = map[row[x]];
     }
     return 160;
+}
+
+namespace {
+
+struct dark_run {
+    int x0, x1;  // inclusive
+    int parent;
+};
+
+int find_root(std::vector<dark_run>& runs, int i) {
+    while (runs[i].parent != i) {
+        runs[i].parent = runs[runs[i].parent].parent;
+        i = runs[i].parent;
+    }
+    return i;
+}
+
+// Bands of the page in which the components are counted: all rows of a
+// short page, else kBands bands of kBandRows rows spread over it, so the
+// cost stays that of about 512 rows whatever the page's height.
+constexpr int kBandRows = 64;
+constexpr int kBands = 8;
+
+}  // namespace
+
+int count_dark_components(const unsigned char* image, int stride, int dx, int y0, int y1, int threshold) {
+    std::vector<dark_run> runs;
+    int components = 0;
+    std::size_t prev_begin = 0, prev_end = 0;
+    for (int y = y0; y < y1; y++) {
+        const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
+        const std::size_t begin = runs.size();
+        for (int x = 0; x < dx;) {
+            if (row[x] >= threshold) {
+                x++;
+                continue;
+            }
+            const int start = x;
+            while (x < dx && row[x] < threshold) x++;
+            const int id = static_cast<int>(runs.size());
+            runs.push_back({start, x - 1, id});
+            components++;
+        }
+        // Runs of the row before that touch a new run, corners included.
+        std::size_t p = prev_begin;
+        for (std::size_t i = begin; i < runs.size(); i++) {
+            while (p < prev_end && runs[p].x1 < runs[i].x0 - 1) p++;
+            for (std::size_t q = p; q < prev_end && runs[q].x0 <= runs[i].x1 + 1; q++) {
+                const int a = find_root(runs, static_cast<int>(i)), b = find_root(runs, static_cast<int>(q));
+                if (a != b) {
+                    runs[std::max(a, b)].parent = std::min(a, b);
+                    components--;
+                }
+            }
+        }
+        prev_begin = begin;
+        prev_end = runs.size();
+    }
+    return components;
+}
+
+int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
+                                  int verbose) {
+    auto count = [&](int t) {
+        if (dy <= kBands * kBandRows) return count_dark_components(image, stride, dx, 0, dy, t);
+        int n = 0;
+        for (int b = 0; b < kBands; b++) {
+            const int y0 = static_cast<int>(static_cast<long long>(dy - kBandRows) * b / (kBands - 1));
+            n += count_dark_components(image, stride, dx, y0, y0 + kBandRows, t);
+        }
+        return n;
+    };
+    int t = threshold, n = count(t);
+    for (int step = 0; step < 2 && t + kHairlineStep <= 255; step++) {
+        const int n_next = count(t + kHairlineStep);
+        if (n == 0 || 50 * n_next > 49 * n) break;
+        if (verbose & 1)
+            std::fprintf(stderr, "# threshold: raised to %d, dark components %d -> %d\n", t + kHairlineStep, n,
+                         n_next);
+        t += kHairlineStep;
+        n = n_next;
+    }
+    return t;
 }

@@ -19,3 +19,19 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
 // its middle, with a note when verbose is non-zero.
 int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
                          int verbose);
+
+// A detected threshold raised in steps of kHairlineStep grey levels, at most
+// twice, while each step joins pieces: the count of dark components (eight
+// neighbours) in bands of the page falls by at least 1/50.  Thin strokes
+// that are lighter than the detected level break letters into pieces; a
+// level between them and the paper joins the pieces again.  Paper that
+// turns dark makes specks and so more components, which stops the raise;
+// so do glued letters once no pieces are left to join (a small fall).
+// A two-level (1-bit) page never changes.  Returns the new threshold.
+constexpr int kHairlineStep = 8;
+int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
+                                  int verbose);
+
+// Dark components (eight neighbours) of the rows y0 .. y1-1, each band of
+// rows counted on its own; exposed for the tests.
+int count_dark_components(const unsigned char* image, int stride, int dx, int y0, int y1, int threshold);
