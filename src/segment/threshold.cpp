@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -254,4 +255,118 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
         for (; x < dx; x++) row[x] = map[row[x]];
     }
     return 160;
+}
+
+namespace {
+
+struct dark_run {
+    int x0, x1;  // inclusive
+    int y;
+    int parent;
+};
+
+int find_root(std::vector<dark_run>& runs, int i) {
+    while (runs[i].parent != i) {
+        runs[i].parent = runs[runs[i].parent].parent;
+        i = runs[i].parent;
+    }
+    return i;
+}
+
+// Bands of the page in which the components are measured: all rows of a
+// short page, else kBands bands of kBandRows rows spread over it, so the
+// cost stays that of about 512 rows whatever the page's height.
+constexpr int kBandRows = 128;
+constexpr int kBands = 4;
+
+}  // namespace
+
+void add_dark_components(const unsigned char* image, int stride, int dx, int y0, int y1, int threshold,
+                         std::vector<component_size>& sizes) {
+    std::vector<dark_run> runs;
+    std::size_t prev_begin = 0, prev_end = 0;
+    for (int y = y0; y < y1; y++) {
+        const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
+        const std::size_t begin = runs.size();
+        for (int x = 0; x < dx;) {
+            if (row[x] >= threshold) {
+                x++;
+                continue;
+            }
+            const int start = x;
+            while (x < dx && row[x] < threshold) x++;
+            const int id = static_cast<int>(runs.size());
+            runs.push_back({start, x - 1, y, id});
+        }
+        // Runs of the row before that touch a new run, corners included.
+        std::size_t p = prev_begin;
+        for (std::size_t i = begin; i < runs.size(); i++) {
+            while (p < prev_end && runs[p].x1 < runs[i].x0 - 1) p++;
+            for (std::size_t q = p; q < prev_end && runs[q].x0 <= runs[i].x1 + 1; q++) {
+                const int a = find_root(runs, static_cast<int>(i)), b = find_root(runs, static_cast<int>(q));
+                if (a != b) runs[std::max(a, b)].parent = std::min(a, b);
+            }
+        }
+        prev_begin = begin;
+        prev_end = runs.size();
+    }
+    // A root is its component's first run, so it holds the top row.
+    struct extent {
+        int x0, x1, y1;
+    };
+    std::vector<extent> ext(runs.size());
+    for (std::size_t i = 0; i < runs.size(); i++) {
+        const int r = find_root(runs, static_cast<int>(i));
+        extent& e = ext[r];
+        if (r == static_cast<int>(i)) e = {runs[i].x0, runs[i].x1, runs[i].y};
+        e.x0 = std::min(e.x0, runs[i].x0);
+        e.x1 = std::max(e.x1, runs[i].x1);
+        e.y1 = std::max(e.y1, runs[i].y);
+    }
+    for (std::size_t i = 0; i < runs.size(); i++)
+        if (runs[i].parent == static_cast<int>(i))
+            sizes.push_back({ext[i].x1 - ext[i].x0 + 1, ext[i].y1 - runs[i].y + 1});
+}
+
+dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
+    std::vector<int> heights;
+    for (const component_size& c : sizes)
+        if (c.height >= 3) heights.push_back(c.height);
+    dark_pieces d{static_cast<int>(sizes.size()), 0};
+    if (heights.empty()) return d;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const int median = heights[heights.size() / 2];
+    for (const component_size& c : sizes)
+        if (2 * c.height < median && 2 * c.width < median) d.small++;
+    return d;
+}
+
+int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
+                                  int verbose) {
+    auto measure = [&](int t) {
+        std::vector<component_size> sizes;
+        if (dy <= kBands * kBandRows) {
+            add_dark_components(image, stride, dx, 0, dy, t, sizes);
+        } else {
+            for (int b = 0; b < kBands; b++) {
+                const int y0 = static_cast<int>(static_cast<long long>(dy - kBandRows) * b / (kBands - 1));
+                add_dark_components(image, stride, dx, y0, y0 + kBandRows, t, sizes);
+            }
+        }
+        return count_dark_pieces(sizes);
+    };
+    int t = threshold;
+    dark_pieces d = measure(t);
+    for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
+        const dark_pieces next = measure(t + kHairlineStep);
+        // The pieces must fall by a fifth or more, and no new ones may
+        // appear: specks of darkening paper or of noise.
+        if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
+        if (verbose & 1)
+            std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
+                         t + kHairlineStep, d.small, next.small, d.components, next.components);
+        t += kHairlineStep;
+        d = next;
+    }
+    return t;
 }

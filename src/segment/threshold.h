@@ -4,6 +4,8 @@
 // then compare grey values against 160.
 #pragma once
 
+#include <vector>
+
 // Both operations work in place on the region x0, y0, dx, dy of a byte
 // image whose rows lie stride bytes apart.
 
@@ -19,3 +21,30 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
 // its middle, with a note when verbose is non-zero.
 int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
                          int verbose);
+
+// A detected threshold raised in steps of kHairlineStep grey levels, at
+// most kMaxHairlineSteps times, while each step joins pieces of letters.
+// Thin strokes lighter than the detected level break letters into small
+// pieces (under half the median component height both ways); a level
+// between them and the paper joins them again.  A step is taken when the
+// pieces fall by 20 % or more and the components do not grow in number:
+// paper or noise that turns dark makes new specks and stops the raise.
+// Measured in bands of the page (about 512 rows).  A two-level (1-bit)
+// page never changes.  Returns the new threshold.
+constexpr int kHairlineStep = 8;
+constexpr int kMaxHairlineSteps = 3;
+int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
+                                  int verbose);
+
+// The building blocks, exposed for the tests: the sizes of the dark
+// components (eight neighbours) of rows y0 .. y1-1, and their count with
+// the number of small pieces among them.
+struct component_size {
+    int width, height;
+};
+struct dark_pieces {
+    int components, small;
+};
+void add_dark_components(const unsigned char* image, int stride, int dx, int y0, int y1, int threshold,
+                         std::vector<component_size>& sizes);
+dark_pieces count_dark_pieces(const std::vector<component_size>& sizes);

@@ -403,3 +403,73 @@ TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
         }
     }
 }
+
+namespace {
+
+// A strip of "letters": each a 2 px stem 9 rows tall with a 3x3 bowl beside
+// it, the two joined by a one-pixel neck of grey `neck`.  Between the
+// letters, paper of grey `paper` with a speck of grey `speck` in every gap.
+bytes letters_strip(int n, int ink, int neck, int paper, int speck, int& w, int& h) {
+    w = 4 + 9 * n;
+    h = 13;
+    bytes img(static_cast<size_t>(w) * h, static_cast<unsigned char>(paper));
+    auto put = [&](int x, int y, int v) { img[static_cast<size_t>(x) + static_cast<size_t>(y) * w] = static_cast<unsigned char>(v); };
+    for (int k = 0; k < n; k++) {
+        const int x0 = 2 + 9 * k;
+        for (int y = 2; y < 11; y++) put(x0, y, ink), put(x0 + 1, y, ink);
+        put(x0 + 2, 6, neck);
+        for (int y = 5; y < 8; y++)
+            for (int x = x0 + 3; x < x0 + 6; x++) put(x, y, ink);
+        put(x0 + 7, 2, speck);
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
+    struct hairline_case {
+        const char* name;
+        int ink, neck, paper, speck;
+        int detected, expected;
+    };
+    const hairline_case cases[] = {
+        // At 160 every bowl is a piece of its own; 168 joins them all, and
+        // with no pieces left nothing further is gained.
+        {"necks just lighter than the level", 0, 164, 255, 255, 160, 168},
+        // Each step must join pieces: the first one joins none here, so
+        // the necks that a third step would join keep the level.
+        {"necks three steps lighter", 0, 180, 255, 255, 160, 160},
+        {"necks two levels lighter", 0, 166, 255, 255, 160, 168},
+        {"solid letters", 0, 0, 255, 255, 160, 160},
+        // Two grey levels: every level between them splits alike.
+        {"1-bit page", 0, 0, 255, 0, 128, 128},
+        // The same step that joins the bowls turns the paper's specks dark.
+        {"specks darken with the necks", 0, 164, 255, 166, 160, 160},
+        {"necks darker than the level", 0, 100, 255, 255, 160, 160},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        const bytes img = letters_strip(12, c.ink, c.neck, c.paper, c.speck, w, h);
+        EXPECT_EQ(raise_threshold_for_hairlines(img.data(), w, w, h, c.detected, 0), c.expected) << c.name;
+    }
+}
+
+TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
+    // A diagonal joins by its corners; the two rows of a split page do not.
+    const bytes diag = {0, 255, 255, 255, 0, 255, 255, 255, 0, 0, 255, 255};
+    std::vector<component_size> sizes;
+    add_dark_components(diag.data(), 3, 3, 0, 4, 160, sizes);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0].width, 3);
+    EXPECT_EQ(sizes[0].height, 3);
+    sizes.clear();
+    add_dark_components(diag.data(), 3, 3, 0, 1, 160, sizes);
+    add_dark_components(diag.data(), 3, 3, 1, 2, 160, sizes);
+    EXPECT_EQ(sizes.size(), 2u);
+    // A piece is under half the median height both ways: a low wide mark
+    // (5 x 4 against 9) is not one.
+    const dark_pieces d = count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}});
+    EXPECT_EQ(d.components, 5);
+    EXPECT_EQ(d.small, 1);
+}
