@@ -139,7 +139,12 @@ int compare_chars(pix* page, int mode) {
         }
         if (best <= 9) {
             const int w = std::max(1, (bestbox->numac > 0 ? bestbox->weights[0] : 97) - best);
-            setac(a, bestcode, w);
+            // A box read as a string (a mark split off its letter, "'t")
+            // has no one code to lend: its twin takes the string.
+            if (bestcode == 0 && bestbox->numac > 0 && bestbox->alt_string[0])
+                setas(a, bestbox->alt_string[0], w);
+            else
+                setac(a, bestcode, w);
             found++;
             if (!in_table[i] && is_reference(a, j->certainty)) table.add(a, i), in_table[i] = 1;
         }

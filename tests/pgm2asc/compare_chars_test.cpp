@@ -56,6 +56,23 @@ TEST(CompareChars, UncertainBoxTakesTheCodeOfAnIdenticalCertainOne) {
     }
 }
 
+// A certain box read as a string (a mark split off its letter) has no one
+// code to lend; its twin takes the string, and no complaint is printed.
+TEST(CompareChars, TwinOfABoxReadAsAStringTakesTheString) {
+    compare_job r;
+    box* known = r.glyph(1);
+    setas(known, "'t", 99);
+    box* twin = r.glyph(9);
+    r.j.certainty = 95;
+    testing::internal::CaptureStderr();
+    compare_chars(r.page(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_GT(twin->numac, 0);
+    ASSERT_NE(twin->alt_string[0], nullptr);
+    EXPECT_STREQ(twin->alt_string[0], "'t");
+    EXPECT_EQ(twin->weights[0], 99);
+}
+
 TEST(CompareChars, DistantShapesAndSwitchedOffGiveNothing) {
     for (int mode : {0, 8}) {
         compare_job r;
