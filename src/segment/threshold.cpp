@@ -341,6 +341,22 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
     return d;
 }
 
+namespace {
+
+// Whether a pixel of the image has a value in [lo, hi).
+bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
+    const auto width = static_cast<unsigned>(hi - lo);
+    for (int y = 0; y < dy; y++) {
+        const unsigned char* row = image + static_cast<long>(y) * stride;
+        unsigned found = 0;
+        for (int x = 0; x < dx; x++) found |= static_cast<unsigned>(row[x] - lo) < width;
+        if (found) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
                                   int verbose) {
     auto measure = [&](int t) {
@@ -356,6 +372,10 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
         return count_dark_pieces(sizes);
     };
     int t = threshold;
+    // A level that turns no pixel over (a 1-bit page has only its two
+    // values) joins nothing: the first step would find the same pieces and
+    // stop, so the page need not be labelled at all.
+    if (t + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + kHairlineStep)) return t;
     dark_pieces d = measure(t);
     for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
         const dark_pieces next = measure(t + kHairlineStep);
