@@ -189,6 +189,8 @@ void glue_nested_piece(glue_pass& g, int id) {
     for (int o_id : g.by_line[b->line]) {
         if (o_id == id || !g.t.alive[o_id]) continue;
         const box* o = g.t.boxes[o_id];
+        // Most boxes of the line stand beside b: the cheapest test first.
+        if (o->x1 < b->x0 || o->x0 > b->x1) continue;
         if (o->c == PICTURE || height(o) <= height(b) || o->y0 > b->y0 || o->y1 < b->y1) continue;
         if (o->y0 > o->m2 + 1 || o->y1 < o->m3 - 1) continue;  // spans the x-height band
         // Of a letter's size, on its line and on the page.
