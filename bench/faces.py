@@ -367,17 +367,23 @@ def compare(before_path, after_path, out=sys.stdout):
                                                                    a[k][1]), file=out)
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def add_grid_arguments(ap, default_set):
+    """The options that choose the binary, the faces, the grid and the cache;
+    the tools built on this harness take the same ones."""
     ap.add_argument("--tarn", default=os.path.join(ROOT, "build", "tarn"))
     ap.add_argument("--faces-tsv", default=os.path.join(ROOT, "tools", "faces.tsv"))
     ap.add_argument("--cache", default=os.path.join(HERE, "pages", "faces"))
-    ap.add_argument("--set", choices=("tune", "heldout", "all"), default="all")
+    ap.add_argument("--set", choices=("tune", "heldout", "all"), default=default_set)
     ap.add_argument("--faces", help="only the families matching this regular expression")
     ap.add_argument("--style", help="only this style group (regular, bold, italic)")
     ap.add_argument("--cond", help="only the conditions matching this regular expression")
     ap.add_argument("--full", action="store_true", help="the full grid (36 conditions)")
     ap.add_argument("--jobs", type=int, default=4)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_grid_arguments(ap, default_set="all")
     ap.add_argument("--worst", type=int, default=0)
     ap.add_argument("--json", help="write every scored image to this file")
     ap.add_argument("--compare", nargs=2, metavar=("BEFORE", "AFTER"))

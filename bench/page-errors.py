@@ -91,15 +91,7 @@ def read_page(job, tarn):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--tarn", default=os.path.join(fh.ROOT, "build", "tarn"))
-    ap.add_argument("--faces-tsv", default=os.path.join(fh.ROOT, "tools", "faces.tsv"))
-    ap.add_argument("--cache", default=os.path.join(HERE, "pages", "faces"))
-    ap.add_argument("--set", choices=("tune", "heldout", "all"), default="tune")
-    ap.add_argument("--faces", help="only the families matching this regular expression")
-    ap.add_argument("--style", help="only this style group (regular, bold, italic)")
-    ap.add_argument("--cond", help="only the conditions matching this regular expression")
-    ap.add_argument("--full", action="store_true", help="the full grid (36 conditions)")
-    ap.add_argument("--jobs", type=int, default=4)
+    fh.add_grid_arguments(ap, default_set="tune")
     ap.add_argument("--per-face", action="store_true", help="a row of causes per face")
     ap.add_argument("--show", default="", help="print the gaps of these causes (comma-separated)")
     args = ap.parse_args()
