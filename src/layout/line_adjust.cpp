@@ -77,6 +77,22 @@ std::uint16_t case_from_height(std::uint16_t code, int top, int bottom, int m1, 
     return 0;
 }
 
+// Whether the top of a letter of class c is no nearer the other top line
+// than a quarter of their gap (the capital line m1 and the x-height line
+// m2, as the line was found): a glued pair of small letters read as a
+// capital (an M, an X) is no sample of the capital line, and two of them
+// on a short line would pull it down onto the x-height.  Digits and
+// capitals a little lower than the ascenders still count.  Lines whose two
+// top lines lie closer than three rows tell nothing, and take every
+// sample.
+bool top_on_its_line(const shape_class& c, int top, int m1, int m2) {
+    const int gap = m2 - m1;
+    if (gap < 3) return true;
+    if (c.top == 0) return 4 * (m2 - top) >= gap;
+    if (c.top == 1) return 4 * (top - m1) >= gap;
+    return true;
+}
+
 const shape_class* class_of(std::uint16_t code) {
     if (code == 0 || code > 127) return nullptr;
     for (const shape_class& c : kClasses)
@@ -109,6 +125,7 @@ int adjust_text_lines() {
             if (!c) continue;
             const int s = slope_offset(t, b->x1);
             line_samples& ls = st[b->line];
+            if (!top_on_its_line(*c, b->y0 - s, t.m1[b->line], t.m2[b->line])) continue;
             ls.sum[c->top] += b->y0 - s;
             ls.n[c->top]++;
             const int bottom = b->y1 - s;

@@ -37,6 +37,12 @@ constexpr std::size_t MIN_INK = 200;
 // The best angle must sharpen the profile by this share over the upright
 // one, or the slant is not clear.
 constexpr double MIN_GAIN = 1.06;
+// A line that leans within PAGE_SLANT_REACH degrees of the page's clearly
+// slanted lines needs only this gain.  Upright lines, measured on the
+// faces harness's regular and bold pages and the dev pages, stay below
+// 1.02.
+constexpr double MIN_PAGE_GAIN = 1.025;
+constexpr double PAGE_SLANT_REACH = 1.0;
 static_assert(SHEAR_ONE == 1 << 10, "the offsets are taken by a shift");
 
 // The black pixels of the boxes as runs along their rows, each box in
@@ -161,9 +167,9 @@ int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degr
 
 }  // namespace
 
-int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
+slant_measure measure_slant(pix* page, const std::vector<const box*>& boxes, int threshold) {
     const line_ink px = collect_ink(page, boxes, threshold);
-    if (px.pixels < MIN_INK) return 0;
+    if (px.pixels < MIN_INK) return {};
     std::vector<int> cols(static_cast<std::size_t>(px.width) + 1);
     std::vector<std::pair<int, int>> spans;
     // A coarse look first, in steps of two degrees and one phase: most
@@ -175,7 +181,7 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
         const double s = profile_score(px, shear_of(d), 0, cols, spans);
         if (s > best) best = s, coarse = d;
     }
-    if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return 0;
+    if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return {};
     // Within two and a half degrees of it in steps of 1/8, each score averaged
     // with its neighbours up to half a degree away: a line only so many
     // rows high gives nearly the same profile over a range of angles, and
@@ -204,8 +210,18 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
     }
     // the chosen angle's score was found above
     best = std::max(best, fine[static_cast<std::size_t>(best_k + REACH)]);
-    if (std::fabs(degrees) < MIN_SLANT_DEGREES || best < MIN_GAIN * upright) return 0;
-    return shear_of(degrees);
+    return {degrees, upright > 0 ? best / upright : 0.0};
+}
+
+int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold) {
+    const slant_measure m = measure_slant(page, boxes, threshold);
+    return clear_slant(m) ? shear_of(m.degrees) : 0;
+}
+
+bool clear_slant(const slant_measure& m) { return std::fabs(m.degrees) >= MIN_SLANT_DEGREES && m.gain >= MIN_GAIN; }
+
+bool slant_like_page(const slant_measure& m, double page_degrees) {
+    return m.gain >= MIN_PAGE_GAIN && std::fabs(m.degrees - page_degrees) <= PAGE_SLANT_REACH;
 }
 
 upright_extent sheared_extent(const box& b, int shear, int threshold) {
@@ -241,11 +257,28 @@ void measure_slants(job* j) {
         const box* b = static_cast<const box*>(w.data());
         if (b->line > 0 && b->line < t.num && b->c != PICTURE) lines[static_cast<std::size_t>(b->line)].push_back(b);
     }
+    std::vector<slant_measure> measured(static_cast<std::size_t>(t.num));
+    std::vector<double> clear;
     for (int l = 1; l < t.num; l++) {
         const auto& boxes = lines[static_cast<std::size_t>(l)];
         if (boxes.empty()) continue;
-        t.shear[l] = measure_shear(boxes.front()->image, boxes, j->thresholdValue);
-        if ((j->verbose & 16) && t.shear[l] != 0)
-            std::fprintf(stderr, "\n# line %d slanted: shear %d/%d", l, t.shear[l], SHEAR_ONE);
+        const slant_measure m = measure_slant(boxes.front()->image, boxes, j->thresholdValue);
+        measured[static_cast<std::size_t>(l)] = m;
+        if (clear_slant(m)) t.shear[l] = shear_of(m.degrees), clear.push_back(m.degrees);
     }
+    // A line of heavy or closely set italic letters sharpens its profile
+    // less when sheared (bold blobs, serifs glued across), and may miss the
+    // gain that a line on its own must show.  Where other lines of the page
+    // lean clearly, such a line leaning as they do is taken as slanted too.
+    // Upright pages have no clearly slanted line, and stay as they are.
+    if (!clear.empty()) {
+        std::nth_element(clear.begin(), clear.begin() + clear.size() / 2, clear.end());
+        const double page_degrees = clear[clear.size() / 2];
+        for (int l = 1; l < t.num; l++)
+            if (t.shear[l] == 0 && slant_like_page(measured[static_cast<std::size_t>(l)], page_degrees))
+                t.shear[l] = shear_of(measured[static_cast<std::size_t>(l)].degrees);
+    }
+    if (j->verbose & 16)
+        for (int l = 1; l < t.num; l++)
+            if (t.shear[l] != 0) std::fprintf(stderr, "\n# line %d slanted: shear %d/%d", l, t.shear[l], SHEAR_ONE);
 }

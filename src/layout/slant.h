@@ -27,6 +27,23 @@ constexpr double MIN_SLANT_DEGREES = 4.0;
 // ink's column profile hardly more than the vertical does.
 int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold);
 
+// The lean measure_shear decides on: the best angle in degrees (0 when no
+// angle beats the vertical) and how much shearing by it sharpens the
+// column profile over the vertical (the ratio of the scores, 1 for none).
+struct slant_measure {
+    double degrees = 0;
+    double gain = 0;
+};
+slant_measure measure_slant(pix* page, const std::vector<const box*>& boxes, int threshold);
+
+// A slant clear on its own: at least MIN_SLANT_DEGREES with a clear gain.
+bool clear_slant(const slant_measure& m);
+
+// A lean like that of the page's clearly slanted lines (page_degrees, their
+// median), with a smaller but still real gain: a line of bold or closely
+// set italics on an italic page.
+bool slant_like_page(const slant_measure& m, double page_degrees);
+
 // Column offset of row y of a line with base line m3 and the given shear:
 // subtracting it from x sets the row upright.
 inline int shear_offset(int y, int m3, int shear) {
@@ -44,6 +61,7 @@ struct upright_extent {
 upright_extent sheared_extent(const box& b, int shear, int threshold);
 
 // Measures every text line of the job and stores the shears in
-// text_lines.shear (0 for upright lines).  With verbosity bit 16 prints
+// text_lines.shear (0 for upright lines): a line is slanted when its slant
+// is clear, or when it leans like the page's clearly slanted lines.  With verbosity bit 16 prints
 // each slanted line.
 void measure_slants(job* j);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "classifier/classify_box.h"
 #include "codes/code_to_text.h"
@@ -340,6 +341,86 @@ bool split_off_mark(job* j, box* b, pix* page, long long& budget) {
     return false;
 }
 
+// A glued pair of italic small letters can pass the rules as a capital:
+// "an" or "ox" as M, "ft" as X or K.  A capital stands on the base line
+// and rises above the x-height, so one that stays within the small
+// letters' height, or hangs below the base line (J and Q may), is
+// divided like an uncertain box, and a division whose pieces all read
+// with certainty goes before it.
+bool posing_capital(const job* j, const box* b) {
+    if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) return false;
+    if (b->c < 'A' || b->c > 'Z' || b->c == 'J' || b->c == 'Q') return false;
+    if (b->numac == 0 || b->weights[0] < j->certainty) return false;
+    if (b->m2 == 0 || b->m1 >= b->m2 || b->m3 <= b->m2 + 2 || b->m4 <= b->m3) return false;
+    if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) return false;
+    const bool ascends = b->y0 < b->m2 - (b->m2 - b->m1) / 2;
+    const bool descends = b->y1 > b->m3 + (b->m4 - b->m3) / 2;
+    return !ascends || descends;
+}
+
+// Divides a copy of b with no alternatives (so that it counts as a
+// candidate) on image (b's own page, or the image of its sheared copy) and
+// returns its best division, an empty text when none was found.  False
+// when the budget ran out.
+bool best_division(job* j, const box* b, pix* image, long long& budget, bool upright, std::string& text,
+                   int& weight) {
+    box copy = *b;
+    copy.numac = 0;
+    for (char*& s : copy.alt_string) s = nullptr;
+    copy.c = UNKNOWN;
+    const bool ok = divide_box(j, &copy, image, budget, upright);
+    text.clear();
+    weight = 0;
+    if (copy.numac > 0 && copy.alt_string[0] && copy.weights[0] >= j->certainty) {
+        text = copy.alt_string[0];
+        weight = copy.weights[0];
+    }
+    box_free_alternatives(&copy);
+    return ok;
+}
+
+// Puts the division text first among b's alternatives: the readings b had
+// stay behind it, each weighted at most one below it.
+void put_division_first(box* b, const std::string& text, int weight) {
+    struct entry {
+        std::uint16_t code;
+        int weight;
+        std::string text;
+        bool is_text;
+    };
+    std::vector<entry> old;
+    for (int i = 0; i < b->numac; i++)
+        old.push_back({b->alt_code[i], b->weights[i], b->alt_string[i] ? b->alt_string[i] : "", b->alt_string[i] != nullptr});
+    box_free_alternatives(b);
+    b->numac = 0;
+    b->c = UNKNOWN;
+    setas(b, text.c_str(), weight);
+    for (const entry& e : old) {
+        const int w = std::min(e.weight, weight - 1);
+        if (e.is_text) setas(b, e.text.c_str(), w);
+        else if (e.code != 0 && e.code != UNKNOWN) setac(b, e.code, w);
+    }
+}
+
+// Divides a capital that poses for a glued pair (posing_capital), in its
+// sheared copy first.  False when the budget ran out.
+bool divide_posing_capital(job* j, box* b, pix* page, int shear, long long& budget) {
+    std::string text;
+    int weight = 0;
+    bool ok = true;
+    if (shear != 0) {
+        upright_copy u;
+        if (upright_copy_of(b, j->thresholdValue, shear, u)) ok = best_division(j, &u.b, &u.image, budget, true, text, weight);
+    }
+    if (ok && text.empty()) ok = best_division(j, b, page, budget, false, text, weight);
+    if (!text.empty()) {
+        if (j->verbose & 2)
+            std::fprintf(stderr, "\n# capital %s divided: %s (%3d)\n", code_to_text(b->c, ASCII), text.c_str(), weight);
+        put_division_first(b, text, weight);
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool divide_glued_mark(box* b, pix* page) {
@@ -406,6 +487,7 @@ int divide_chars(pix* page, int mode) {
                 }
             }
             if (!spent) spent = !divide_box(j, b, page, budget, false);
+            if (!spent && shear != 0 && posing_capital(j, b)) spent = !divide_posing_capital(j, b, page, shear, budget);
             if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",

@@ -110,6 +110,23 @@ TEST(Paragraphs, ItalicStopsGapsAndGluedPairs) {
     }
 }
 
+// Heavy italics thresholded thick (URW Bookman Light Italic 10 pt, 200
+// dpi): small letters glue into boxes that the rules take for capitals,
+// "an", "ac" and "as" for M.  A capital that stays within the x-height is
+// divided like an uncertain box; such false capitals no longer pull the
+// line's capital line down onto the x-height; and the first line, whose
+// glued letters sharpen its profile less than the gain a line needs on
+// its own, is sheared as the page's other line is.  Before: "Mross",
+// "grMsy", "Md a".
+TEST(Paragraphs, ItalicSmallLettersGluedIntoCapitalsAreDivided) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({"-v", "16", dir + "tests/data/italic-glued-bookman.pbm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* piece : {"ran across an old grassy road,", "and a v", "was seen near"})
+        EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+    for (const char* line : {"# line 1 slanted", "# line 2 slanted"}) EXPECT_NE(r.err.find(line), std::string::npos) << line;
+}
+
 // An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined

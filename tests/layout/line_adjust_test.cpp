@@ -241,3 +241,59 @@ TEST(TextLinesAdjust, CaseStaysWhereTheLineCannotTell) {
 }
 
 }  // namespace
+
+// Which tops sample the two top lines, on a line found at 10, 20, 40, 48
+// (a gap of 10 rows between the top lines) whose 'b' and 'a' confirm
+// them: a top nearer the other line than a quarter of the gap is no
+// sample.  A glued pair of small letters read as M, two of them on a short
+// line, once pulled the capital line onto the x-height.
+struct top_sample {
+    const char* name;
+    char code;
+    int top;
+    int m1, m2;  // the heights after adjusting
+};
+
+void PrintTo(const top_sample& c, std::ostream* os) { *os << c.name; }
+
+class TextLinesAdjustTops : public ::testing::TestWithParam<top_sample> {};
+
+TEST_P(TextLinesAdjustTops, TopsNearTheOtherLineAreNoSamples) {
+    const top_sample& c = GetParam();
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 20, 40, 48, 100);
+    add_char(t, 1, 0, 10, 9, 40, 'b');
+    add_char(t, 1, 20, 20, 29, 40, 'a');
+    add_char(t, 1, 40, c.top, 49, 40, c.code);
+    add_char(t, 1, 60, c.top, 69, 40, c.code);
+    adjust_text_lines();
+    EXPECT_EQ(r.m1[1], c.m1);
+    EXPECT_EQ(r.m2[1], c.m2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLinesAdjust, TextLinesAdjustTops,
+    ::testing::Values(top_sample{"capital_at_the_x_height", 'M', 20, 10, 20},
+                      top_sample{"capital_just_too_low", 'M', 18, 10, 20},  // 4 * 2 < 10
+                      top_sample{"capital_a_little_low", 'M', 17, 15, 20},  // 4 * 3 >= 10: (10 + 17 + 17) / 3
+                      top_sample{"digit_at_the_capital_line", '7', 11, 11, 20},
+                      top_sample{"small_letter_at_the_capital_line", 'n', 10, 10, 20},
+                      top_sample{"small_letter_a_little_high", 'n', 13, 10, 15}),  // (20 + 13 + 13) / 3
+    [](const ::testing::TestParamInfo<top_sample>& i) { return std::string(i.param.name); });
+
+TEST(TextLinesAdjust, CloseTopLinesTakeEverySample) {
+    // Two rows between the top lines tell nothing about which is which:
+    // both capitals count, whatever their height.
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 12, 40, 48, 100);
+    add_char(t, 1, 0, 8, 9, 40, 'B');
+    add_char(t, 1, 20, 12, 29, 40, 'M');
+    adjust_text_lines();
+    EXPECT_EQ(r.m1[1], 10);
+}
