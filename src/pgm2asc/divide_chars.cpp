@@ -160,6 +160,21 @@ column_test test_column(const box* b, int left, int xe) {
     return c;
 }
 
+// True when an outline other than the first, and no hole, has its leftmost
+// point in column x: a letter of its own that the joining of dots and
+// broken pieces took into the box (the stem of an i whose dot the hook of
+// an f before it touches).  The first outline does not see it, so no bow
+// of it marks the cut.
+bool outline_starts_at(const box* b, int x) {
+    for (int f = 1; f < b->num_frames; f++) {
+        if (b->frame_area[f] <= 0) continue;
+        int left = b->x1 + 1;
+        for (int i = b->frame_end[f - 1]; i < b->frame_end[f]; i++) left = std::min(left, b->frame_points[i][0]);
+        if (left == x) return true;
+    }
+    return false;
+}
+
 void append_code(std::string& text, std::uint16_t code, int format) {
     std::string s = code_to_text(code, format);
     if (s.size() > 20) s.resize(20);
@@ -198,8 +213,9 @@ bool split_search(job* j, box* b, int w0, long long& budget, bool upright) {
             std::fprintf(stderr, "\n# test if to split at x%d= %2d %2d %2d bow,(max-min)[i,0,1] %d %3d %3d %3d", k,
                          xs[k] - b->x0, xe - b->x0, xs[k + 2] - b->x0, c.bow ? 1 : 0, c.ysmax - c.ysmin,
                          c.ylmax - c.ylmin, c.yrmax - c.yrmin);
-        if (c.bow && 4 * (c.ysmax - c.ysmin) <= 2 * dy && dy < 2 * (c.ylmax - c.ylmin) + 2 &&
-            dy < 2 * (c.yrmax - c.yrmin) + 2) {
+        const bool pinch = c.bow && 4 * (c.ysmax - c.ysmin) <= 2 * dy && dy < 2 * (c.ylmax - c.ylmin) + 2 &&
+                           dy < 2 * (c.yrmax - c.yrmin) + 2;
+        if (pinch || outline_starts_at(b, xe + 1)) {
             if (trace)
                 std::fprintf(stderr, "\n# try to split, newbox[%d].x= %2d ... %2d dy= %d ", k, xs[k] - b->x0,
                              xe - b->x0, c.s);

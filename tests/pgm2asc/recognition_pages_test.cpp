@@ -37,6 +37,17 @@ TEST(RecognitionPages, PunctuationBetweenWordsComesOutExactly) {
     }
 }
 
+// A heavy f whose hook touches the dot of the i after it (URW Bookman
+// Light 10 pt, 200 dpi, thresholded thick): the dot joins the pair into
+// one box, and the i's stem is an outline of its own that the f's outline
+// shows no pinch for.  The cut is tried where that stem begins.  Before:
+// "a _ne _g, _ve _sh and a _st".
+TEST(RecognitionPages, AnFiJoinedByTheDotIsCutWhereTheStemBegins) {
+    const run_result r = run_on("tests/data/glued-fi-bookman.pbm");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, read_file(source_file("tests/data/glued-fi.txt")));
+}
+
 TEST(RecognitionPages, RulesOffWithModeBit256) {
     const run_result r = run_on("tests/data/punct-dejavu-sans.pbm", {"-m", "256"});
     ASSERT_EQ(r.status, 0) << r.err;
