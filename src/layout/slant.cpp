@@ -43,6 +43,8 @@ constexpr double MIN_GAIN = 1.06;
 // 1.02.
 constexpr double MIN_PAGE_GAIN = 1.025;
 constexpr double PAGE_SLANT_REACH = 1.0;
+// ... and at least this lean.
+constexpr double MIN_PAGE_SLANT_DEGREES = 3.0;
 static_assert(SHEAR_ONE == 1 << 10, "the offsets are taken by a shift");
 
 // The black pixels of the boxes as runs along their rows, each box in
@@ -220,8 +222,12 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
 
 bool clear_slant(const slant_measure& m) { return std::fabs(m.degrees) >= MIN_SLANT_DEGREES && m.gain >= MIN_GAIN; }
 
+bool page_slant_candidate(const slant_measure& m) {
+    return m.gain >= MIN_PAGE_GAIN && std::fabs(m.degrees) >= MIN_PAGE_SLANT_DEGREES;
+}
+
 bool slant_like_page(const slant_measure& m, double page_degrees) {
-    return m.gain >= MIN_PAGE_GAIN && std::fabs(m.degrees - page_degrees) <= PAGE_SLANT_REACH;
+    return page_slant_candidate(m) && std::fabs(m.degrees - page_degrees) <= PAGE_SLANT_REACH;
 }
 
 upright_extent sheared_extent(const box& b, int shear, int threshold) {
@@ -248,6 +254,32 @@ upright_extent sheared_extent(const box& b, int shear, int threshold) {
     return e;
 }
 
+std::vector<int> line_shears(const std::vector<slant_measure>& lines) {
+    std::vector<int> shears(lines.size(), 0);
+    std::vector<double> leaning;
+    bool any_clear = false;
+    for (std::size_t l = 0; l < lines.size(); l++) {
+        if (clear_slant(lines[l])) shears[l] = shear_of(lines[l].degrees), any_clear = true;
+        if (page_slant_candidate(lines[l])) leaning.push_back(lines[l].degrees);
+    }
+    // A line of heavy or closely set italic letters sharpens its profile
+    // less when sheared (bold blobs, serifs glued across), and a face that
+    // leans little (4 degrees) may measure a little less on some lines: such
+    // a line may miss what a line on its own must show.  Where the page's
+    // leaning lines agree (one of them clear, or three of them within a
+    // degree of their median), a line leaning as they do is slanted too.
+    // Upright lines measure no such lean, so upright pages stay as they are.
+    if (leaning.empty()) return shears;
+    std::nth_element(leaning.begin(), leaning.begin() + leaning.size() / 2, leaning.end());
+    const double page_degrees = leaning[leaning.size() / 2];
+    const auto agree = std::count_if(leaning.begin(), leaning.end(),
+                                     [&](double d) { return std::fabs(d - page_degrees) <= PAGE_SLANT_REACH; });
+    if (!any_clear && agree < 3) return shears;
+    for (std::size_t l = 0; l < lines.size(); l++)
+        if (shears[l] == 0 && slant_like_page(lines[l], page_degrees)) shears[l] = shear_of(lines[l].degrees);
+    return shears;
+}
+
 void measure_slants(job* j) {
     text_line_record& t = j->text_lines;
     std::fill(std::begin(t.shear), std::end(t.shear), 0);
@@ -258,26 +290,12 @@ void measure_slants(job* j) {
         if (b->line > 0 && b->line < t.num && b->c != PICTURE) lines[static_cast<std::size_t>(b->line)].push_back(b);
     }
     std::vector<slant_measure> measured(static_cast<std::size_t>(t.num));
-    std::vector<double> clear;
     for (int l = 1; l < t.num; l++) {
         const auto& boxes = lines[static_cast<std::size_t>(l)];
-        if (boxes.empty()) continue;
-        const slant_measure m = measure_slant(boxes.front()->image, boxes, j->thresholdValue);
-        measured[static_cast<std::size_t>(l)] = m;
-        if (clear_slant(m)) t.shear[l] = shear_of(m.degrees), clear.push_back(m.degrees);
+        if (!boxes.empty()) measured[static_cast<std::size_t>(l)] = measure_slant(boxes.front()->image, boxes, j->thresholdValue);
     }
-    // A line of heavy or closely set italic letters sharpens its profile
-    // less when sheared (bold blobs, serifs glued across), and may miss the
-    // gain that a line on its own must show.  Where other lines of the page
-    // lean clearly, such a line leaning as they do is taken as slanted too.
-    // Upright pages have no clearly slanted line, and stay as they are.
-    if (!clear.empty()) {
-        std::nth_element(clear.begin(), clear.begin() + clear.size() / 2, clear.end());
-        const double page_degrees = clear[clear.size() / 2];
-        for (int l = 1; l < t.num; l++)
-            if (t.shear[l] == 0 && slant_like_page(measured[static_cast<std::size_t>(l)], page_degrees))
-                t.shear[l] = shear_of(measured[static_cast<std::size_t>(l)].degrees);
-    }
+    const std::vector<int> shears = line_shears(measured);
+    for (int l = 1; l < t.num; l++) t.shear[l] = shears[static_cast<std::size_t>(l)];
     if (j->verbose & 16)
         for (int l = 1; l < t.num; l++)
             if (t.shear[l] != 0) std::fprintf(stderr, "\n# line %d slanted: shear %d/%d", l, t.shear[l], SHEAR_ONE);

@@ -39,10 +39,19 @@ slant_measure measure_slant(pix* page, const std::vector<const box*>& boxes, int
 // A slant clear on its own: at least MIN_SLANT_DEGREES with a clear gain.
 bool clear_slant(const slant_measure& m);
 
-// A lean like that of the page's clearly slanted lines (page_degrees, their
-// median), with a smaller but still real gain: a line of bold or closely
-// set italics on an italic page.
+// A lean that upright lines do not show, though not clear on its own: a
+// real gain at three degrees or more.
+bool page_slant_candidate(const slant_measure& m);
+
+// Such a lean within a degree of page_degrees (the median lean of the
+// page's candidate lines): a line of bold or closely set italics on an
+// italic page.
 bool slant_like_page(const slant_measure& m, double page_degrees);
+
+// The shear of every line of a page from its measures: a clear slant, or
+// a lean like the page's other leaning lines where they agree (one of
+// them clear, or three within a degree of their median).
+std::vector<int> line_shears(const std::vector<slant_measure>& lines);
 
 // Column offset of row y of a line with base line m3 and the given shear:
 // subtracting it from x sets the row upright.
@@ -62,6 +71,7 @@ upright_extent sheared_extent(const box& b, int shear, int threshold);
 
 // Measures every text line of the job and stores the shears in
 // text_lines.shear (0 for upright lines): a line is slanted when its slant
-// is clear, or when it leans like the page's clearly slanted lines.  With verbosity bit 16 prints
+// is clear, or when it leans like the page's other leaning lines and they
+// agree (one of them clear, or three within a degree).  With verbosity bit 16 prints
 // each slanted line.
 void measure_slants(job* j);

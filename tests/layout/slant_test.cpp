@@ -290,3 +290,41 @@ TEST(Slant, SameShearAsThePlainPixelCountOnRandomLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which lines of a page are sheared, from each line's measured lean and
+// profile gain.  A line clear on its own always is; a weaker lean counts
+// only where the page's leaning lines agree with it.
+TEST(Slant, WeakLinesAreShearedWhereThePageLeansAsTheyDo) {
+    const struct {
+        const char* what;
+        std::vector<slant_measure> lines;
+        std::vector<bool> sheared;
+    } cases[] = {
+        {"an upright page: small leans with no gain", {{-2, 1.019}, {2, 1.011}, {-2, 1.015}, {0, 0}}, {false, false, false, false}},
+        {"one clear line lends its lean to a weak one",
+         {{8.1, 1.07}, {8.1, 1.060}, {7.5, 1.03}},
+         {true, true, true}},
+        {"a weak line leaning otherwise stays upright", {{8, 1.07}, {5.5, 1.04}}, {true, false}},
+        {"too little gain even beside a clear line", {{8, 1.07}, {8, 1.02}}, {true, false}},
+        {"a lean below three degrees is no italic", {{4.5, 1.07}, {2.5, 1.05}}, {true, false}},
+        {"three weak lines that agree, none clear (heavy italics)",
+         {{5.1, 1.045}, {5.4, 1.05}, {4.25, 1.046}, {5.1, 1.033}},
+         {true, true, true, true}},
+        {"two weak lines are not enough on their own", {{5.1, 1.045}, {5.4, 1.05}, {0, 1.0}}, {false, false, false}},
+        {"three weak leans that disagree", {{3.5, 1.04}, {6, 1.04}, {9, 1.04}}, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> shears = line_shears(c.lines);
+        ASSERT_EQ(shears.size(), c.lines.size()) << c.what;
+        for (std::size_t l = 0; l < shears.size(); l++) {
+            EXPECT_EQ(shears[l] != 0, c.sheared[l]) << c.what << ", line " << l;
+            if (shears[l] != 0) {
+                EXPECT_NEAR(degrees_of(shears[l]), c.lines[l].degrees, 0.1) << c.what << ", line " << l;
+            }
+        }
+    }
+}
+
+}  // namespace
