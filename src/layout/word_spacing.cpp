@@ -349,9 +349,15 @@ bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, 
     // hook reaches over the gap even upright.
     if (t.shear[l] != 0) {
         int right = p.x1;
+        int left = b.x0;
         if (box_p.c == 'f')
             if (const std::optional<int> e = body_edge(box_p, t.shear[l])) right = std::min(right, *e);
-        return b.x0 + 1 - right >= pitch;
+        // Inside a number the narrow 1 stands in the middle of its cell,
+        // as upright (the cell is the upright width of the line's digits).
+        if (is_digit(box_p) && (is_digit(box_b) || box_b.c == '.' || box_b.c == ',') && p.x1 - p.x0 + 1 < digit_cell)
+            right = (p.x0 + p.x1 + digit_cell) / 2;
+        if (is_digit(box_p) && is_digit(box_b) && b.x1 - b.x0 + 1 < digit_cell) left = (b.x0 + b.x1 + 1 - digit_cell) / 2;
+        return left + 1 - right >= pitch;
     }
     const int gap = word_gap(box_b, box_p, digit_cell);
     // Figures have one advance in most faces, so a gap inside a number is
@@ -387,14 +393,16 @@ int figure_gap_limit(list* boxes, const text_line_record& t, int page_pitch, con
 
 // The typical ink width of the wide digits (0, 2 to 9) of every line, the
 // whole page's where a line has none, 0 where the page has none either.
-std::vector<int> digit_cells(list* boxes) {
+std::vector<int> digit_cells(list* boxes, const text_line_record& t, int threshold) {
     std::vector<std::vector<int>> widths(static_cast<size_t>(MAXlines));
     std::vector<int> page;
     for (list_walk w(boxes); w.more(); w.next()) {
         const box* b = static_cast<const box*>(w.data());
         if (b->c < '0' || b->c > '9' || b->c == '1') continue;
-        page.push_back(b->x1 - b->x0 + 1);
-        if (b->line >= 0 && b->line < MAXlines) widths[static_cast<size_t>(b->line)].push_back(b->x1 - b->x0 + 1);
+        // On a slanted line, the width of the digit sheared upright.
+        const upright_extent e = gap_columns(*b, t, threshold);
+        page.push_back(e.x1 - e.x0 + 1);
+        if (b->line >= 0 && b->line < MAXlines) widths[static_cast<size_t>(b->line)].push_back(e.x1 - e.x0 + 1);
     }
     const auto median = [](std::vector<int>& v) {
         if (v.empty()) return 0;
@@ -459,7 +467,7 @@ int insert_spaces(pix* p, job* j) {
     // before a box by its data pointer would search the list every time.
     std::vector<box*> order;
     order.reserve(static_cast<size_t>(j->box_list.count) + static_cast<size_t>(j->box_list.count) / 4);
-    const std::vector<int> cells = digit_cells(&j->box_list);
+    const std::vector<int> cells = digit_cells(&j->box_list, t, j->thresholdValue);
     const int figure_gap = figure_gap_limit(&j->box_list, t, j->spacewidth, cells);
     int found = 0;
     bool out_of_memory = false;

@@ -345,8 +345,12 @@ TEST(WordSpacingBody, GapAfterAnFIsTakenFromItsBody) {
 
 // Figures of one width on a proportional line: the 1s of "10 11 2010"
 // stand in cells as wide as the other digits, and no space comes between
-// the digits of a number, while the spaces between the numbers stay.
+// the digits of a number, while the spaces between the numbers stay.  So
+// too on a slanted line, whose gaps are measured between the upright ink
+// (here the boxes have no image, and their columns are the ink's).
 TEST(WordSpacingDigits, TabularOnesKeepTheirNumbersTogether) {
+    for (const int shear : {0, 100}) {
+    SCOPED_TRACE(shear);
     box_page page;
     const char* text = "10 11 2010 1";
     int x = 50;
@@ -365,10 +369,12 @@ TEST(WordSpacingDigits, TabularOnesKeepTheirNumbersTogether) {
     }
     page.set_line(1, 92, 100, 130, 138, 50, x);
     page.j.text_lines.pitch[1] = 15;  // between digit gaps of 10 and word gaps of 24
+    page.j.text_lines.shear[1] = shear;
     insert_spaces(nullptr, &page.j);
     std::string got;
     for (box* b : page.boxes()) got += static_cast<char>(b->c);
     EXPECT_EQ(got, text);
+    }
 }
 
 // A table row has few word gaps, so its own threshold may fall among the
