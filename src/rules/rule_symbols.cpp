@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/bowl_measures.h"
+#include "main/job.h"
 #include "rules/rule_family.h"
 
 using namespace bowl;
@@ -300,6 +301,15 @@ void sharp_s(const glyph_view& g) {
     if (g.rm(0, outside::white) > W / 2) return;
     // The top right is round and inked (not open like h or b).
     if (!g.ink(W / 2, g.dx, 0, H / 8)) return;
+    // It rises as high as a b or an l.  Read upright, the italic a and u
+    // of some faces are round at the top with a stem down the left, and
+    // glued italic pairs can be too: on a slanted line, such a shape within
+    // the x-height is none.  (Upright lines keep the rule as it was; a line
+    // of symbols alone may put its x-height line anywhere.)
+    const box* b = g.b;
+    const bool slanted =
+        current_job && b->line > 0 && b->line < MAXlines && current_job->text_lines.shear[b->line] != 0;
+    if (slanted && !ctx.ascends && b->m2 - b->m1 >= 3 && 4 * (b->m2 - g.y0) < b->m2 - b->m1) return;
     int w = ctx.ascends || ctx.holes.num == 0 ? 98 : 95;
     if (ctx.descends) w = penalise(w, 98);
     report(g, SHARP_S, w);

@@ -127,6 +127,18 @@ TEST(Paragraphs, ItalicSmallLettersGluedIntoCapitalsAreDivided) {
     for (const char* line : {"# line 1 slanted", "# line 2 slanted"}) EXPECT_NE(r.err.find(line), std::string::npos) << line;
 }
 
+// URW Bookman Light Italic 11 pt at 150 dpi grey: its a, round-topped with
+// a stem down the left, passed for a sharp s at 98 although it stays
+// within the x-height.  A sharp s rises as high as a b.  Before: "Pßul
+// ßnd ß tßll ßunt".
+TEST(Paragraphs, ItalicAWithinTheXHeightIsNoSharpS) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-a-bookman.pgm.gz"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("\xC3\x9F"), std::string::npos) << r.out;  // no ß
+    EXPECT_NE(r.out.find("Paul and a tall aunt sat at a quaint bar"), std::string::npos) << r.out;
+}
+
 // An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined
