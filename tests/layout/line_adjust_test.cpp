@@ -243,7 +243,7 @@ TEST(TextLinesAdjust, CaseStaysWhereTheLineCannotTell) {
 }  // namespace
 
 // Which tops sample the two top lines, on a line found at 10, 20, 40, 48
-// (a gap of 10 rows between the top lines) whose 'b' and 'a' confirm
+// (a gap of 10 rows between the top lines) whose b, d, a and n confirm
 // them: a top nearer the other line than a quarter of the gap is no
 // sample.  A glued pair of small letters read as M, two of them on a short
 // line, once pulled the capital line onto the x-height.
@@ -266,7 +266,9 @@ TEST_P(TextLinesAdjustTops, TopsNearTheOtherLineAreNoSamples) {
     r.num = 1;
     set_line(r, 1, 10, 20, 40, 48, 100);
     add_char(t, 1, 0, 10, 9, 40, 'b');
+    add_char(t, 1, 10, 10, 19, 40, 'd');
     add_char(t, 1, 20, 20, 29, 40, 'a');
+    add_char(t, 1, 30, 20, 39, 40, 'n');
     add_char(t, 1, 40, c.top, 49, 40, c.code);
     add_char(t, 1, 60, c.top, 69, 40, c.code);
     adjust_text_lines();
@@ -278,11 +280,31 @@ INSTANTIATE_TEST_SUITE_P(
     TextLinesAdjust, TextLinesAdjustTops,
     ::testing::Values(top_sample{"capital_at_the_x_height", 'M', 20, 10, 20},
                       top_sample{"capital_just_too_low", 'M', 18, 10, 20},  // 4 * 2 < 10
-                      top_sample{"capital_a_little_low", 'M', 17, 15, 20},  // 4 * 3 >= 10: (10 + 17 + 17) / 3
+                      top_sample{"capital_a_little_low", 'M', 17, 14, 20},  // 4 * 3 >= 10: (10 + 10 + 17 + 17) / 4
                       top_sample{"digit_at_the_capital_line", '7', 11, 11, 20},
                       top_sample{"small_letter_at_the_capital_line", 'n', 10, 10, 20},
-                      top_sample{"small_letter_a_little_high", 'n', 13, 10, 15}),  // (20 + 13 + 13) / 3
+                      top_sample{"small_letter_a_little_high", 'n', 13, 10, 17}),  // (20 + 20 + 13 + 13) / 4
     [](const ::testing::TestParamInfo<top_sample>& i) { return std::string(i.param.name); });
+
+TEST(TextLinesAdjust, CapitalsAtTheXHeightLineOfALineOfCapitalsMendIt) {
+    // A line of capitals alone was found with its x-height line on their
+    // tops: no small letter confirms that line, so the capitals sample the
+    // capital line there, as they always did.  One small letter confirms
+    // nothing either.
+    for (const bool one_small : {false, true}) {
+        layout_job t(300, 200);
+        text_line_record& r = t.j.text_lines;
+        r.dx = 1024;
+        r.num = 1;
+        set_line(r, 1, 10, 20, 40, 48, 100);
+        add_char(t, 1, 0, 20, 9, 40, 'B');
+        add_char(t, 1, 20, 20, 29, 40, 'M');
+        add_char(t, 1, 40, 20, 49, 40, 'D');
+        if (one_small) add_char(t, 1, 60, 20, 69, 40, 'a');
+        adjust_text_lines();
+        EXPECT_EQ(r.m1[1], 20) << one_small;
+    }
+}
 
 TEST(TextLinesAdjust, CloseTopLinesTakeEverySample) {
     // Two rows between the top lines tell nothing about which is which:
