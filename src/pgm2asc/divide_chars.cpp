@@ -357,21 +357,28 @@ bool split_off_mark(job* j, box* b, pix* page, long long& budget) {
     return false;
 }
 
-// A glued pair of italic small letters can pass the rules as a capital:
-// "an" or "ox" as M, "ft" as X or K.  A capital stands on the base line
+// A glued pair of italic small letters can pass the rules for one letter
+// of another height: "an" or "ox" as M, "ft" as X or K, and an r glued to
+// the i after it, dot and all, as n.  A capital stands on the base line
 // and rises above the x-height, so one that stays within the small
 // letters' height, or hangs below the base line (J and Q may), is
-// divided like an uncertain box, and a division whose pieces all read
-// with certainty goes before it.
-bool posing_capital(const job* j, const box* b) {
+// divided like an uncertain box; so is a small letter of the x-height
+// whose box rises above it, with no accent or only a dot above (the dot of
+// the i, which the joining of dots to their stems took in, is read as
+// the accent of the letter glued to its stem).  A division whose pieces
+// all read with certainty goes before the letter.
+bool posing_letter(const job* j, const box* b) {
     if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) return false;
-    if (b->c < 'A' || b->c > 'Z' || b->c == 'J' || b->c == 'Q') return false;
     if (b->numac == 0 || b->weights[0] < j->certainty) return false;
     if (b->m2 == 0 || b->m1 >= b->m2 || b->m3 <= b->m2 + 2 || b->m4 <= b->m3) return false;
     if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) return false;
     const bool ascends = b->y0 < b->m2 - (b->m2 - b->m1) / 2;
     const bool descends = b->y1 > b->m3 + (b->m4 - b->m3) / 2;
-    return !ascends || descends;
+    if (b->c >= 'A' && b->c <= 'Z' && b->c != 'J' && b->c != 'Q') return !ascends || descends;
+    constexpr char x_height_letters[] = "acemnorsuvwxz";
+    const bool small = b->c < 128 && b->c != 0 && std::strchr(x_height_letters, static_cast<char>(b->c));
+    constexpr std::uint16_t dot_above = 0x2D9;
+    return small && (b->mod == 0 || b->mod == dot_above) && ascends && !descends;
 }
 
 // Divides a copy of b with no alternatives (so that it counts as a
@@ -418,9 +425,9 @@ void put_division_first(box* b, const std::string& text, int weight) {
     }
 }
 
-// Divides a capital that poses for a glued pair (posing_capital), in its
+// Divides a letter that poses for a glued pair (posing_letter), in its
 // sheared copy first.  False when the budget ran out.
-bool divide_posing_capital(job* j, box* b, pix* page, int shear, long long& budget) {
+bool divide_posing_letter(job* j, box* b, pix* page, int shear, long long& budget) {
     std::string text;
     int weight = 0;
     bool ok = true;
@@ -431,7 +438,7 @@ bool divide_posing_capital(job* j, box* b, pix* page, int shear, long long& budg
     if (ok && text.empty()) ok = best_division(j, b, page, budget, false, text, weight);
     if (!text.empty()) {
         if (j->verbose & 2)
-            std::fprintf(stderr, "\n# capital %s divided: %s (%3d)\n", code_to_text(b->c, ASCII), text.c_str(), weight);
+            std::fprintf(stderr, "\n# %s divided: %s (%3d)\n", code_to_text(b->c, ASCII), text.c_str(), weight);
         put_division_first(b, text, weight);
     }
     return ok;
@@ -503,7 +510,7 @@ int divide_chars(pix* page, int mode) {
                 }
             }
             if (!spent) spent = !divide_box(j, b, page, budget, false);
-            if (!spent && shear != 0 && posing_capital(j, b)) spent = !divide_posing_capital(j, b, page, shear, budget);
+            if (!spent && shear != 0 && posing_letter(j, b)) spent = !divide_posing_letter(j, b, page, shear, budget);
             if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",

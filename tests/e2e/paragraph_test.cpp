@@ -127,6 +127,17 @@ TEST(Paragraphs, ItalicSmallLettersGluedIntoCapitalsAreDivided) {
     for (const char* line : {"# line 1 slanted", "# line 2 slanted"}) EXPECT_NE(r.err.find(line), std::string::npos) << line;
 }
 
+// DejaVu Serif Bold Italic 10 pt, 200 dpi, thresholded thick: an r
+// glued to the i after it reads as n, the i's dot taken for an accent,
+// although the box rises above the x-height as no n does; it is divided.
+// Before: "the price is nght for a tnp to Paris".
+TEST(Paragraphs, ItalicRGluedToAnIIsDivided) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-ri-dejavu-serif.pbm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, read_file(dir + "tests/data/italic-ri.txt"));
+}
+
 // URW Bookman Light Italic 11 pt at 150 dpi grey: its a, round-topped with
 // a stem down the left, passed for a sharp s at 98 although it stays
 // within the x-height.  A sharp s rises as high as a b.  Before: "Pßul
