@@ -119,31 +119,39 @@ int adjust_text_lines() {
     const std::vector<box*> boxes = box_list_snapshot();
 
     if (t.dx != 0) {
-        // The letter boxes that sample the heights, and per line how many
-        // tops of each top class lie on their own side.
+        // The letter boxes that sample the heights, and per line the number
+        // and the sum of the tops of each top class that lie on their own
+        // side.
         std::vector<const box*> samples;
         std::vector<std::array<int, 2>> on_side(static_cast<std::size_t>(t.num), {0, 0});
+        std::vector<std::array<int, 2>> on_side_sum(static_cast<std::size_t>(t.num), {0, 0});
         for (const box* b : boxes) {
             if (b->line <= 0 || b->line >= t.num || b->numac <= 0 || b->weights[0] <= 94) continue;
             if (b->m2 == 0 || b->m2 > b->y1 || b->y0 > b->m3) continue;
             const shape_class* c = class_of(b->alt_code[0]);
             if (!c) continue;
             samples.push_back(b);
-            if (top_on_its_line(*c, b->y0 - slope_offset(t, b->x1), t.m1[b->line], t.m2[b->line]))
+            const int top = b->y0 - slope_offset(t, b->x1);
+            if (top_on_its_line(*c, top, t.m1[b->line], t.m2[b->line])) {
                 on_side[static_cast<std::size_t>(b->line)][c->top]++;
+                on_side_sum[static_cast<std::size_t>(b->line)][c->top] += top;
+            }
         }
         for (const box* b : samples) {
             const shape_class* c = class_of(b->alt_code[0]);
             const int s = slope_offset(t, b->x1);
             line_samples& ls = st[b->line];
-            // A top at the other top line is no sample of its own where
-            // letters of the other class confirm that line (two false
-            // capitals among small letters); where none do, the line was
-            // found at the wrong height (a line of capitals, whose tops gave
-            // the x-height line), and the samples mend it.
+            // A top at the other top line is no sample of its own where it
+            // stands level with at least two letters of the other class
+            // there (two false capitals among small letters).  Elsewhere
+            // the line was found at the wrong height (a line of capitals,
+            // whose tops gave the x-height line; a tall x-height taken for
+            // the capitals' line), and the samples mend it.
             const int other = 1 - c->top;
-            const bool misplaced = !top_on_its_line(*c, b->y0 - s, t.m1[b->line], t.m2[b->line]) &&
-                                   on_side[static_cast<std::size_t>(b->line)][other] >= 2;
+            const std::size_t L = static_cast<std::size_t>(b->line);
+            const int top = b->y0 - s, gap = t.m2[b->line] - t.m1[b->line];
+            const bool misplaced = !top_on_its_line(*c, top, t.m1[b->line], t.m2[b->line]) && on_side[L][other] >= 2 &&
+                                   8 * std::abs(on_side[L][other] * top - on_side_sum[L][other]) <= gap * on_side[L][other];
             if (!misplaced) {
                 ls.sum[c->top] += b->y0 - s;
                 ls.n[c->top]++;

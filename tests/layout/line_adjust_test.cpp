@@ -244,9 +244,10 @@ TEST(TextLinesAdjust, CaseStaysWhereTheLineCannotTell) {
 
 // Which tops sample the two top lines, on a line found at 10, 20, 40, 48
 // (a gap of 10 rows between the top lines) whose b, d, a and n confirm
-// them: a top nearer the other line than a quarter of the gap is no
-// sample.  A glued pair of small letters read as M, two of them on a short
-// line, once pulled the capital line onto the x-height.
+// them: a top nearer the other line than a quarter of the gap, and level
+// with the letters of the other class there (within an eighth of the
+// gap), is no sample.  A glued pair of small letters read as M, two of
+// them on a short line, once pulled the capital line onto the x-height.
 struct top_sample {
     const char* name;
     char code;
@@ -279,7 +280,8 @@ TEST_P(TextLinesAdjustTops, TopsNearTheOtherLineAreNoSamples) {
 INSTANTIATE_TEST_SUITE_P(
     TextLinesAdjust, TextLinesAdjustTops,
     ::testing::Values(top_sample{"capital_at_the_x_height", 'M', 20, 10, 20},
-                      top_sample{"capital_just_too_low", 'M', 18, 10, 20},  // 4 * 2 < 10
+                      top_sample{"capital_level_with_the_small_letters", 'M', 21, 10, 20},
+                      top_sample{"capital_two_rows_above_the_small_letters", 'M', 18, 14, 20},  // not level: a sample
                       top_sample{"capital_a_little_low", 'M', 17, 14, 20},  // 4 * 3 >= 10: (10 + 10 + 17 + 17) / 4
                       top_sample{"digit_at_the_capital_line", '7', 11, 11, 20},
                       top_sample{"small_letter_at_the_capital_line", 'n', 10, 10, 20},
@@ -304,6 +306,25 @@ TEST(TextLinesAdjust, CapitalsAtTheXHeightLineOfALineOfCapitalsMendIt) {
         adjust_text_lines();
         EXPECT_EQ(r.m1[1], 20) << one_small;
     }
+}
+
+TEST(TextLinesAdjust, SmallLettersBelowTheAscendersMendAnXHeightLineFoundTooLow) {
+    // A face of tall x-height, its line found with the x-height line at 24,
+    // near the base line: the small letters' tops at 13 lie near the
+    // capital line but three rows below the ascenders' tops, and sample the
+    // x-height line there.
+    layout_job t(300, 200);
+    text_line_record& r = t.j.text_lines;
+    r.dx = 1024;
+    r.num = 1;
+    set_line(r, 1, 10, 24, 40, 48, 100);
+    add_char(t, 1, 0, 10, 9, 40, 'b');
+    add_char(t, 1, 10, 10, 19, 40, 'd');
+    add_char(t, 1, 20, 13, 29, 40, 'a');
+    add_char(t, 1, 30, 13, 39, 40, 'n');
+    adjust_text_lines();
+    EXPECT_EQ(r.m1[1], 10);
+    EXPECT_EQ(r.m2[1], 13);
 }
 
 TEST(TextLinesAdjust, CloseTopLinesTakeEverySample) {
