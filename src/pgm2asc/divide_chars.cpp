@@ -21,6 +21,7 @@
 
 #include "classifier/classify_box.h"
 #include "codes/code_to_text.h"
+#include "codes/compose.h"
 #include "core/box.h"
 #include "core/box_geometry.h"
 #include "core/box_listing.h"
@@ -175,6 +176,17 @@ bool outline_starts_at(const box* b, int x) {
     return false;
 }
 
+// The piece after an i or a j of a division, read with a dot above: the
+// dot is the i's, which leans over the next letter on an italic line and
+// falls into both pieces.  Returns the letter without it.
+std::uint16_t without_the_i_dot(std::uint16_t before, std::uint16_t code) {
+    if (before != 'i' && before != 'j') return code;
+    constexpr std::uint16_t dot_above = 0x2D9;
+    for (const char base : {'a', 'c', 'e', 'g', 'o', 'z'})
+        if (compose(static_cast<std::uint16_t>(base), dot_above) == code) return static_cast<std::uint16_t>(base);
+    return code;
+}
+
 void append_code(std::string& text, std::uint16_t code, int format) {
     std::string s = code_to_text(code, format);
     if (s.size() > 20) s.resize(20);
@@ -246,7 +258,9 @@ bool split_search(job* j, box* b, int w0, long long& budget, bool upright) {
                         std::fprintf(stderr, "\n");
                     }
                     const int q = division_weight(w0, codes, ws, k1 + 1);
-                    for (int i = 0; i <= k1; i++) append_code(text, codes[i], j->output_format);
+                    for (int i = 0; i <= k1; i++)
+                        append_code(text, i > 0 ? without_the_i_dot(codes[i - 1], codes[i]) : codes[i],
+                                    j->output_format);
                     cbest = std::max(cbest, q);
                     const int W = stored_division_weight(q, certainty);
                     if (trace) std::fprintf(stderr, "\n split result= %s (%3d) ", text.c_str(), W);

@@ -138,6 +138,18 @@ TEST(Paragraphs, ItalicRGluedToAnIIsDivided) {
     EXPECT_EQ(r.out, read_file(dir + "tests/data/italic-ri.txt"));
 }
 
+// URW Bookman Light Italic 10 pt, 200 dpi, thresholded thick: an i glued
+// to the c after it is divided, and the i's dot, leaning over the c,
+// falls into both pieces; it is the i's, not an accent of the c.  Before:
+// "a quiċk piċniċ of toniċ".
+TEST(Paragraphs, TheDotOfADividedIIsNoAccentOfTheNextLetter) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-ic-bookman.pbm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("a quick picnic of tonic"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xC4\x8B"), std::string::npos) << r.out;  // no c with a dot above
+}
+
 // URW Bookman Light Italic 11 pt at 150 dpi grey: its a, round-topped with
 // a stem down the left, passed for a sharp s at 98 although it stays
 // within the x-height.  A sharp s rises as high as a b.  Before: "Pßul
