@@ -372,15 +372,16 @@ bool split_off_mark(job* j, box* b, pix* page, long long& budget) {
 }
 
 // A glued pair of italic small letters can pass the rules for one letter
-// of another height: "an" or "ox" as M, "ft" as X or K, and an r glued to
-// the i after it, dot and all, as n.  A capital stands on the base line
-// and rises above the x-height, so one that stays within the small
-// letters' height, or hangs below the base line (J and Q may), is
-// divided like an uncertain box; so is a small letter of the x-height
-// whose box rises above it, with no accent or only a dot above (the dot of
-// the i, which the joining of dots to their stems took in, is read as
-// the accent of the letter glued to its stem).  A division whose pieces
-// all read with certainty goes before the letter.
+// of another size: "an" or "ox" as M, "ft" as X or K, "nd" as d, and an r
+// glued to the i after it, dot and all, as n.  Such a letter is divided
+// like an uncertain box, and a division whose pieces all read with
+// certainty goes before it:
+// - a capital (not J or Q, which may descend) that stays within the small
+//   letters' height or hangs below the base line;
+// - a letter of one stem or bowl whose box is half as wide again as high;
+// - a small letter of the x-height whose box rises above it, with no
+//   accent or only a dot above (the joining of dots to their stems takes
+//   the dot of the i into the letter glued to its stem, as an accent).
 bool posing_letter(const job* j, const box* b) {
     if (b->num_frames == 0 || b->frame_end[b->num_frames - 1] <= 8) return false;
     if (b->numac == 0 || b->weights[0] < j->certainty) return false;
@@ -388,6 +389,9 @@ bool posing_letter(const job* j, const box* b) {
     if (b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 4) return false;
     const bool ascends = b->y0 < b->m2 - (b->m2 - b->m1) / 2;
     const bool descends = b->y1 > b->m3 + (b->m4 - b->m3) / 2;
+    constexpr char narrow_letters[] = "abdeghknopqsuyz";
+    const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
+    if (b->c < 128 && b->c != 0 && std::strchr(narrow_letters, static_cast<char>(b->c)) && 2 * w > 3 * h) return true;
     if (b->c >= 'A' && b->c <= 'Z' && b->c != 'J' && b->c != 'Q') return !ascends || descends;
     constexpr char x_height_letters[] = "acemnorsuvwxz";
     const bool small = b->c < 128 && b->c != 0 && std::strchr(x_height_letters, static_cast<char>(b->c));

@@ -140,14 +140,14 @@ TEST(Paragraphs, ItalicRGluedToAnIIsDivided) {
 
 // URW Bookman Light Italic 10 pt, 200 dpi, thresholded thick: an i glued
 // to the c after it is divided, and the i's dot, leaning over the c,
-// falls into both pieces; it is the i's, not an accent of the c.  Before:
-// "a quiċk piċniċ of toniċ".
+// falls into both pieces; it is the i's, not an accent of the c.  And an
+// "nd" read as one d twice as wide as it is high is divided.  Before:
+// "a quiċk piċniċ of toniċ ad spiċe".
 TEST(Paragraphs, TheDotOfADividedIIsNoAccentOfTheNextLetter) {
     const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
     const run_result r = run_tarn({dir + "tests/data/italic-ic-bookman.pbm"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("a quick picnic of tonic"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("\xC4\x8B"), std::string::npos) << r.out;  // no c with a dot above
+    EXPECT_EQ(r.out, read_file(dir + "tests/data/italic-ic.txt"));
 }
 
 // URW Bookman Light Italic 11 pt at 150 dpi grey: its a, round-topped with
