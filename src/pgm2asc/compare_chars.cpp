@@ -104,6 +104,13 @@ int compare_chars(pix* page, int mode) {
 
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
+    // Each box compared is packed once; its pixels do not change here.
+    std::vector<box_bits> packed(boxes.size());
+    auto packing = [&](int k) -> const box_bits& {
+        box_bits& p = packed[static_cast<std::size_t>(k)];
+        if (p.bits.empty()) p = pack_box_bits(page, boxes[static_cast<std::size_t>(k)], t);
+        return p;
+    };
     int found = 0, visited = 0;
     long long budget = budget_per_page;
     for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
@@ -120,6 +127,7 @@ int compare_chars(pix* page, int mode) {
         std::uint16_t bestcode = UNKNOWN;
         box* bestbox = boxes.front();
         const bool traced = j->verbose & 7;
+        const box_bits& pa = packing(i);
         for (int k : table.near(a)) {
             box* b = boxes[k];
             if (b == a) continue;
@@ -129,7 +137,7 @@ int compare_chars(pix* page, int mode) {
             // beats a distance of 0.
             if (best == 0 && !traced) break;
             const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
-            const int d = box_distance_within(page, a, page, b, t, limit);
+            const int d = box_distance_packed(page, a, pa, b, packing(k), t, limit);
             budget -= comparison_cost(a, b);
             if (d < best) {
                 best = d;
