@@ -57,9 +57,12 @@ struct size_table {
         for (int x = size_low(w); x <= size_high(w); x++)
             for (int y = size_low(h); y <= size_high(h); y++) {
                 auto it = cells.find(key(x, y));
-                if (it != cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+                if (it == cells.end()) continue;
+                // Each cell is in order: merged in, not sorted again.
+                const auto middle = static_cast<std::ptrdiff_t>(out.size());
+                out.insert(out.end(), it->second.begin(), it->second.end());
+                std::inplace_merge(out.begin(), out.begin() + middle, out.end());
             }
-        std::sort(out.begin(), out.end());
         return out;
     }
 };
