@@ -59,6 +59,11 @@ void unfile_box(line_order& o, int id) {
 }
 
 void refile_box(line_order& o, int id, const box* b) {
+    // A dot glued to its stem leaves the stem's columns as they were.
+    if (id >= 0 && id < static_cast<int>(o.filed.size())) {
+        const line_order::filing& f = o.filed[static_cast<std::size_t>(id)];
+        if (f.filed && f.line == b->line && f.x0 == b->x0 && f.x1 == b->x1) return;
+    }
     unfile_box(o, id);
     file_box(o, id, b);
 }
