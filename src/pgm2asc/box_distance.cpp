@@ -179,6 +179,13 @@ int box_distance_within(pix* image_a, const box* a, pix* image_b, const box* b, 
     return distance(image_a, a, image_b, b, threshold, limit, nullptr, nullptr);
 }
 
+bool box_sizes_comparable(const box* a, const box* b) {
+    const int wa = a->x1 - a->x0 + 1, ha = a->y1 - a->y0 + 1;
+    const int wb = b->x1 - b->x0 + 1, hb = b->y1 - b->y0 + 1;
+    const int W = wa > wb ? wa : wb, H = ha > hb ? ha : hb;
+    return std::abs(wa - wb) <= W / 16 + 1 && std::abs(ha - hb) <= H / 16 + 1;
+}
+
 box_bits pack_box_bits(pix* image, const box* b, int threshold) {
     // The widest comparison a box takes part in is with a box a sixteenth
     // and a pixel wider, and reads a thirty-second and a pixel beyond it.
@@ -187,14 +194,23 @@ box_bits pack_box_bits(pix* image, const box* b, int threshold) {
     const int rx = W / 32 + 1, ry = H / 32 + 1;
     box_bits p;
     p.x = b->x0 - rx, p.y = b->y0 - ry;
+    // Too wide for a row even beside a box of its own size: every
+    // comparison reads the image, and the packing stays empty.
+    if (w + 2 * (w / 32 + 1) > 64) return p;
     const int rows = H + 2 * ry;
     p.columns = std::min(64, W + 2 * rx);
     p.bits.assign(static_cast<std::size_t>(rows), 0);
     const page_view v(image, threshold);
+    const bool direct = !v.filtered && p.x >= 0 && p.y >= 0 && p.x + p.columns <= v.width && p.y + rows <= v.height;
     for (int r = 0; r < rows; r++) {
         std::uint64_t bits = 0;
-        for (int c = 0; c < p.columns; c++)
-            if (v.dark(p.x + c, p.y + r)) bits |= std::uint64_t{1} << c;
+        if (direct) {
+            const unsigned char* row = &v.byte(p.x, p.y + r);
+            for (int c = 0; c < p.columns; c++) bits |= static_cast<std::uint64_t>((row[c] & ~7) < threshold) << c;
+        } else {
+            for (int c = 0; c < p.columns; c++)
+                if (v.dark(p.x + c, p.y + r)) bits |= std::uint64_t{1} << c;
+        }
         p.bits[static_cast<std::size_t>(r)] = bits;
     }
     return p;

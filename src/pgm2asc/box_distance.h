@@ -30,12 +30,16 @@ struct box_bits {
     int rows() const { return static_cast<int>(bits.size()); }
 };
 
+// Whether the sizes of a and b are near enough for box_distance to compare
+// their pixels (else it is 100 at once).
+bool box_sizes_comparable(const box* a, const box* b);
+
 // The packing of b on image at the threshold, read as box_distance reads
 // pixels (the smoothing read included while it is on).
 box_bits pack_box_bits(pix* image, const box* b, int threshold);
 
 // box_distance_within of a and b on one image, from their packings where
-// these cover the comparison (boxes up to about 60 pixels wide), else
-// from the image.  The packings must be of the image as it is now.
+// these cover the comparison (boxes up to about 60 pixels wide; a wider
+// box has an empty packing), else from the image.  The packings must be of the image as it is now.
 int box_distance_packed(pix* image, const box* a, const box_bits& pa, const box* b, const box_bits& pb, int threshold,
                         int limit);

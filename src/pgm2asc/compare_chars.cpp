@@ -107,12 +107,23 @@ int compare_chars(pix* page, int mode) {
 
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
-    // Each box compared is packed once; its pixels do not change here.
+    // A box compared more than once is packed, once (its pixels do not
+    // change here); a packing costs about what a comparison on the pixels
+    // costs, so a box compared only once is not.
     std::vector<box_bits> packed(boxes.size());
-    auto packing = [&](int k) -> const box_bits& {
-        box_bits& p = packed[static_cast<std::size_t>(k)];
-        if (p.bits.empty()) p = pack_box_bits(page, boxes[static_cast<std::size_t>(k)], t);
-        return p;
+    std::vector<unsigned char> uses(boxes.size(), 0);
+    auto used = [&](int k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (uses[at] < 2 && ++uses[at] == 2) packed[at] = pack_box_bits(page, boxes[at], t);
+        return uses[at] == 2;
+    };
+    auto distance = [&](int ia, int ib, int limit) {
+        const bool packed_a = used(ia), packed_b = used(ib);
+        box* a = boxes[static_cast<std::size_t>(ia)];
+        box* b = boxes[static_cast<std::size_t>(ib)];
+        return packed_a && packed_b ? box_distance_packed(page, a, packed[static_cast<std::size_t>(ia)], b,
+                                                          packed[static_cast<std::size_t>(ib)], t, limit)
+                                    : box_distance_within(page, a, page, b, t, limit);
     };
     int found = 0, visited = 0;
     long long budget = budget_per_page;
@@ -130,7 +141,6 @@ int compare_chars(pix* page, int mode) {
         std::uint16_t bestcode = UNKNOWN;
         box* bestbox = boxes.front();
         const bool traced = j->verbose & 7;
-        const box_bits& pa = packing(i);
         for (int k : table.near(a)) {
             box* b = boxes[k];
             if (b == a) continue;
@@ -140,7 +150,9 @@ int compare_chars(pix* page, int mode) {
             // beats a distance of 0.
             if (best == 0 && !traced) break;
             const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
-            const int d = box_distance_packed(page, a, pa, b, packing(k), t, limit);
+            // Boxes of clearly different size are 100 apart without a
+            // pixel read: they need no packing.
+            const int d = box_sizes_comparable(a, b) ? distance(i, k, limit) : 100;
             budget -= comparison_cost(a, b);
             if (d < best) {
                 best = d;
