@@ -11,6 +11,10 @@
 // for the boxes after it in a walk over the list; a certain box never
 // stops being one (weights only grow).
 //
+// A letter of a page of text meets hundreds of certain boxes of its size:
+// a box compared more than once is packed into rows of bits, and the
+// comparison works a row at a time on them (box_distance.h).
+//
 // A page of noise holds tens of thousands of uncertain boxes of one size,
 // each compared with thousands of others: the pass then has a budget of
 // pixels compared per page, a hundred times what a page of text needs,
