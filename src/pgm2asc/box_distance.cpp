@@ -86,8 +86,8 @@ struct packed_pair {
 // compare_pixels.  A pixel's neighbour rx, ry away disagrees where the
 // disagreement mask of its row shifted says so.  A disagreeing pixel with
 // n disagreeing neighbours costs 1 for n < 2 and 16 (n - 1) otherwise,
-// that is 16 n - 16 plus 17 for n = 0 and 1 for n = 1, which the counts
-// of a bit-sliced sum give per row.
+// that is 16 n - 16 plus 17 for n = 0 and 1 for n = 1, which the bit
+// counts of n's binary digits, summed over the row's pixels, give.
 bool compare_packed(const packed_pair& pp, int W, int H, int rx, int ry, long long give_up, long long& bad,
                     long long& good) {
     const std::uint64_t mask = W == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << W) - 1;
@@ -98,19 +98,32 @@ bool compare_packed(const packed_pair& pp, int W, int H, int rx, int ry, long lo
         if (d == 0) {
             good += 8LL * W;
         } else {
-            std::uint64_t any = 0, two = 0;
-            long long sum = 0;
-            for (int j = 0; j <= 2; j++)
-                for (int i = 0; i <= 2; i++) {
-                    if (i == 1 && j == 1) continue;
-                    const std::uint64_t n = (rows[j] >> (i * rx)) & d;
-                    two |= any & n;
-                    any |= n;
-                    sum += bit_count(n);
-                }
+            // The eight neighbour masks summed bit by bit in binary
+            // (ones, twos, fours, eights) by carry-save adders.
+            const int s2 = 2 * rx;
+            const std::uint64_t x0 = rows[0] & d, x1 = (rows[0] >> rx) & d, x2 = (rows[0] >> s2) & d;
+            const std::uint64_t x3 = rows[1] & d, x4 = (rows[1] >> s2) & d;
+            const std::uint64_t x5 = rows[2] & d, x6 = (rows[2] >> rx) & d, x7 = (rows[2] >> s2) & d;
+            auto add3 = [](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t& carry) {
+                const std::uint64_t u = a ^ b;
+                carry = (a & b) | (c & u);
+                return u ^ c;
+            };
+            std::uint64_t c1, c2, c3, c4;
+            const std::uint64_t s_a = add3(x0, x1, x2, c1), s_b = add3(x3, x4, x5, c2);
+            const std::uint64_t s_c = add3(s_a, s_b, x6, c3);
+            const std::uint64_t ones = s_c ^ x7;
+            c4 = s_c & x7;
+            std::uint64_t f1;
+            const std::uint64_t t_a = add3(c1, c2, c3, f1);
+            const std::uint64_t twos = t_a ^ c4, f2 = t_a & c4;
+            const std::uint64_t fours = f1 ^ f2, eights = f1 & f2;
+            const std::uint64_t high = twos | fours | eights;  // two or more
+            long long sum = bit_count(ones) + 2LL * bit_count(twos);
+            if (fours | eights) sum += 4LL * bit_count(fours) + 8LL * bit_count(eights);
             const int diff = bit_count(d);
             good += 8LL * (W - diff);
-            bad += 16 * sum - 16LL * diff + 17LL * bit_count(d & ~any) + bit_count(d & any & ~two);
+            bad += 16 * sum - 16LL * diff + 17LL * bit_count(d & ~(ones | high)) + bit_count(ones & ~high);
         }
         if (give_up >= 0 && bad > give_up) return false;
     }
