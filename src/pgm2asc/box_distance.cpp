@@ -212,6 +212,7 @@ box_bits pack_box_bits(pix* image, const box* b, int threshold) {
     if (w + 2 * (w / 32 + 1) > 64) return p;
     const int rows = H + 2 * ry;
     p.columns = std::min(64, W + 2 * rx);
+    p.whole = p.columns == W + 2 * rx;
     p.bits.assign(static_cast<std::size_t>(rows), 0);
     const page_view v(image, threshold);
     const bool direct = !v.filtered && p.x >= 0 && p.y >= 0 && p.x + p.columns <= v.width && p.y + rows <= v.height;

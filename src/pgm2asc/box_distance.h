@@ -25,7 +25,8 @@ int box_distance_within(pix* image_a, const box* a, pix* image_b, const box* b, 
 // operations per row instead of a dozen pixel reads per pixel.
 struct box_bits {
     int x = 0, y = 0;
-    int columns = 0;  // at most 64
+    int columns = 0;     // at most 64
+    bool whole = false;  // it holds every pixel any comparison of the box reads
     std::vector<std::uint64_t> bits;
     int rows() const { return static_cast<int>(bits.size()); }
 };

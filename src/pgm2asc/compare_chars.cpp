@@ -81,6 +81,24 @@ long long comparison_cost(const box* a, const box* b) {
     return static_cast<long long>(std::max(width(a), width(b))) * std::max(height(a), height(b));
 }
 
+// What a comparison reads of a box as the second of the pair (see
+// box_distance): its size, whether its bottom and top lie above the
+// middles of its guide lines, and its pixels, all of them packed.
+struct shape_key {
+    int w, h, sides;
+    std::vector<std::uint64_t> bits;
+    bool operator==(const shape_key&) const = default;
+};
+
+struct shape_key_hash {
+    std::size_t operator()(const shape_key& k) const {
+        std::uint64_t v = (static_cast<std::uint64_t>(k.w) << 40) ^ (static_cast<std::uint64_t>(k.h) << 20) ^
+                          static_cast<std::uint64_t>(k.sides);
+        for (const std::uint64_t row : k.bits) v = (v ^ row) * 0x100000001B3ULL + (v >> 29);
+        return static_cast<std::size_t>(v);
+    }
+};
+
 bool is_candidate(const box* a) {
     return (a->c == UNKNOWN || (a->numac > 0 && a->weights[0] <= 96)) && a->y1 - a->y0 > 4 && a->x1 - a->x0 > 2;
 }
@@ -114,11 +132,29 @@ int compare_chars(pix* page, int mode) {
     // A box compared more than once is packed, once (its pixels do not
     // change here); a packing costs about what a comparison on the pixels
     // costs, so a box compared only once is not.
+    //
+    // Packed boxes that read alike (shape_key) share a shape number: an
+    // uncertain box is as far from each of them, so once it met one of
+    // them, the later ones in list order cannot beat it.  A clean page
+    // repeats its letters exactly, thousands of times.
     std::vector<box_bits> packed(boxes.size());
     std::vector<unsigned char> uses(boxes.size(), 0);
+    std::vector<int> shape(boxes.size(), -1);
+    std::unordered_map<shape_key, int, shape_key_hash> shapes;
+    std::vector<int> shape_met_by;  // by shape: the last uncertain box that met it
     auto used = [&](int k) {
         const auto at = static_cast<std::size_t>(k);
-        if (uses[at] < 2 && ++uses[at] == 2) packed[at] = pack_box_bits(page, boxes[at], t);
+        if (uses[at] < 2 && ++uses[at] == 2) {
+            packed[at] = pack_box_bits(page, boxes[at], t);
+            const box* b = boxes[at];
+            if (packed[at].whole) {
+                shape_key key{width(b), height(b), (2 * b->y1 < b->m3 + b->m4) * 2 + (2 * b->y0 < b->m1 + b->m2),
+                              packed[at].bits};
+                const auto [it, fresh] = shapes.try_emplace(std::move(key), static_cast<int>(shape_met_by.size()));
+                if (fresh) shape_met_by.push_back(-1);
+                shape[at] = it->second;
+            }
+        }
         return uses[at] == 2;
     };
     auto distance = [&](int ia, int ib, int limit) {
@@ -156,8 +192,15 @@ int compare_chars(pix* page, int mode) {
             const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
             // Boxes of clearly different size are 100 apart without a
             // pixel read: they need no packing.
-            const int d = box_sizes_comparable(a, b) ? distance(i, k, limit) : 100;
             budget -= comparison_cost(a, b);
+            // The trace has a line for every near comparison: traced, every
+            // box is compared.
+            if (!traced && shape[static_cast<std::size_t>(k)] >= 0 &&
+                shape_met_by[static_cast<std::size_t>(shape[static_cast<std::size_t>(k)])] == i)
+                continue;
+            const int d = box_sizes_comparable(a, b) ? distance(i, k, limit) : 100;
+            if (shape[static_cast<std::size_t>(k)] >= 0)  // known once b is packed
+                shape_met_by[static_cast<std::size_t>(shape[static_cast<std::size_t>(k)])] = i;
             if (d < best) {
                 best = d;
                 bestcode = b->c;
