@@ -2,65 +2,67 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
-#include <queue>
+#include <iterator>
 
 bar_candidates bar_candidates_of(std::vector<const box*> boxes) {
     bar_candidates v;
     v.boxes = std::move(boxes);
-    for (std::size_t i = 0; i < v.boxes.size(); i++) v.by_left.emplace_back(v.boxes[i]->x0, i);
-    std::sort(v.by_left.begin(), v.by_left.end());
+    for (std::size_t i = 0; i < v.boxes.size(); i++) v.by_place.push_back({v.boxes[i]->y0, v.boxes[i]->x0, i});
+    std::sort(v.by_place.begin(), v.by_place.end());
     return v;
 }
 
-// Each pass tries the candidates in list order, as long as one joins.  A
-// candidate whose left column lies outside the group's reach fails at its
-// turn, so a pass tries only those inside, in list order; when a join
-// widens the group, the candidates it brings into reach are tried in the
-// same pass if their turn is still to come.
-bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
-    bar_group g(seed, bar_w);
-    const int reach = std::min(12 * g.xw, g.h / 2);  // a joining bar starts and ends within it
-    // The marks of the candidates brought into reach, cleared after each
-    // round where they were set: a page has thousands of candidates and
-    // as many seeds, and clearing them all for every seed grows with the
-    // square of the page.
-    static std::vector<char> queued;
-    static std::vector<std::size_t> marked;
-    if (queued.size() < bars.boxes.size()) queued.assign(bars.boxes.size(), 0);
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const std::size_t i : marked) queued[i] = 0;
-        marked.clear();
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> turns;
-        std::size_t done = 0;  // candidates before this index had their turn
-        auto bring = [&](long lo, long hi) {  // left columns lo..hi come into reach
-            auto it = std::lower_bound(bars.by_left.begin(), bars.by_left.end(),
-                                       std::pair<int, std::size_t>(static_cast<int>(std::max<long>(lo, INT_MIN)), 0));
-            // A candidate that does not fit the seed fails at its turn in
-            // every pass: it does not take one.
-            for (; it != bars.by_left.end() && it->first <= hi; ++it)
-                if (!queued[it->second] && g.fits(bars.boxes[it->second])) {
-                    queued[it->second] = 1;
-                    marked.push_back(it->second);
-                    if (it->second >= done) turns.push(it->second);
-                }
-        };
-        bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(g.x1) + reach - 1);
-        while (!turns.empty()) {
-            const std::size_t i = turns.top();
-            turns.pop();
-            done = i + 1;
-            const box* o = bars.boxes[i];
-            const int x0 = g.x0, x1 = g.x1;
-            if (o == seed || !g.join(o)) continue;
-            grown = true;
-            if (g.x0 < x0) bring(static_cast<long>(g.x0) - reach + 1, static_cast<long>(x0) - reach);
-            if (g.x1 > x1) bring(static_cast<long>(x1) + reach, static_cast<long>(g.x1) + reach - 1);
+namespace {
+
+// The candidates that may still join g in this pass, in list order from
+// index done: those whose left column lies in the group's reach (a
+// joining bar starts and ends within reach columns of it) and whose top
+// lies within the tolerance of the band's top or of the top of the
+// leftmost or rightmost bar (a bar lines up with one of these, as join
+// tests), and that fit the seed.
+void turns_from(const bar_candidates& bars, const bar_group& g, int reach, std::size_t done,
+                std::vector<std::size_t>& turns) {
+    turns.clear();
+    const int lo = g.x0 - reach + 1, hi = g.x1 + reach - 1;
+    int tops[3] = {g.y0, g.left_y0, g.right_y0};
+    std::sort(std::begin(tops), std::end(tops));
+    int next_row = INT_MIN;  // rows below it are read already
+    for (const int top : tops) {
+        for (int y = std::max(top - g.tol, next_row); y <= top + g.tol; y++) {
+            auto it = std::lower_bound(bars.by_place.begin(), bars.by_place.end(), bar_candidates::place{y, lo, 0});
+            for (; it != bars.by_place.end() && it->y0 == y && it->x0 <= hi; ++it)
+                if (it->index >= done && g.fits(bars.boxes[it->index])) turns.push_back(it->index);
         }
+        next_row = std::max(next_row, top + g.tol + 1);
     }
-    for (const std::size_t i : marked) queued[i] = 0;
-    marked.clear();
-    return g;
+    std::sort(turns.begin(), turns.end());
 }
 
+}  // namespace
+
+// Each pass tries the candidates in list order, as long as one joins.  A
+// candidate that cannot line up with the group or lies outside its reach
+// fails at its turn, so a pass tries only the others, in list order; when
+// a join widens the group or moves the tops a bar lines up with, the
+// candidates still to come are looked up again.
+bar_group grow_group(const bar_candidates& bars, const box* seed, int bar_w) {
+    bar_group g(seed, bar_w);
+    const int reach = std::min(12 * g.xw, g.h / 2);
+    std::vector<std::size_t> turns;
+    for (bool grown = true; grown;) {
+        grown = false;
+        std::size_t done = 0;  // candidates before this index had their turn
+        for (bool joined = true; joined;) {
+            joined = false;
+            turns_from(bars, g, reach, done, turns);
+            for (const std::size_t i : turns) {
+                done = i + 1;
+                const box* o = bars.boxes[i];
+                if (o == seed || !g.join(o)) continue;
+                grown = joined = true;
+                break;
+            }
+        }
+    }
+    return g;
+}

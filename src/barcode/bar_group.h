@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -70,12 +71,17 @@ struct bar_group {
     }
 };
 
-// The boxes that may join a group, in list order, and kept by their left
-// column too: on a page of text there are thousands of them and a group
-// reaches only a few.
+// The boxes that may join a group, in list order, and kept by their top
+// row and left column too: on a page of text there are thousands of them
+// in every row and column, and a group reaches only the few beside it.
 struct bar_candidates {
+    struct place {
+        int y0, x0;
+        std::size_t index;
+        auto operator<=>(const place&) const = default;
+    };
     std::vector<const box*> boxes;
-    std::vector<std::pair<int, std::size_t>> by_left;  // x0 and index, by x0
+    std::vector<place> by_place;  // sorted by top row, then left column
 };
 
 bar_candidates bar_candidates_of(std::vector<const box*> boxes);

@@ -11,6 +11,10 @@
 // for the boxes after it in a walk over the list; a certain box never
 // stops being one (weights only grow).
 //
+// A letter of a page of text meets hundreds of certain boxes of its size:
+// a box compared more than once is packed into rows of bits, and the
+// comparison works a row at a time on them (box_distance.h).
+//
 // A page of noise holds tens of thousands of uncertain boxes of one size,
 // each compared with thousands of others: the pass then has a budget of
 // pixels compared per page, a hundred times what a page of text needs,
@@ -57,9 +61,12 @@ struct size_table {
         for (int x = size_low(w); x <= size_high(w); x++)
             for (int y = size_low(h); y <= size_high(h); y++) {
                 auto it = cells.find(key(x, y));
-                if (it != cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+                if (it == cells.end()) continue;
+                // Each cell is in order: merged in, not sorted again.
+                const auto middle = static_cast<std::ptrdiff_t>(out.size());
+                out.insert(out.end(), it->second.begin(), it->second.end());
+                std::inplace_merge(out.begin(), out.begin() + middle, out.end());
             }
-        std::sort(out.begin(), out.end());
         return out;
     }
 };
@@ -73,6 +80,24 @@ long long budget_per_page = kDefaultComparisonBudget;
 long long comparison_cost(const box* a, const box* b) {
     return static_cast<long long>(std::max(width(a), width(b))) * std::max(height(a), height(b));
 }
+
+// What a comparison reads of a box as the second of the pair (see
+// box_distance): its size, whether its bottom and top lie above the
+// middles of its guide lines, and its pixels, all of them packed.
+struct shape_key {
+    int w, h, sides;
+    std::vector<std::uint64_t> bits;
+    bool operator==(const shape_key&) const = default;
+};
+
+struct shape_key_hash {
+    std::size_t operator()(const shape_key& k) const {
+        std::uint64_t v = (static_cast<std::uint64_t>(k.w) << 40) ^ (static_cast<std::uint64_t>(k.h) << 20) ^
+                          static_cast<std::uint64_t>(k.sides);
+        for (const std::uint64_t row : k.bits) v = (v ^ row) * 0x100000001B3ULL + (v >> 29);
+        return static_cast<std::size_t>(v);
+    }
+};
 
 bool is_candidate(const box* a) {
     return (a->c == UNKNOWN || (a->numac > 0 && a->weights[0] <= 96)) && a->y1 - a->y0 > 4 && a->x1 - a->x0 > 2;
@@ -104,6 +129,42 @@ int compare_chars(pix* page, int mode) {
 
     progress_counter* progress = progress_start(static_cast<int>(boxes.size()), "compare_chars");
     const int t = j->thresholdValue;
+    // A box compared more than once is packed, once (its pixels do not
+    // change here); a packing costs about what a comparison on the pixels
+    // costs, so a box compared only once is not.
+    //
+    // Packed boxes that read alike (shape_key) share a shape number: an
+    // uncertain box is as far from each of them, so once it met one of
+    // them, the later ones in list order cannot beat it.  A clean page
+    // repeats its letters exactly, thousands of times.
+    std::vector<box_bits> packed(boxes.size());
+    std::vector<unsigned char> uses(boxes.size(), 0);
+    std::vector<int> shape(boxes.size(), -1);
+    std::unordered_map<shape_key, int, shape_key_hash> shapes;
+    std::vector<int> shape_met_by;  // by shape: the last uncertain box that met it
+    auto used = [&](int k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (uses[at] < 2 && ++uses[at] == 2) {
+            packed[at] = pack_box_bits(page, boxes[at], t);
+            const box* b = boxes[at];
+            if (packed[at].whole) {
+                shape_key key{width(b), height(b), (2 * b->y1 < b->m3 + b->m4) * 2 + (2 * b->y0 < b->m1 + b->m2),
+                              packed[at].bits};
+                const auto [it, fresh] = shapes.try_emplace(std::move(key), static_cast<int>(shape_met_by.size()));
+                if (fresh) shape_met_by.push_back(-1);
+                shape[at] = it->second;
+            }
+        }
+        return uses[at] == 2;
+    };
+    auto distance = [&](int ia, int ib, int limit) {
+        const bool packed_a = used(ia), packed_b = used(ib);
+        box* a = boxes[static_cast<std::size_t>(ia)];
+        box* b = boxes[static_cast<std::size_t>(ib)];
+        return packed_a && packed_b ? box_distance_packed(page, a, packed[static_cast<std::size_t>(ia)], b,
+                                                          packed[static_cast<std::size_t>(ib)], t, limit)
+                                    : box_distance_within(page, a, page, b, t, limit);
+    };
     int found = 0, visited = 0;
     long long budget = budget_per_page;
     for (int i = 0; i < static_cast<int>(boxes.size()); i++) {
@@ -129,8 +190,17 @@ int compare_chars(pix* page, int mode) {
             // beats a distance of 0.
             if (best == 0 && !traced) break;
             const int limit = traced ? std::max(9, std::min(best - 1, 49)) : std::min(best - 1, 9);
-            const int d = box_distance_within(page, a, page, b, t, limit);
+            // Boxes of clearly different size are 100 apart without a
+            // pixel read: they need no packing.
             budget -= comparison_cost(a, b);
+            // The trace has a line for every near comparison: traced, every
+            // box is compared.
+            if (!traced && shape[static_cast<std::size_t>(k)] >= 0 &&
+                shape_met_by[static_cast<std::size_t>(shape[static_cast<std::size_t>(k)])] == i)
+                continue;
+            const int d = box_sizes_comparable(a, b) ? distance(i, k, limit) : 100;
+            if (shape[static_cast<std::size_t>(k)] >= 0)  // known once b is packed
+                shape_met_by[static_cast<std::size_t>(shape[static_cast<std::size_t>(k)])] = i;
             if (d < best) {
                 best = d;
                 bestcode = b->c;

@@ -47,7 +47,12 @@ struct box_grid {
     int x_min = 0, y_min = 0;
     int cell = 1;
     int cols = 1, rows = 1;
-    std::vector<std::vector<int>> cells;
+    // Each cell's items as a chain in insertion order through flat arrays:
+    // first[cell] and last[cell] are entries (-1: empty), an entry holds an
+    // item and the next entry of its cell.  A page inserts hundreds of
+    // thousands of items; one vector per cell would allocate for most.
+    std::vector<int> first, last;
+    std::vector<int> items, next;
 };
 
 // A grid covering x_min..x_max, y_min..y_max for about n items of the given
@@ -72,8 +77,8 @@ void grid_visit(const box_grid& g, int x0, int y0, int x1, int y1, F f) {
     const grid_span s = grid_span_of(g, x0, y0, x1, y1);
     for (int r = s.r0; r <= s.r1; r++)
         for (int c = s.c0; c <= s.c1; c++)
-            for (int id : g.cells[static_cast<std::size_t>(r) * g.cols + c])
-                if (!f(id)) return;
+            for (int e = g.first[static_cast<std::size_t>(r) * g.cols + c]; e >= 0; e = g.next[static_cast<std::size_t>(e)])
+                if (!f(g.items[static_cast<std::size_t>(e)])) return;
 }
 
 // The ids of all items registered in cells overlapping the rectangle,

@@ -5,7 +5,8 @@
 // together again and merged.
 //
 // Partners are only ever boxes of the same text line, so each line's boxes
-// are kept apart in list order; the searches then cost a line, not a page,
+// are kept in the order of their columns beside the list; the searches
+// then cost the boxes near the place they look at, not a line or a page,
 // and take the same box a walk over the whole list would.
 #include "segment/broken_chars.h"
 
@@ -21,6 +22,7 @@
 #include "main/progress.h"
 #include "rules/probes.h"
 #include "segment/box_index.h"
+#include "segment/line_order.h"
 #include "segment/repair.h"
 
 namespace {
@@ -38,6 +40,9 @@ struct glue_pass {
     int cs;
     box_table t;
     std::unordered_map<int, std::vector<int>> by_line;  // ids in list order
+    // The live boxes of each line by their columns, when the pass keeps
+    // them (the searches then use it, and read the boxes' own rectangles).
+    line_order* order = nullptr;
     // The stem as it was before a dot was glued to it: the second dot of
     // an umlaut is tested against the stem, not against stem and first dot.
     std::unordered_map<int, box_rect> stem_before_dot;
@@ -65,6 +70,12 @@ template <typename Shape>
 int find_partner(const glue_pass& g, int id, const Shape& shape) {
     const box* bb = g.t.boxes[id];
     if (bb->line < 0) return -1;
+    if (g.order) {
+        return nearest_centre(*g.order, bb->line, 2L * bb->x0, [&](int o_id) {
+            const box* o = g.t.boxes[o_id];
+            return o_id != id && o->c != PICTURE && !(o->x1 - o->x0 < bb->x1 - bb->x0 && o->y1 - o->y0 < bb->y1 - bb->y0);
+        });
+    }
     auto it = g.by_line.find(bb->line);
     if (it == g.by_line.end()) return -1;
     const glue_shape b = shape(id);
@@ -126,6 +137,7 @@ bool glue_fragment(glue_pass& g, int id, int l, const Shape& shape, int dot_reac
                      height(b), p->x0, p->y0, width(p), height(p));
     merge_boxes(b, p);
     delete_box(g.t, pid);  // the fragment's partner is not taken off nC
+    if (g.order) unfile_box(*g.order, pid), refile_box(*g.order, id, b);
     g.glued++;
     return true;
 }
@@ -134,22 +146,46 @@ void absorb(glue_pass& g, int id, int o_id) {
     merge_boxes(g.t.boxes[id], g.t.boxes[o_id]);
     g.j->nC--;
     delete_box(g.t, o_id);
+    if (g.order) unfile_box(*g.order, o_id), refile_box(*g.order, id, g.t.boxes[id]);
     g.rest++;
+}
+
+// Calls take(o_id) for the other live boxes of b's line in list order, as
+// a walk over the line would, but only for those whose columns meet the
+// range columns() gives (a pair of ints), which must hold every box take
+// can accept.  take returns true when it changed b; the range is then
+// asked again, for the boxes after o_id.
+template <typename Columns, typename Take>
+void walk_line(glue_pass& g, int id, Columns columns, Take take) {
+    const int line = g.t.boxes[id]->line;
+    int after = -1;
+    for (bool again = true; again;) {
+        again = false;
+        const auto [x0, x1] = columns();
+        for (int o_id : boxes_meeting_columns(*g.order, line, x0, x1)) {
+            if (o_id <= after || o_id == id || !g.t.alive[o_id]) continue;
+            after = o_id;
+            if (take(o_id)) {
+                again = true;
+                break;
+            }
+        }
+    }
 }
 
 // A stroke whose top left part broke off: the piece ends one column left
 // of b and the break is bridged below b's bottom left pixel.
 void glue_detached_left(glue_pass& g, int id) {
     box* b = g.t.boxes[id];
-    for (int o_id : g.by_line[b->line]) {
-        if (o_id == id || !g.t.alive[o_id]) continue;
+    walk_line(g, id, [&] { return std::pair{b->x0 - 1, b->x0 - 1}; }, [&](int o_id) {
         const box* o = g.t.boxes[o_id];
-        if (o->x1 != b->x0 - 1 || 3 * o->x1 + o->x0 >= 4 * b->x0) continue;
-        if (read_pixel(g.p, b->x0, b->y1) >= g.cs) continue;
-        if (rect_colours(b->x0 - 2, b->x0 - 1, b->y1, b->y1 + 2, g.p, g.cs, 1) != 1) continue;
+        if (o->x1 != b->x0 - 1 || 3 * o->x1 + o->x0 >= 4 * b->x0) return false;
+        if (read_pixel(g.p, b->x0, b->y1) >= g.cs) return false;
+        if (rect_colours(b->x0 - 2, b->x0 - 1, b->y1, b->y1 + 2, g.p, g.cs, 1) != 1) return false;
         change_pixel(g.p, b->x0, b->y1 + 1, 0x3F, 0);
         absorb(g, id, o_id);
-    }
+        return true;
+    });
 }
 
 // A stem broken off at the base line: b is the upper part spanning the
@@ -163,16 +199,16 @@ void glue_broken_stem(glue_pass& g, int id, int l) {
     if (rect_colours(v, v, w, b->y1, g.p, g.cs, 1) != 0) return;
     if (rect_colours(b->x0, v, w, u_row, g.p, g.cs, 1) != 0) return;
     if (rect_colours(b->x0, b->x0, b->y0, w, g.p, g.cs, 1) != 1) return;
-    for (int o_id : g.by_line[b->line]) {
-        if (o_id == id || !g.t.alive[o_id]) continue;
+    walk_line(g, id, [&] { return std::pair{b->x0 - 2, b->x0 + 1}; }, [&](int o_id) {
         const box* o = g.t.boxes[o_id];
-        if (o->x1 < b->x0 - 2 || o->x1 > b->x0 + 1 || std::abs(o->y1 - b->m3) > 1) continue;
+        if (o->x1 < b->x0 - 2 || o->x1 > b->x0 + 1 || std::abs(o->y1 - b->m3) > 1) return false;
         const int d = run_length(g.p, b->x0, b->y0, l, g.cs, 0, 2);
-        if (l < 2 * d) continue;
+        if (l < 2 * d) return false;
         change_pixel(g.p, b->x0 - 1, b->y0 + d, 0x3F, 0);
         change_pixel(g.p, b->x0 - 1, b->y0 + d + 1, 0x3F, 0);
         absorb(g, id, o_id);
-    }
+        return true;
+    });
 }
 
 // A piece of a letter that its hairline joints lost at low resolution (the
@@ -186,11 +222,9 @@ void glue_nested_piece(glue_pass& g, int id) {
     if (b->m2 >= b->m3 || b->y0 < b->m2 - 1 || b->y1 > b->m3 + 1 || 2 * height(b) < b->m3 - b->m2) return;
     // A bowl is a solid piece; the stroke of a hatch crossing the line is thin.
     if (b->num_frames < 1 || 3 * b->frame_area[0] < width(b) * height(b)) return;
-    for (int o_id : g.by_line[b->line]) {
+    for (int o_id : boxes_meeting_columns(*g.order, b->line, b->x0, b->x1)) {
         if (o_id == id || !g.t.alive[o_id]) continue;
         const box* o = g.t.boxes[o_id];
-        // Most boxes of the line stand beside b: the cheapest test first.
-        if (o->x1 < b->x0 || o->x0 > b->x1) continue;
         if (o->c == PICTURE || height(o) <= height(b) || o->y0 > b->y0 || o->y1 < b->y1) continue;
         if (o->y0 > o->m2 + 1 || o->y1 < o->m3 - 1) continue;  // spans the x-height band
         // Of a letter's size, on its line and on the page.
@@ -241,7 +275,7 @@ int glue_slanted_fragments(pix* page) {
     const text_line_record& tl = j->text_lines;
     const int num = std::min(tl.num, MAXlines);
     auto shear_of = [&](const box* b) { return b->line > 0 && b->line < num ? tl.shear[b->line] : 0; };
-    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, {}};
+    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, nullptr, {}};
     const int n = g.t.size();
     for (int id = 0; id < n; id++)
         if (shear_of(g.t.boxes[id]) != 0) g.by_line[g.t.boxes[id]->line].push_back(id);
@@ -276,9 +310,10 @@ int glue_slanted_fragments(pix* page) {
 int glue_broken_chars(pix* page) {
     job* j = current_job;
     count_subboxes();
-    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, {}};
+    glue_pass g{j, page, j->thresholdValue, collect_boxes(&j->box_list), {}, nullptr, {}};
     const int n = g.t.size();
-    for (int id = 0; id < n; id++) g.by_line[g.t.boxes[id]->line].push_back(id);
+    line_order order = order_by_columns(g.t.boxes);
+    g.order = &order;
     progress_counter* pc = progress_start(n, "glue_broken_chars");
     if (j->verbose) std::fprintf(stderr, "# glue broken chars nC= %d\n# ...", j->nC);
 

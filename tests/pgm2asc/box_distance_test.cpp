@@ -310,3 +310,40 @@ TEST_F(Distance, SameAsReadingEveryPixelOnRandomPages) {
         ASSERT_EQ(box_distance(&page, &a, &page, &b, 160), plain_distance(&page, a, b)) << "round " << round;
     }
 }
+
+TEST_F(Distance, PackedRowsGiveWhatThePixelReadsGive) {
+    // Boxes of nearly one size, as the comparison pass pairs them, over
+    // noise and over blobs, at and over the page's edges, some wider than a
+    // packed row holds (those fall back to the pixel reads): the packed
+    // comparison returns what box_distance_within returns for every limit,
+    // the gave-up value included.
+    std::mt19937 rng(29);
+    for (int pass = 0; pass < 2; pass++) {
+        for (int y = 0; y < page.height; y++)
+            for (int x = 0; x < page.width; x++) {
+                const bool dark = pass == 0 ? rng() % 3 == 0 : ((x / 7 + y / 5) % 3 == 0) != (rng() % 17 == 0);
+                page.pixels[x + y * page.width] = static_cast<unsigned char>(dark ? rng() % 100 : 160 + rng() % 96);
+            }
+        for (int round = 0; round < 3000; round++) {
+            box a{}, b{};
+            const int w = 3 + static_cast<int>(rng() % (round % 10 == 0 ? 75 : 30));
+            const int h = 3 + static_cast<int>(rng() % 40);
+            for (box* q : {&a, &b}) {
+                const int dw = static_cast<int>(rng() % 5) - 2, dh = static_cast<int>(rng() % 5) - 2;
+                q->x0 = static_cast<int>(rng() % 220) - 10, q->y0 = static_cast<int>(rng() % 70) - 5;
+                q->x1 = q->x0 + std::max(1, w + dw) - 1, q->y1 = q->y0 + std::max(1, h + dh) - 1;
+                q->m1 = static_cast<int>(rng() % 20), q->m2 = q->m1 + 10, q->m3 = q->m2 + 20, q->m4 = q->m3 + 10;
+                q->image = &page;
+            }
+            if (rng() % 4 == 0) b.x0 = a.x0 + static_cast<int>(rng() % 3), b.x1 = b.x0 + (a.x1 - a.x0);
+            const box_bits pa = pack_box_bits(&page, &a, 160), pb = pack_box_bits(&page, &b, 160);
+            const int limit = static_cast<int>(rng() % 101);
+            ASSERT_EQ(box_distance_packed(&page, &a, pa, &b, pb, 160, limit),
+                      box_distance_within(&page, &a, &page, &b, 160, limit))
+                << "pass " << pass << " round " << round << " limit " << limit;
+            if (limit == 100) {
+                ASSERT_EQ(box_distance_packed(&page, &a, pa, &b, pb, 160, 100), plain_distance(&page, a, b));
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,6 +212,78 @@ TEST(CompareChars, SameResultAsComparingEveryPair) {
         for (size_t i = 0; i < made.size(); i++) {
             EXPECT_EQ(made[i]->c, want_code[i]) << "round " << round << " box " << i;
             EXPECT_EQ(made[i]->numac ? made[i]->weights[0] : 0, want_w[i]) << "round " << round << " box " << i;
+        }
+    }
+}
+
+// A clean page repeats its letters pixel for pixel: stamps of a few
+// shapes of one size, some copies with a pixel or two changed, certain and
+// uncertain at random, against the plain double loop with its budget
+// (every certain box compared in list order until one is 0 apart, each
+// comparison paying for its pixels).  Boxes that read alike are compared
+// once per uncertain box, which must change neither codes, weights nor
+// where the budget runs out.
+TEST(CompareChars, RepeatedShapesGiveWhatComparingEveryPairGives) {
+    // Boxes of 62 columns are wider than a packed row holds: copies that
+    // differ only in their last columns must not count as alike.
+    std::mt19937 rng(11);
+    constexpr int h = 12;
+    for (int round = 0; round < 40; round++) {
+        const int w = round % 2 ? 62 : 8, step = w + 12, per_row = 320 / step;
+        repair_job r(320, 160);
+        std::vector<std::vector<char>> shapes(3, std::vector<char>(static_cast<std::size_t>(w * h)));
+        for (auto& sh : shapes)
+            for (char& px : sh) px = static_cast<char>(rng() % 3 == 0);
+        std::vector<box*> made;
+        for (int k = 0; k < 4 * per_row; k++) {
+            const int x0 = (k % per_row) * step + 2, y0 = (k / per_row) * 40 + 2;
+            std::vector<char> px = shapes[rng() % shapes.size()];
+            if (rng() % 4 == 0)  // a near twin
+                px[w == 62 ? static_cast<std::size_t>(static_cast<int>(rng() % h) * w + 61) : rng() % px.size()] ^= 1;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    if (px[static_cast<std::size_t>(y * w + x)]) r.j.page.pixels[(x0 + x) + (y0 + y) * r.j.page.width] = 0;
+            box* b = r.add(x0, y0, x0 + w - 1, y0 + h - 1);
+            const int p = static_cast<int>(rng() % 10);
+            if (p < 6) setac(b, static_cast<std::uint16_t>('a' + p % 3), 90 + static_cast<int>(rng() % 11));
+            made.push_back(b);
+        }
+        r.j.certainty = 95;
+        const long long saved = comparison_budget();
+        const long long budget = rng() % 2 ? saved : static_cast<long long>(rng() % 40000);
+        set_comparison_budget(budget);
+
+        struct state {
+            std::uint16_t c;
+            int numac, w0;
+        };
+        std::vector<state> st;
+        for (box* b : made) st.push_back({b->c, b->numac, b->numac ? b->weights[0] : 0});
+        long long left = budget;
+        for (size_t i = 0; i < made.size(); i++) {
+            box* a = made[i];
+            if (!(st[i].c == UNKNOWN || (st[i].numac > 0 && st[i].w0 <= 96))) continue;
+            if (left < 0) break;
+            int best = 1000;
+            size_t bi = 0;
+            for (size_t k = 0; k < made.size(); k++) {
+                if (k == i || st[k].c == UNKNOWN || (st[k].numac ? st[k].w0 : 100) < 95) continue;
+                if (best == 0) break;
+                const int d = box_distance(r.page(), a, r.page(), made[k], 160);
+                left -= w * h;
+                if (d < best) best = d, bi = k;
+            }
+            if (best <= 9) {
+                const int wt = std::max(1, (st[bi].numac ? st[bi].w0 : 97) - best);
+                if (st[i].numac == 0 || wt > st[i].w0) st[i].c = st[bi].c, st[i].w0 = wt;
+                st[i].numac++;
+            }
+        }
+        compare_chars(r.page(), 0);
+        set_comparison_budget(saved);
+        for (size_t i = 0; i < made.size(); i++) {
+            ASSERT_EQ(made[i]->c, st[i].c) << "round " << round << " box " << i;
+            ASSERT_EQ(made[i]->numac ? made[i]->weights[0] : 0, st[i].w0) << "round " << round << " box " << i;
         }
     }
 }

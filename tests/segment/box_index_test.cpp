@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "segment/repair_fixture.h"
@@ -54,6 +55,39 @@ TEST(RepairIndex, GridFindsItemsThatReachBeyondItsArea) {
     // A query only narrows: every item whose rectangle meets it is there.
     const std::vector<int> near = grid_query_sorted(g, 39, 39, 41, 41);
     EXPECT_NE(std::find(near.begin(), near.end(), 3), near.end());
+}
+
+TEST(RepairIndex, GridVisitsEachCellsItemsInInsertionOrder) {
+    // The visit of a rectangle against one list per cell: the same items,
+    // cell by cell, each cell's in the order they went in, with queries
+    // between the inserts; and a visit stops where f says so.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 50; round++) {
+        box_grid g = make_grid(0, 0, 199, 149, 1 + static_cast<int>(rng() % 300), 1 + static_cast<int>(rng() % 20));
+        std::vector<std::vector<int>> lists(static_cast<std::size_t>(g.cols) * g.rows);
+        for (int id = 0; id < 300; id++) {
+            const int x0 = static_cast<int>(rng() % 240) - 20, y0 = static_cast<int>(rng() % 190) - 20;
+            const int x1 = x0 + static_cast<int>(rng() % 40), y1 = y0 + static_cast<int>(rng() % 40);
+            grid_insert(g, x0, y0, x1, y1, id);
+            const grid_span s = grid_span_of(g, x0, y0, x1, y1);
+            for (int r = s.r0; r <= s.r1; r++)
+                for (int c = s.c0; c <= s.c1; c++) lists[static_cast<std::size_t>(r) * g.cols + c].push_back(id);
+            const int qx = static_cast<int>(rng() % 240) - 20, qy = static_cast<int>(rng() % 190) - 20;
+            const int qx1 = qx + static_cast<int>(rng() % 60), qy1 = qy + static_cast<int>(rng() % 60);
+            std::vector<int> want, got;
+            const grid_span q = grid_span_of(g, qx, qy, qx1, qy1);
+            for (int r = q.r0; r <= q.r1; r++)
+                for (int c = q.c0; c <= q.c1; c++)
+                    for (int item : lists[static_cast<std::size_t>(r) * g.cols + c]) want.push_back(item);
+            const std::size_t stop = want.empty() ? 0 : rng() % (want.size() + 1);
+            grid_visit(g, qx, qy, qx1, qy1, [&](int item) {
+                got.push_back(item);
+                return got.size() != stop;
+            });
+            if (stop > 0) want.resize(stop);
+            ASSERT_EQ(got, want) << "round " << round << " id " << id;
+        }
+    }
 }
 
 }  // namespace
