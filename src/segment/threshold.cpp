@@ -332,12 +332,17 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
     std::vector<int> heights;
     for (const component_size& c : sizes)
         if (c.height >= 3) heights.push_back(c.height);
-    dark_pieces d{static_cast<int>(sizes.size()), 0};
+    dark_pieces d{static_cast<int>(sizes.size()), 0, 0};
     if (heights.empty()) return d;
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     const int median = heights[heights.size() / 2];
-    for (const component_size& c : sizes)
+    for (const component_size& c : sizes) {
         if (2 * c.height < median && 2 * c.width < median) d.small++;
+        // Half again as wide as a letter is high: letters run together,
+        // counted by the letters' widths they span, so that a whole word
+        // run into one component weighs as much as its letters.
+        if (2 * c.width > 3 * median && 2 * c.height > median) d.wide += c.width / median;
+    }
     return d;
 }
 
@@ -357,6 +362,23 @@ bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo
 
 }  // namespace
 
+bool joins_pieces(const dark_pieces& now, const dark_pieces& next) {
+    // Specks of darkening paper or of noise are new components.
+    if (next.components > now.components) return false;
+    // Small pieces (the bowl of a letter apart from its stem) fall by a
+    // fifth or more.
+    if (now.small > 0 && 5 * next.small <= 4 * now.small) return true;
+    // Or the letters whose thin joins break them into strokes of full
+    // height (the stems of an n, a u or an m) come together: the
+    // components fall by a thirty-second or more, with no new small piece
+    // and no more than one letter run into another for every two joins.  Letters
+    // that touch at a lighter level run together into wide components;
+    // strokes that join make letters of the usual width.
+    const int joined = now.components - next.components;
+    if (joined == 0 || 32 * joined < now.components) return false;
+    return next.small <= now.small && 2 * (next.wide - now.wide) <= joined;
+}
+
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
                                   int verbose) {
     auto measure = [&](int t) {
@@ -372,20 +394,31 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
         return count_dark_pieces(sizes);
     };
     int t = threshold;
-    // A level that turns no pixel over (a 1-bit page has only its two
-    // values) joins nothing: the first step would find the same pieces and
-    // stop, so the page need not be labelled at all.
-    if (t + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + kHairlineStep)) return t;
+    // Levels that turn no pixel over (a 1-bit page has only its two
+    // values) join nothing: the first two steps would find the same pieces
+    // and stop, so the page need not be labelled at all.
+    if (t + 2 * kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + 2 * kHairlineStep)) return t;
     dark_pieces d = measure(t);
-    for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
-        const dark_pieces next = measure(t + kHairlineStep);
-        // The pieces must fall by a fifth or more, and no new ones may
-        // appear: specks of darkening paper or of noise.
-        if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
+    for (int steps = 0; steps < kMaxHairlineSteps && t + kHairlineStep <= 255;) {
+        // A level that joins nothing may still lead to one that does: the
+        // hairlines of a face do not all have the same grey.  The step
+        // after is then measured against the present level.
+        int taken = 0;
+        dark_pieces next{};
+        for (int ahead = 1; ahead <= 2 && steps + ahead <= kMaxHairlineSteps; ahead++) {
+            if (t + ahead * kHairlineStep > 255) break;
+            next = measure(t + ahead * kHairlineStep);
+            if (joins_pieces(d, next)) {
+                taken = ahead;
+                break;
+            }
+        }
+        if (taken == 0) break;
         if (verbose & 1)
             std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
-                         t + kHairlineStep, d.small, next.small, d.components, next.components);
-        t += kHairlineStep;
+                         t + taken * kHairlineStep, d.small, next.small, d.components, next.components);
+        t += taken * kHairlineStep;
+        steps += taken;
         d = next;
     }
     return t;

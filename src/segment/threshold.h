@@ -23,16 +23,19 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
                          int verbose);
 
 // A detected threshold raised in steps of kHairlineStep grey levels, at
-// most kMaxHairlineSteps times, while each step joins pieces of letters.
-// Thin strokes lighter than the detected level break letters into small
-// pieces (under half the median component height both ways); a level
-// between them and the paper joins them again.  A step is taken when the
-// pieces fall by 20 % or more and the components do not grow in number:
-// paper or noise that turns dark makes new specks and stops the raise.
-// Measured in bands of the page (about 512 rows).  A two-level (1-bit)
-// page never changes.  Returns the new threshold.
+// most kMaxHairlineSteps steps, while the steps join pieces of letters.
+// Thin strokes lighter than the detected level break letters into pieces:
+// small ones (under half the median component height both ways) or, in
+// the hairline italics, strokes of full height; a level between the
+// strokes and the paper joins them again.  A step is taken when it joins
+// pieces (joins_pieces); when one step joins nothing, two steps at once
+// are tried, as the hairlines of a face do not all have one grey.  Paper
+// or noise that turns dark makes new specks and stops the raise, as do
+// letters that run together.  Measured in bands of the page (about 512
+// rows).  A two-level (1-bit) page never changes.  Returns the new
+// threshold.
 constexpr int kHairlineStep = 8;
-constexpr int kMaxHairlineSteps = 3;
+constexpr int kMaxHairlineSteps = 7;
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
                                   int verbose);
 
@@ -44,7 +47,13 @@ struct component_size {
 };
 struct dark_pieces {
     int components, small;
+    int wide;  // letters run together: components half again as wide as the
+               // median height, each counted width / median times
 };
 void add_dark_components(const unsigned char* image, int stride, int dx, int y0, int y1, int threshold,
                          std::vector<component_size>& sizes);
 dark_pieces count_dark_pieces(const std::vector<component_size>& sizes);
+// Whether the level that gives next joins the pieces of letters that the
+// level giving now leaves apart, without running letters together or
+// darkening the paper.
+bool joins_pieces(const dark_pieces& now, const dark_pieces& next);

@@ -455,6 +455,80 @@ TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
     }
 }
 
+namespace {
+
+// A strip of u-like letters, as a hairline italic breaks them: two stems
+// 2 px wide and 9 rows tall, 3 px apart, joined at the foot by a row of
+// grey `foot`; the letters stand 3 px apart, and a row of grey `bridge`
+// between the tops of each pair of neighbours stands for letters that
+// touch at a lighter level.
+bytes stems_strip(int n, int foot, int bridge, int& w, int& h) {
+    w = 4 + 10 * n;
+    h = 13;
+    bytes img(static_cast<size_t>(w) * h, 255);
+    auto put = [&](int x, int y, int v) {
+        unsigned char& p = img[static_cast<size_t>(x) + static_cast<size_t>(y) * w];
+        p = std::min<unsigned char>(p, static_cast<unsigned char>(v));
+    };
+    for (int k = 0; k < n; k++) {
+        const int x0 = 2 + 10 * k;
+        for (int y = 2; y < 11; y++)
+            for (int x : {x0, x0 + 1, x0 + 5, x0 + 6}) put(x, y, 0);
+        for (int x = x0 + 2; x < x0 + 5; x++) put(x, 10, foot);
+        if (k + 1 < n)
+            for (int x = x0 + 7; x < x0 + 10; x++) put(x, 2, bridge);
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(ThresholdHairlines, RaisedWhileStrokesOfFullHeightJoinIntoLetters) {
+    struct stems_case {
+        const char* name;
+        int foot, bridge;
+        int expected;
+    };
+    const stems_case cases[] = {
+        // No small piece anywhere: the fall in components alone shows the
+        // joins.
+        {"feet one step lighter", 164, 255, 168},
+        // 168 joins nothing, 176 every foot: the step after is looked at.
+        {"feet two steps lighter", 172, 255, 176},
+        {"feet three steps lighter", 180, 255, 160},
+        // The same level that joins the feet runs the letters together.
+        {"letters touch with the feet", 164, 164, 160},
+        // Letters that touch one step further stop the raise there.
+        {"letters touch a step later", 164, 172, 168},
+        {"solid feet", 0, 255, 160},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        const bytes img = stems_strip(12, c.foot, c.bridge, w, h);
+        EXPECT_EQ(raise_threshold_for_hairlines(img.data(), w, w, h, 160, 0), c.expected) << c.name;
+    }
+}
+
+TEST(ThresholdHairlines, JoinsPiecesOnlyWithoutSpecksOrRunTogetherLetters) {
+    struct join_case {
+        const char* name;
+        dark_pieces now, next;
+        bool joins;
+    };
+    const join_case cases[] = {
+        {"small pieces fall by a fifth", {300, 50, 2}, {290, 40, 2}, true},
+        {"small pieces fall by less", {300, 50, 2}, {299, 41, 2}, false},
+        {"components fall by a thirty-second", {320, 0, 2}, {310, 0, 2}, true},
+        {"components fall by less", {320, 0, 2}, {311, 0, 2}, false},
+        {"new specks", {300, 50, 2}, {301, 30, 2}, false},
+        {"a small piece more", {320, 10, 2}, {300, 11, 2}, false},
+        {"one letter run together for every two joins", {320, 0, 2}, {300, 0, 12}, true},
+        {"more letters run together", {320, 0, 2}, {300, 0, 13}, false},
+        {"nothing changes", {300, 0, 0}, {300, 0, 0}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(joins_pieces(c.now, c.next), c.joins) << c.name;
+}
+
 TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     // A diagonal joins by its corners; the two rows of a split page do not.
     const bytes diag = {0, 255, 255, 255, 0, 255, 255, 255, 0, 0, 255, 255};
@@ -468,8 +542,13 @@ TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     add_dark_components(diag.data(), 3, 3, 1, 2, 160, sizes);
     EXPECT_EQ(sizes.size(), 2u);
     // A piece is under half the median height both ways: a low wide mark
-    // (5 x 4 against 9) is not one.
-    const dark_pieces d = count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}});
-    EXPECT_EQ(d.components, 5);
+    // (5 x 4 against 9) is not one.  A component more than half again as
+    // wide as the median height and over half as high is letters run
+    // together, counted by its width in medians: 14 x 9 is one, 40 x 9
+    // four; 13 x 9 and a low rule 20 x 4 are none.
+    const dark_pieces d =
+        count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}, {14, 9}, {13, 9}, {20, 4}, {40, 9}});
+    EXPECT_EQ(d.components, 9);
     EXPECT_EQ(d.small, 1);
+    EXPECT_EQ(d.wide, 5);
 }
