@@ -362,21 +362,30 @@ bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo
 
 }  // namespace
 
-bool joins_pieces(const dark_pieces& now, const dark_pieces& next) {
-    // Specks of darkening paper or of noise are new components.
-    if (next.components > now.components) return false;
-    // Small pieces (the bowl of a letter apart from its stem) fall by a
-    // fifth or more.
-    if (now.small > 0 && 5 * next.small <= 4 * now.small) return true;
-    // Or the letters whose thin joins break them into strokes of full
-    // height (the stems of an n, a u or an m) come together: the
-    // components fall by a thirty-second or more, with no new small piece
-    // and no more than one letter run into another for every two joins.  Letters
-    // that touch at a lighter level run together into wide components;
-    // strokes that join make letters of the usual width.
-    const int joined = now.components - next.components;
-    if (joined == 0 || 32 * joined < now.components) return false;
-    return next.small <= now.small && 2 * (next.wide - now.wide) <= joined;
+int strokes_joined_steps(const std::vector<dark_pieces>& levels) {
+    const dark_pieces& first = levels.front();
+    for (std::size_t k = 1; k + 2 < levels.size(); k++) {
+        const dark_pieces &at = levels[k], &before = levels[k - 1];
+        // Specks of darkening paper or of noise are new components.
+        if (at.components > before.components) return 0;
+        // The components must fall by a sixteenth or more: the strokes of
+        // full height (the stems of an n, a u or an m) that their thin
+        // joins left apart come together into letters.
+        const int joined = first.components - at.components;
+        if (16 * joined < first.components) continue;
+        // Letters that touch at a lighter level run together into wide
+        // components; strokes that join make letters of the usual width.
+        // No more than one letter run into another for every two joins.
+        if (2 * (at.wide - first.wide) > joined) continue;
+        // Once the joins are made the fall ends: the next two levels join
+        // under a quarter as many again, and run together under an eighth
+        // as many letters.  Letters that merely grow bolder go on touching
+        // step after step.
+        const dark_pieces& later = levels[k + 2];
+        if (4 * (at.components - later.components) <= joined && 8 * (later.wide - at.wide) <= joined)
+            return static_cast<int>(k);
+    }
+    return 0;
 }
 
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
@@ -393,33 +402,45 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
         }
         return count_dark_pieces(sizes);
     };
-    int t = threshold;
+    const int t0 = threshold;
     // Levels that turn no pixel over (a 1-bit page has only its two
-    // values) join nothing: the first two steps would find the same pieces
-    // and stop, so the page need not be labelled at all.
-    if (t + 2 * kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + 2 * kHairlineStep)) return t;
-    dark_pieces d = measure(t);
-    for (int steps = 0; steps < kMaxHairlineSteps && t + kHairlineStep <= 255;) {
-        // A level that joins nothing may still lead to one that does: the
-        // hairlines of a face do not all have the same grey.  The step
-        // after is then measured against the present level.
-        int taken = 0;
-        dark_pieces next{};
-        for (int ahead = 1; ahead <= 2 && steps + ahead <= kMaxHairlineSteps; ahead++) {
-            if (t + ahead * kHairlineStep > 255) break;
-            next = measure(t + ahead * kHairlineStep);
-            if (joins_pieces(d, next)) {
-                taken = ahead;
-                break;
-            }
-        }
-        if (taken == 0) break;
+    // values) join nothing: every step would find the same pieces, so the
+    // page need not be labelled at all.
+    const int reach = std::min(256, t0 + kMaxStrokeSteps * kHairlineStep);
+    if (t0 + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t0, reach)) return t0;
+    // The pieces at the detected level and at each step above it, measured
+    // as far as they are asked for.
+    std::vector<dark_pieces> levels{measure(t0)};
+    auto level = [&](int k) {
+        while (static_cast<int>(levels.size()) <= k)
+            levels.push_back(measure(t0 + static_cast<int>(levels.size()) * kHairlineStep));
+        return levels[k];
+    };
+    int steps = 0;
+    for (; steps < kMaxHairlineSteps && t0 + (steps + 1) * kHairlineStep <= 255; steps++) {
+        const dark_pieces d = level(steps), next = level(steps + 1);
+        // The pieces must fall by a fifth or more, and no new ones may
+        // appear: specks of darkening paper or of noise.
+        if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
         if (verbose & 1)
             std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
-                         t + taken * kHairlineStep, d.small, next.small, d.components, next.components);
-        t += taken * kHairlineStep;
-        steps += taken;
-        d = next;
+                         t0 + (steps + 1) * kHairlineStep, d.small, next.small, d.components, next.components);
     }
-    return t;
+    // Letters broken into strokes of full height leave the small pieces
+    // alone: the fall in components and the level where it ends show
+    // them.  Looked for only where the small pieces gave no step: a page
+    // whose letters their joins have mended is not raised further.
+    // Measured up to the first level that darkens the paper: no later one
+    // can be chosen.
+    if (steps > 0) return t0 + steps * kHairlineStep;
+    const int top = std::min(kMaxStrokeSteps + 2, (255 - t0) / kHairlineStep);
+    for (int k = 1; k <= top; k++) {
+        const dark_pieces at = level(k), before = level(k - 1);
+        if (at.components > before.components) break;
+    }
+    steps = strokes_joined_steps(levels);
+    if (steps > 0 && (verbose & 1))
+        std::fprintf(stderr, "# threshold: raised to %d, strokes joined: %d -> %d components\n",
+                     t0 + steps * kHairlineStep, levels[0].components, levels[steps].components);
+    return t0 + steps * kHairlineStep;
 }

@@ -437,9 +437,10 @@ TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
         // At 160 every bowl is a piece of its own; 168 joins them all, and
         // with no pieces left nothing further is gained.
         {"necks just lighter than the level", 0, 164, 255, 255, 160, 168},
-        // Each step must join pieces: the first one joins none here, so
-        // the necks that a third step would join keep the level.
-        {"necks three steps lighter", 0, 180, 255, 255, 160, 160},
+        // Each step of the small pieces must join some: the first one
+        // joins none here.  The level rises only to where the fall in
+        // components ends, two steps on, three steps up.
+        {"necks three steps lighter", 0, 180, 255, 255, 160, 184},
         {"necks two levels lighter", 0, 166, 255, 255, 160, 168},
         {"solid letters", 0, 0, 255, 255, 160, 160},
         // Two grey levels: every level between them splits alike.
@@ -495,11 +496,15 @@ TEST(ThresholdHairlines, RaisedWhileStrokesOfFullHeightJoinIntoLetters) {
         {"feet one step lighter", 164, 255, 168},
         // 168 joins nothing, 176 every foot: the step after is looked at.
         {"feet two steps lighter", 172, 255, 176},
-        {"feet three steps lighter", 180, 255, 160},
+        {"feet three steps lighter", 180, 255, 184},
+        // Six steps up at most.
+        {"feet six steps lighter", 204, 255, 208},
+        {"feet seven steps lighter", 212, 255, 160},
         // The same level that joins the feet runs the letters together.
         {"letters touch with the feet", 164, 164, 160},
-        // Letters that touch one step further stop the raise there.
-        {"letters touch a step later", 164, 172, 168},
+        // Letters that touch one step further: the fall goes on past the
+        // joins, as on a page whose letters grow bolder and touch.
+        {"letters touch a step later", 164, 172, 160},
         {"solid feet", 0, 255, 160},
     };
     for (const auto& c : cases) {
@@ -509,24 +514,32 @@ TEST(ThresholdHairlines, RaisedWhileStrokesOfFullHeightJoinIntoLetters) {
     }
 }
 
-TEST(ThresholdHairlines, JoinsPiecesOnlyWithoutSpecksOrRunTogetherLetters) {
-    struct join_case {
+TEST(ThresholdHairlines, StrokesJoinedWhereTheFallInComponentsEnds) {
+    struct strokes_case {
         const char* name;
-        dark_pieces now, next;
-        bool joins;
+        std::vector<dark_pieces> levels;  // {components, small, wide}
+        int steps;
     };
-    const join_case cases[] = {
-        {"small pieces fall by a fifth", {300, 50, 2}, {290, 40, 2}, true},
-        {"small pieces fall by less", {300, 50, 2}, {299, 41, 2}, false},
-        {"components fall by a thirty-second", {320, 0, 2}, {310, 0, 2}, true},
-        {"components fall by less", {320, 0, 2}, {311, 0, 2}, false},
-        {"new specks", {300, 50, 2}, {301, 30, 2}, false},
-        {"a small piece more", {320, 10, 2}, {300, 11, 2}, false},
-        {"one letter run together for every two joins", {320, 0, 2}, {300, 0, 12}, true},
-        {"more letters run together", {320, 0, 2}, {300, 0, 13}, false},
-        {"nothing changes", {300, 0, 0}, {300, 0, 0}, false},
+    const strokes_case cases[] = {
+        {"a fall of a sixteenth, then level", {{320, 9, 2}, {300, 9, 2}, {299, 9, 2}, {296, 9, 2}}, 1},
+        {"the fall ends two steps up", {{320, 9, 2}, {310, 9, 2}, {290, 8, 2}, {290, 8, 2}, {288, 8, 2}}, 2},
+        {"under a sixteenth", {{320, 9, 2}, {301, 9, 2}, {301, 9, 2}, {301, 9, 2}}, 0},
+        // Letters that grow bolder and touch go on falling, or go on
+        // running together.
+        {"the fall goes on", {{320, 9, 2}, {300, 9, 2}, {290, 9, 2}, {282, 9, 2}, {274, 9, 2}}, 0},
+        {"letters go on running together", {{320, 9, 2}, {300, 9, 2}, {300, 9, 3}, {300, 9, 5}}, 0},
+        {"new specks on the way", {{320, 9, 2}, {325, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        // The median height moves as pieces join, and the small pieces
+        // with it: they may grow.
+        {"more small pieces on the way", {{320, 9, 2}, {300, 12, 2}, {300, 12, 2}, {300, 12, 2}}, 1},
+        {"one letter run together for every two joins", {{320, 9, 2}, {300, 9, 12}, {300, 9, 12}, {300, 9, 12}}, 1},
+        {"more letters run together", {{320, 9, 2}, {300, 9, 13}, {300, 9, 13}, {300, 9, 13}}, 0},
+        // The last two levels only show that a level before them ends the
+        // fall.
+        {"the fall ends at the last but one level", {{320, 9, 2}, {310, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        {"the detected level alone", {{320, 9, 2}}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(joins_pieces(c.now, c.next), c.joins) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(strokes_joined_steps(c.levels), c.steps) << c.name;
 }
 
 TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
