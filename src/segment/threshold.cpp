@@ -362,12 +362,22 @@ bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo
 
 }  // namespace
 
+namespace {
+
+// Specks of darkening paper or of noise are new components.  A few (a
+// 128th) are the anti-aliased tips of strokes and serifs that a lighter
+// level first shows.
+bool darkens_paper(const dark_pieces& before, const dark_pieces& at) {
+    return 128 * (at.components - before.components) > before.components;
+}
+
+}  // namespace
+
 int strokes_joined_steps(const std::vector<dark_pieces>& levels) {
     const dark_pieces& first = levels.front();
     for (std::size_t k = 1; k + 2 < levels.size(); k++) {
         const dark_pieces &at = levels[k], &before = levels[k - 1];
-        // Specks of darkening paper or of noise are new components.
-        if (at.components > before.components) return 0;
+        if (darkens_paper(before, at)) return 0;
         // The components must fall by a sixteenth or more: the strokes of
         // full height (the stems of an n, a u or an m) that their thin
         // joins left apart come together into letters.
@@ -436,7 +446,7 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
     const int top = std::min(kMaxStrokeSteps + 2, (255 - t0) / kHairlineStep);
     for (int k = 1; k <= top; k++) {
         const dark_pieces at = level(k), before = level(k - 1);
-        if (at.components > before.components) break;
+        if (darkens_paper(before, at)) break;
     }
     steps = strokes_joined_steps(levels);
     if (steps > 0 && (verbose & 1))

@@ -58,7 +58,7 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes);
 // give the number of steps up to the level where strokes of full height
 // have joined into letters, or 0: the components have fallen by a
 // sixteenth or more since the detected level, never growing in number on
-// the way, without more than one letter run into another
+// the way by more than a 128th, without more than one letter run into another
 // (dark_pieces::wide) for every two joins, and the two levels after it
 // join under a quarter as many again and run together under an eighth as
 // many letters.  The last two levels only show

@@ -528,7 +528,9 @@ TEST(ThresholdHairlines, StrokesJoinedWhereTheFallInComponentsEnds) {
         // running together.
         {"the fall goes on", {{320, 9, 2}, {300, 9, 2}, {290, 9, 2}, {282, 9, 2}, {274, 9, 2}}, 0},
         {"letters go on running together", {{320, 9, 2}, {300, 9, 2}, {300, 9, 3}, {300, 9, 5}}, 0},
-        {"new specks on the way", {{320, 9, 2}, {325, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        {"new specks on the way", {{320, 9, 2}, {323, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        // The tips of strokes that a lighter level first shows.
+        {"a speck or two on the way", {{320, 9, 2}, {322, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 2},
         // The median height moves as pieces join, and the small pieces
         // with it: they may grow.
         {"more small pieces on the way", {{320, 9, 2}, {300, 12, 2}, {300, 12, 2}, {300, 12, 2}}, 1},
