@@ -189,6 +189,50 @@ TEST_F(DrawnItalic, UWithACurlingEntryIsNoSharpS) {
     EXPECT_GT(rule_page::weight_of(&b, SHARP_S), 0);
 }
 
+// Accanthis ADF Italic f, 12 pt at 300 dpi, read upright: a descending
+// f whose crossbar sticks out a pixel left of its 5-pixel stem (row 16;
+// x-height at row 15, base line at row 38).  The same f with the bar cut
+// back to the stem's left edge, or without a bar (a long s or a j's
+// stroke), stays no f.
+TEST_F(drawn_box_test, DescendingFWithAShortBarOnTheLeft) {
+    std::vector<std::string> f = {
+        ".......................#####", ".....................#######", "...................#########",
+        "..................##......##", "..................##........", ".................##.........",
+        "................##..........", "...............##...........", "...............###..........",
+        "..............###...........", "..............###...........", ".............####...........",
+        "..............###...........", ".............####...........", ".............####...........",
+        ".............######.........", "...........##########.......", "............######..........",
+        "............#####...........", ".............#####..........", ".............####...........",
+        ".............####...........", ".............####...........", ".............####...........",
+        ".............####...........", ".............####...........", "............#####...........",
+        ".............####...........", ".............####...........", ".............####...........",
+        "............#####...........", ".............####...........", ".............####...........",
+        ".............####...........", "............#####...........", ".............####...........",
+        ".............####...........", ".............####...........", "............#####...........",
+        ".............####...........", ".............####...........", "............####............",
+        ".............####...........", ".............###............", "............###.............",
+        "............###.............", ".##.........###.............", "####.......###..............",
+        "#####.....###...............", ".######.###.................",
+    };
+    auto weight = [&](const std::vector<std::string>& art) {
+        draw_art(art);
+        b.m1 = 0, b.m2 = 15, b.m3 = 38, b.m4 = static_cast<int>(art.size()) - 1;
+        rule_context ctx;
+        measure_rule_context(ctx, &b, &own, 160);
+        rule_f(ctx);
+        return rule_page::weight_of(&b, 'f');
+    };
+    EXPECT_GE(weight(f), 95);
+    std::vector<std::string> cut = f;
+    for (int y = 15; y <= 17; y++)
+        for (int x = 0; x < 13; x++) cut[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+    EXPECT_EQ(weight(cut), 0);
+    std::vector<std::string> bare = cut;
+    for (int y = 15; y <= 17; y++)
+        for (int x = 17; x < 28; x++) bare[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '.';
+    EXPECT_EQ(weight(bare), 0);
+}
+
 // Liberation Serif Italic at 11 pt and 150 dpi, read upright: the foot's
 // curve comes out as far left as the middle.  The same back with the bar
 // taken out is a c, and closed on the right an o; both stay no e.
