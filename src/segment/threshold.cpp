@@ -443,6 +443,10 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
     // Measured up to the first level that darkens the paper: no later one
     // can be chosen.
     if (steps > 0) return t0 + steps * kHairlineStep;
+    // A page whose first step joins next to nothing (under a 128th of its
+    // components) has no strokes to join: the common case, measured no
+    // further (each level labels the bands of the page again).
+    if (levels.size() < 2 || 128 * (levels[0].components - levels[1].components) < levels[0].components) return t0;
     const int top = std::min(kMaxStrokeSteps + 2, (255 - t0) / kHairlineStep);
     for (int k = 1; k <= top; k++) {
         const dark_pieces at = level(k), before = level(k - 1);

@@ -437,10 +437,9 @@ TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
         // At 160 every bowl is a piece of its own; 168 joins them all, and
         // with no pieces left nothing further is gained.
         {"necks just lighter than the level", 0, 164, 255, 255, 160, 168},
-        // Each step of the small pieces must join some: the first one
-        // joins none here.  The level rises only to where the fall in
-        // components ends, two steps on, three steps up.
-        {"necks three steps lighter", 0, 180, 255, 255, 160, 184},
+        // Each step must join pieces: the first one joins none here, so
+        // the necks that a third step would join keep the level.
+        {"necks three steps lighter", 0, 180, 255, 255, 160, 160},
         {"necks two levels lighter", 0, 166, 255, 255, 160, 168},
         {"solid letters", 0, 0, 255, 255, 160, 160},
         // Two grey levels: every level between them splits alike.
@@ -460,10 +459,11 @@ namespace {
 
 // A strip of u-like letters, as a hairline italic breaks them: two stems
 // 2 px wide and 9 rows tall, 3 px apart, joined at the foot by a row of
-// grey `foot`; the letters stand 3 px apart, and a row of grey `bridge`
-// between the tops of each pair of neighbours stands for letters that
-// touch at a lighter level.
-bytes stems_strip(int n, int foot, int bridge, int& w, int& h) {
+// grey `foot` (every fourth letter: `first_foot`, the faces' hairlines
+// are not all of one grey); the letters stand 3 px apart, and a row of
+// grey `bridge` between the tops of each pair of neighbours stands for
+// letters that touch at a lighter level.
+bytes stems_strip(int n, int first_foot, int foot, int bridge, int& w, int& h) {
     w = 4 + 10 * n;
     h = 13;
     bytes img(static_cast<size_t>(w) * h, 255);
@@ -475,7 +475,7 @@ bytes stems_strip(int n, int foot, int bridge, int& w, int& h) {
         const int x0 = 2 + 10 * k;
         for (int y = 2; y < 11; y++)
             for (int x : {x0, x0 + 1, x0 + 5, x0 + 6}) put(x, y, 0);
-        for (int x = x0 + 2; x < x0 + 5; x++) put(x, 10, foot);
+        for (int x = x0 + 2; x < x0 + 5; x++) put(x, 10, k % 4 == 0 ? first_foot : foot);
         if (k + 1 < n)
             for (int x = x0 + 7; x < x0 + 10; x++) put(x, 2, bridge);
     }
@@ -487,29 +487,32 @@ bytes stems_strip(int n, int foot, int bridge, int& w, int& h) {
 TEST(ThresholdHairlines, RaisedWhileStrokesOfFullHeightJoinIntoLetters) {
     struct stems_case {
         const char* name;
-        int foot, bridge;
+        int first_foot, foot, bridge;
         int expected;
     };
     const stems_case cases[] = {
         // No small piece anywhere: the fall in components alone shows the
         // joins.
-        {"feet one step lighter", 164, 255, 168},
-        // 168 joins nothing, 176 every foot: the step after is looked at.
-        {"feet two steps lighter", 172, 255, 176},
-        {"feet three steps lighter", 180, 255, 184},
-        // Six steps up at most.
-        {"feet six steps lighter", 204, 255, 208},
-        {"feet seven steps lighter", 212, 255, 160},
+        {"feet one step lighter", 164, 164, 255, 168},
+        // The first step joins a few feet; the level goes on up to where
+        // the rest have joined and the fall ends.
+        {"most feet three steps lighter", 164, 180, 255, 184},
+        // Four steps are too far: the fall pauses for two steps after the
+        // first, which ends it there.
+        {"most feet four steps lighter", 164, 188, 255, 168},
+        // A first step that joins nothing ends the search, however many
+        // strokes a further one would join.
+        {"feet two steps lighter", 172, 172, 255, 160},
         // The same level that joins the feet runs the letters together.
-        {"letters touch with the feet", 164, 164, 160},
+        {"letters touch with the feet", 164, 164, 164, 160},
         // Letters that touch one step further: the fall goes on past the
         // joins, as on a page whose letters grow bolder and touch.
-        {"letters touch a step later", 164, 172, 160},
-        {"solid feet", 0, 255, 160},
+        {"letters touch a step later", 164, 164, 172, 160},
+        {"solid feet", 0, 0, 255, 160},
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        const bytes img = stems_strip(12, c.foot, c.bridge, w, h);
+        const bytes img = stems_strip(12, c.first_foot, c.foot, c.bridge, w, h);
         EXPECT_EQ(raise_threshold_for_hairlines(img.data(), w, w, h, 160, 0), c.expected) << c.name;
     }
 }
