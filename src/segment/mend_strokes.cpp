@@ -153,10 +153,10 @@ bool mend_broken_strokes(pix* page, int threshold, int verbose) {
     // Every eighth row tells a grey page: its letters' edges are grey.
     if (dx < 3 || dy < 3 || !two_level(page->pixels, stride, dx, dy, 8)) return false;
     // A page of whole letters (the common case) is told from one band in
-    // the middle of the page before all bands are labelled; one band's
+    // the middle of a large page before all bands are labelled; one band's
     // median is less sure, and only letters wider than four fifths of
     // their height stop the pass there.
-    if (dy > kBands * kBandRows) {
+    if (dy > 2 * kBands * kBandRows) {
         std::vector<component_size> middle;
         add_dark_components(page->pixels, stride, dx, (dy - kBandRows) / 2, (dy + kBandRows) / 2, threshold, middle);
         if (!strokes_apart(middle, 4, 5)) return false;
