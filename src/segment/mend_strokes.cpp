@@ -39,12 +39,6 @@ void along_columns(const mask& in, mask& out, int w, int h, Op op) {
     }
 }
 
-}  // namespace
-
-void close_dark_rows(unsigned char* image, int stride, int dx, int dy, int y0, int y1, int threshold);
-
-namespace {
-
 // The first rows of the bands the pieces are measured in.
 std::vector<int> band_starts(int dy) {
     if (dy <= kBands * kBandRows) return {0};
@@ -53,8 +47,8 @@ std::vector<int> band_starts(int dy) {
     return starts;
 }
 
-// The components of the bands, as they stand or closed (in a copy of each band
-// with the two rows around it that its closing reads).
+// The components of the bands, as they stand or closed (in a copy of each
+// band with the two rows around it that its closing reads).
 std::vector<component_size> band_components(const unsigned char* image, int stride, int dx, int dy, int threshold,
                                              bool closed) {
     std::vector<component_size> sizes;
