@@ -343,13 +343,16 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
 
 namespace {
 
-// Whether a pixel of the image has a value in [lo, hi).
+// Whether a pixel of the image has a value in [lo, hi), 0 <= lo < hi <=
+// 256.  The test is done in bytes (a value below lo wraps round to a
+// large one), so that the loop takes many pixels a step.
 bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
-    const auto width = static_cast<unsigned>(hi - lo);
+    if (hi - lo > 255) return dx > 0 && dy > 0;
+    const auto from = static_cast<unsigned char>(lo), width = static_cast<unsigned char>(hi - lo);
     for (int y = 0; y < dy; y++) {
         const unsigned char* row = image + static_cast<long>(y) * stride;
-        unsigned found = 0;
-        for (int x = 0; x < dx; x++) found |= static_cast<unsigned>(row[x] - lo) < width;
+        unsigned char found = 0;
+        for (int x = 0; x < dx; x++) found |= static_cast<unsigned char>(row[x] - from) < width;
         if (found) return true;
     }
     return false;
