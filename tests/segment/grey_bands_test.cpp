@@ -62,6 +62,35 @@ TEST(GreyBands, PagesWithoutAFlatGreyBandStayAsTheyWere) {
     }
 }
 
+TEST(GreyBands, TheSmallestBandFillsOneWindowOfTheClosing) {
+    // The closing keeps a grey area that fills a whole window of 17 x 17
+    // cells (136 pixels), cut to 9 x 9 cells at a corner of the page; a
+    // cell's width less and it is filled in like text.
+    struct block_case {
+        const char* what;
+        int x0, y0, cells_w, cells_h;
+        int evened;
+    };
+    const block_case cases[] = {
+        {"9 x 9 cells in the top left corner", 0, 0, 9, 9, 1},
+        {"8 x 9 cells in the top left corner", 0, 0, 8, 9, 0},
+        {"9 x 9 cells in the bottom right corner", 800 - 72, 600 - 72, 9, 9, 1},
+        {"17 x 17 cells in the middle", 304, 200, 17, 17, 1},
+        {"17 x 16 cells in the middle", 304, 200, 17, 16, 0},
+    };
+    for (const block_case& c : cases) {
+        grey_page g(800, 600, 250);
+        g.paint(c.x0, c.y0, c.x0 + 8 * c.cells_w - 1, c.y0 + 8 * c.cells_h - 1, 127);
+        const auto before = g.bytes();
+        EXPECT_EQ(even_grey_bands(&g.p, 0), c.evened) << c.what;
+        if (c.evened) {
+            EXPECT_GE(g.at(c.x0 + 4, c.y0 + 4), 240) << c.what;
+        } else {
+            EXPECT_EQ(g.bytes(), before) << c.what;
+        }
+    }
+}
+
 TEST(GreyBands, CellBackgroundsAreThoseOfAPlainWindowedClosing) {
     // Each cell's lightest pixel over its even rows, then the largest of
     // those over the 17 x 17 cells around it (cut at the page's edges) and
