@@ -1,18 +1,17 @@
-// Passing over blank paper eight bytes at a time.  A byte is light when,
-// its three mark bits cleared, it is at or above the threshold, that is
-// when the byte itself is at or above the threshold rounded up to a
-// multiple of eight; the test of eight bytes at once is done on one
-// 64-bit word, with no carry from byte to byte.
+// Passing over blank paper eight bytes at a time: the bytes at or above
+// a least value, tested eight at once on one 64-bit word with no carry
+// from byte to byte.  A byte is light for the passes when, its three mark
+// bits cleared, it is at or above the threshold, that is when the byte
+// itself is at or above the threshold rounded up to a multiple of eight.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-// The first column from x on (below n) whose byte in row is dark with
-// marks cleared ((b & ~7) < threshold), or n when there is none.
-inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
-    const int least = (threshold + 7) & ~7;  // the smallest light byte
-    if (least > 255) return x < n ? x : n;   // nothing is light
+// The first column from x on (below n) whose byte in row is below least,
+// or n when there is none.
+inline int skip_at_least(const unsigned char* row, int x, int n, int least) {
+    if (least > 255) return x < n ? x : n;  // nothing is light
     if (least > 0) {
         constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7f7f7f7f7f7f7f7full;
         constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -32,4 +31,10 @@ inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
     }
     while (x < n && row[x] >= least) x++;
     return x;
+}
+
+// The first column from x on (below n) whose byte in row is dark with
+// marks cleared ((b & ~7) < threshold), or n when there is none.
+inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
+    return skip_at_least(row, x, n, (threshold + 7) & ~7);  // the smallest light byte
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "image/light_run.h"
+
 namespace {
 
 constexpr int kMaxSampledRows = 512;
@@ -288,11 +290,8 @@ void add_dark_components(const unsigned char* image, int stride, int dx, int y0,
     for (int y = y0; y < y1; y++) {
         const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
         const std::size_t begin = runs.size();
-        for (int x = 0; x < dx;) {
-            if (row[x] >= threshold) {
-                x++;
-                continue;
-            }
+        // Paper passed a word at a time.
+        for (int x = skip_at_least(row, 0, dx, threshold); x < dx; x = skip_at_least(row, x, dx, threshold)) {
             const int start = x;
             while (x < dx && row[x] < threshold) x++;
             const int id = static_cast<int>(runs.size());
