@@ -125,3 +125,15 @@ long long sheared_profile::score(int shear, int phase) {
         if (target_[i] != offset_[i]) move(i, target_[i]);
     return sum_;
 }
+
+void sheared_profile::save(mark& m) const {
+    m.offset = offset_;
+    m.count = count_;
+    m.sum = sum_;
+}
+
+void sheared_profile::restore(const mark& m) {
+    std::copy(m.offset.begin(), m.offset.end(), offset_.begin());
+    std::copy(m.count.begin(), m.count.end(), count_.begin());
+    sum_ = m.sum;
+}

@@ -25,6 +25,15 @@ public:
     // off.  Exact for any order of calls.
     long long score(int shear, int phase);
 
+    // The profile as it stands, to come back to later at the cost of a
+    // copy rather than of moving every run back.
+    struct mark {
+        std::vector<int> offset, count;
+        long long sum = 0;
+    };
+    void save(mark& m) const;
+    void restore(const mark& m);
+
 private:
     struct span {
         int x0, end;

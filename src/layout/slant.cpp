@@ -92,15 +92,19 @@ int measure_shear(pix* page, const std::vector<const box*>& boxes, int threshold
     sheared_profile moved(px.runs, px.width);
     // A coarse look first, in steps of two degrees and one phase: most
     // lines are upright, and they end here.  The angles are taken outwards
-    // from the upright one, so that each step moves few rows; the first
-    // best in the order of the angles is kept.
+    // from the upright one, one side and then the other from a copy of the
+    // upright profile, so that each step moves few rows; the first best in
+    // the order of the angles is kept.
     const double upright = static_cast<double>(moved.score(0, 0));
     constexpr int COARSE_LO = -10, COARSE_HI = 26;
     double coarse_score[(COARSE_HI - COARSE_LO) / 2 + 1];
     auto coarse_at = [&](int d) -> double& { return coarse_score[(d - COARSE_LO) / 2]; };
     coarse_at(0) = upright;
-    for (int d = -2; d >= COARSE_LO; d -= 2) coarse_at(d) = static_cast<double>(moved.score(shear_of(d), 0));
+    sheared_profile::mark at_upright;
+    moved.save(at_upright);
     for (int d = 2; d <= COARSE_HI; d += 2) coarse_at(d) = static_cast<double>(moved.score(shear_of(d), 0));
+    moved.restore(at_upright);
+    for (int d = -2; d >= COARSE_LO; d -= 2) coarse_at(d) = static_cast<double>(moved.score(shear_of(d), 0));
     int coarse = 0;
     double best = upright;
     for (int d = COARSE_LO; d <= COARSE_HI; d += 2)

@@ -45,12 +45,21 @@ TEST(ShearedProfile, SameSumAsThePlainCountInAnyOrderOfAngles) {
         // Steps of a fine search (1/8 degree is about 2/1024), of a coarse
         // one (2 degrees, about 36/1024), and jumps.
         std::uniform_int_distribution<int> fine(-3, 3), step(-40, 40), jump(-2000, 2000), phase(0, 1023);
+        // Halfway the profile is marked, and later taken back to the mark
+        // and moved on from there.
+        sheared_profile::mark kept;
+        int kept_shear = 0, kept_phase = 0;
         int shear = 0;
         for (int t = 0; t < 90; t++) {
             shear = t % 9 == 0 ? jump(rng) : t % 2 == 0 ? shear + fine(rng) : shear + step(rng);
-            const int p = t % 3 == 0 ? phase(rng) : 256 * (t % 4);
+            int p = t % 3 == 0 ? phase(rng) : 256 * (t % 4);
+            if (t == 60) {
+                profile.restore(kept);
+                shear = kept_shear, p = kept_phase;
+            }
             ASSERT_EQ(profile.score(shear, p), plain_score(runs, width, shear, p))
                 << "round " << round << " step " << t << " shear " << shear << " phase " << p;
+            if (t == 40) profile.save(kept), kept_shear = shear, kept_phase = p;
         }
     }
 }
