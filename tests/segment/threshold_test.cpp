@@ -384,11 +384,15 @@ TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
 
 TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
     // The value map applied pixel by pixel, against the loop that maps
-    // eight equal bytes at once.
+    // runs of equal words and words of black and white bytes at once:
+    // rows wide enough for long runs, and pages of black and white only
+    // (now and then with a grey byte among them).
     std::mt19937 rng(29);
-    for (int round = 0; round < 300; round++) {
-        const int w = 3 + static_cast<int>(rng() % 70), h = 3 + static_cast<int>(rng() % 6);
-        const bytes img = runs_image(rng, w, h);
+    for (int round = 0; round < 400; round++) {
+        const int w = 3 + static_cast<int>(rng() % (round % 2 ? 70 : 300)), h = 3 + static_cast<int>(rng() % 6);
+        bytes img = runs_image(rng, w, h);
+        if (round % 4 == 1)
+            for (auto& v : img) v = rng() % 50 == 0 ? static_cast<unsigned char>(rng() % 256) : v < 128 ? 0 : 255;
         int gmin = 255, gmax = 0;
         for (int y = 1; y < h - 1; y++)
             for (int x = 1; x < w - 1; x++) gmin = std::min<int>(gmin, img[x + y * w]), gmax = std::max<int>(gmax, img[x + y * w]);
