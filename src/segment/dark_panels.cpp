@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kCell = 8;
+constexpr int kMinHeight = 24, kMinWidth = 64;  // pixels
 
 }  // namespace
 
@@ -68,12 +69,15 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     auto dark = [&](int x, int y) { return (p->pixels[x + static_cast<long>(y) * W] & 0xF8) < threshold; };
     const std::vector<int> count = dark_cell_counts(p, threshold);
     std::vector<char> half(count.size(), 0);
-    for (int cy = 0; cy < ch; cy++)
-        for (int cx = 0; cx < cw; cx++) {
-            const int rows = (std::min(H, (cy + 1) * kCell) - cy * kCell + 1) / 2;  // the even ones
-            const int area = (std::min(W, (cx + 1) * kCell) - cx * kCell) * rows;
-            half[static_cast<std::size_t>(cy) * cw + cx] = 2 * count[static_cast<std::size_t>(cy) * cw + cx] >= area;
-        }
+    for (int cy = 0; cy < ch; cy++) {
+        const int rows = (std::min(H, (cy + 1) * kCell) - cy * kCell + 1) / 2;  // the even ones
+        const int* n = &count[static_cast<std::size_t>(cy) * cw];
+        char* h = &half[static_cast<std::size_t>(cy) * cw];
+        // Whole cells in a loop that vectorises; the last one may be narrower.
+        const int full = kCell * rows;
+        for (int cx = 0; cx < cw - 1; cx++) h[cx] = 2 * n[cx] >= full;
+        h[cw - 1] = 2 * n[cw - 1] >= (W - (cw - 1) * kCell) * rows;
+    }
     std::vector<char> seen(half.size(), 0);
     std::vector<int> stack;
     for (std::size_t start = 0; start < half.size(); start++) {
@@ -94,6 +98,9 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
             }
         }
         panel_rect r{c0 * kCell, r0 * kCell, std::min(W, (c1 + 1) * kCell) - 1, std::min(H, (r1 + 1) * kCell) - 1};
+        // Trimming only shrinks the rectangle: one too small already (a
+        // bold letter's cells) stays too small.
+        if (r.y1 - r.y0 + 1 < kMinHeight || r.x1 - r.x0 + 1 < kMinWidth) continue;
         auto row_dark = [&](int y) {
             int n = 0;
             for (int x = r.x0; x <= r.x1; x++) n += dark(x, y);
@@ -109,7 +116,7 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
         while (r.x0 < r.x1 && 2 * col_dark(r.x0) < r.y1 - r.y0 + 1) r.x0++;
         while (r.x1 > r.x0 && 2 * col_dark(r.x1) < r.y1 - r.y0 + 1) r.x1--;
         const int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
-        if (h < 24 || w < 64 || (2 * w > W && 2 * h > H)) continue;
+        if (h < kMinHeight || w < kMinWidth || (2 * w > W && 2 * h > H)) continue;
         long total = 0;
         int solid = 0, light = 0;
         for (int y = r.y0; y <= r.y1; y++) {
