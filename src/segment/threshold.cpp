@@ -117,8 +117,10 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
         count_values(row, dx, ihist);
         if (dx >= 1) cmax = std::max(cmax, larger_step(row[0], p1, p2));
         if (dx >= 2) cmax = std::max(cmax, larger_step(row[1], row[0], p1));
+        // No step is larger than 255: once one is found, no row can
+        // raise the largest step.
         unsigned char steps = 0;
-        for (int x = 2; x < dx; x++) {
+        for (int x = 2; x < dx && cmax < 255; x++) {
             const unsigned char v = row[x], a = row[x - 1], b = row[x - 2];
             const unsigned char da = v > a ? v - a : a - v, db = v > b ? v - b : b - v;
             steps = std::max(steps, std::max(da, db));

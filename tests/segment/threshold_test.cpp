@@ -380,6 +380,20 @@ TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
         const int h = 1 + static_cast<int>(rng() % 12);
         expect_plain_choice(runs_image(rng, w, h), w, h, "runs round " + std::to_string(round));
     }
+    // Black and white, where the largest step (255) is found at once and
+    // the rows after it need not be looked at for it; a step of 255 only
+    // late on a page that had smaller ones before.
+    for (int round = 0; round < 200; round++) {
+        const int w = 3 + static_cast<int>(rng() % 90), h = 2 + static_cast<int>(rng() % 12);
+        bytes img = runs_image(rng, w, h);
+        if (round % 2 == 0) {
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        } else {
+            for (auto& v : img) v = static_cast<unsigned char>(100 + v % 100);
+            img[img.size() - 1] = 0, img[img.size() - 2] = 255;
+        }
+        expect_plain_choice(img, w, h, "black and white round " + std::to_string(round));
+    }
 }
 
 TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
