@@ -25,6 +25,8 @@ sheared_profile::sheared_profile(const std::vector<ink_run>& runs, int width)
         runs_[next[i]++] = {r.x0, r.end};
         lo_[i] = std::min(lo_[i], r.x0), hi_[i] = std::max(hi_[i], r.end - 1);
     }
+    for (std::size_t i = 0; i < n; i++)
+        if (first_[i] < first_[i + 1]) filled_.push_back(i);
     // Every offset is 0 at the start: the runs stand where they were laid out.
     offset_.assign(n, 0);
     target_.assign(n, 0);
@@ -106,22 +108,55 @@ void sheared_profile::move(std::size_t height, int new_off) {
 }
 
 long long sheared_profile::score(int shear, int phase) {
-    // The runs to move, weighed by how far: a far jump moves every run
-    // by more than its length, and counting the line anew is cheaper.
-    long long moved = 0;
-    for (std::size_t i = 0; i < offset_.size(); i++) {
+    // The offsets asked for, whether every run then lies within the
+    // columns, and how far each row is from where it stands now.
+    bool whole = true;
+    int dmin = 0, dmax = 0;
+    for (std::size_t k = 0; k < filled_.size(); k++) {
+        const std::size_t i = filled_[k];
         const long long h = hmin_ + static_cast<int>(i);
         const int off = static_cast<int>((h * shear + phase) >> 10);  // rounded down, also below the base line
         target_[i] = off;
-        const int d = std::abs(off - offset_[i]);
+        whole = whole && lo_[i] - off >= 0 && hi_[i] - off < width_;
+        const int d = offset_[i] - off;
+        if (k == 0) dmin = dmax = d;
+        dmin = std::min(dmin, d), dmax = std::max(dmax, d);
+    }
+    // With no run cut off, moving every row by one more column leaves the
+    // squares' sum as it is: the rows are moved so that most of the runs
+    // stay where they are (where that cuts off none either).
+    constexpr int kSpan = 16;
+    if (whole && !filled_.empty() && dmax - dmin < kSpan) {
+        int g = dmin;  // with one distance, every row keeps its place against the others
+        if (dmin != dmax) {
+            std::size_t weight[kSpan] = {};
+            for (std::size_t i : filled_) weight[offset_[i] - target_[i] - dmin] += first_[i + 1] - first_[i];
+            int best = 0;
+            for (int k = 1; k <= dmax - dmin; k++)
+                if (weight[k] > weight[best]) best = k;
+            g = best + dmin;
+        }
+        bool fits = g != 0;
+        for (std::size_t k = 0; k < filled_.size() && fits; k++) {
+            const std::size_t i = filled_[k];
+            fits = lo_[i] - (target_[i] + g) >= 0 && hi_[i] - (target_[i] + g) < width_;
+        }
+        if (fits)
+            for (std::size_t i : filled_) target_[i] += g;
+    }
+    // The runs to move, weighed by how far: a far jump moves every run
+    // by more than its length, and counting the line anew is cheaper.
+    long long moved = 0;
+    for (std::size_t i : filled_) {
+        const int d = std::abs(target_[i] - offset_[i]);
         if (d != 0) moved += static_cast<long long>(first_[i + 1] - first_[i]) * (d == 1 ? 1 : 3 + d);
     }
     if (moved * 2 > static_cast<long long>(runs_.size()) * 3 + width_ / 2) {
-        offset_ = target_;
+        for (std::size_t i : filled_) offset_[i] = target_[i];
         recount();
         return sum_;
     }
-    for (std::size_t i = 0; i < offset_.size(); i++)
+    for (std::size_t i : filled_)
         if (target_[i] != offset_[i]) move(i, target_[i]);
     return sum_;
 }

@@ -26,7 +26,9 @@ public:
     long long score(int shear, int phase);
 
     // The profile as it stands, to come back to later at the cost of a
-    // copy rather than of moving every run back.
+    // copy rather than of moving every run back.  Rows may stand all moved
+    // by one more column than asked where none is cut off, which leaves
+    // the score as it is.
     struct mark {
         std::vector<int> offset, count;
         long long sum = 0;
@@ -46,6 +48,7 @@ private:
     int hmin_ = 0;
     std::vector<std::size_t> first_;  // runs of height hmin_ + i: runs_[first_[i] .. first_[i + 1])
     std::vector<span> runs_;          // ordered by height
+    std::vector<std::size_t> filled_; // the heights that have runs
     std::vector<int> lo_, hi_;        // the first and last column of the runs per height
     std::vector<int> offset_;         // the current offset per height
     std::vector<int> target_;         // scratch: the offsets asked for
