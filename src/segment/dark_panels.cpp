@@ -13,11 +13,14 @@
 #include "segment/dark_panels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int kCell = 8;
+static_assert(kCell == 8, "a cell's columns are summed as the bytes of one word");
 constexpr int kMinHeight = 24, kMinWidth = 64;  // pixels
 
 }  // namespace
@@ -48,13 +51,17 @@ std::vector<int> dark_cell_counts(const pix* p, int threshold) {
         }
         int* cells = &count[static_cast<std::size_t>(cy) * cw];
         const unsigned char* col = column.data();
-        for (int cx = 0; cx < cw; cx++) {
+        // A cell's eight column counts (at most four each) as one word:
+        // multiplied by a one in every byte, its top byte sums them all.
+        const int whole = W / kCell;
+        for (int cx = 0; cx < whole; cx++) {
+            std::uint64_t w;
+            std::memcpy(&w, col + cx * kCell, sizeof w);
+            cells[cx] = static_cast<int>((w * 0x0101010101010101ull) >> 56);
+        }
+        for (int cx = whole; cx < cw; cx++) {
             int n = 0;
-            if ((cx + 1) * kCell <= W) {
-                for (int k = 0; k < kCell; k++) n += col[cx * kCell + k];
-            } else {
-                for (int x = cx * kCell; x < W; x++) n += col[x];
-            }
+            for (int x = cx * kCell; x < W; x++) n += col[x];
             cells[cx] = n;
         }
     }

@@ -91,17 +91,14 @@ std::vector<int> lightest_in_cells(const pix* p) {
             unsigned char* col = column.data();  // a local pointer: the stores cannot move it
             for (int x = 0; x < W; x++) col[x] = std::max(col[x], row[x]);
         }
+        // Each column then takes the lightest of itself and the next one,
+        // two and four on (as far as the row goes), in loops that
+        // vectorise: the first column of a cell holds the cell's lightest.
+        unsigned char* col = column.data();
+        for (int step = 1; step < kCell; step *= 2)
+            for (int x = 0; x + step < W; x++) col[x] = std::max(col[x], col[x + step]);
         int* cells = &bg[static_cast<std::size_t>(cy) * cw];
-        const unsigned char* col = column.data();
-        for (int cx = 0; cx < cw; cx++) {
-            unsigned char m = 0;
-            if ((cx + 1) * kCell <= W) {
-                for (int k = 0; k < kCell; k++) m = std::max(m, col[cx * kCell + k]);
-            } else {
-                for (int x = cx * kCell; x < W; x++) m = std::max(m, col[x]);
-            }
-            cells[cx] = m;
-        }
+        for (int cx = 0; cx < cw; cx++) cells[cx] = col[cx * kCell];
     }
     return bg;
 }

@@ -105,6 +105,13 @@ TEST(GreyBands, CellBackgroundsAreThoseOfAPlainWindowedClosing) {
             for (int x = 0; x < w; x += patch)
                 g.paint(x, y, std::min(w, x + patch) - 1, std::min(h, y + patch) - 1, static_cast<int>(rng() % 256));
         for (int i = 0; i < w * h / 20; i++) g.p.pixels[rng() % (w * h)] = static_cast<unsigned char>(rng() % 256);
+        // A dark corner with one light pixel in the last column: the
+        // corner's small windows keep it, so the last cell's lightest
+        // pixel must take in the last column.
+        if (round % 2 == 0) {
+            g.paint(w - 72, h - 72, w - 1, h - 1, 0);
+            g.paint(w - 1, (h - 1) & ~1, w - 1, (h - 1) & ~1, 250);
+        }
         const int cw = (w + 7) / 8, ch = (h + 7) / 8;
         std::vector<int> cell(static_cast<size_t>(cw) * ch, 0);
         for (int y = 0; y < h; y += 2)
