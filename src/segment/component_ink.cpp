@@ -62,12 +62,14 @@ component_ink fill_ink(pix* p, const box* b, int threshold) {
         ink.black++;
         if constexpr (keep_cells) ink.cells.push_back(a.cell);
         if (!(m[a.k - 1] & m[a.k + 1] & m[a.k - W] & m[a.k + W] & 1)) ink.edge++;
-        for (int d = 0; d < 8; d++) {
+        // The eight steps written out, so that each is a test of one byte.
+        auto step = [&](int d) {
             unsigned char& n = m[a.k + steps[d]];
-            if (!(n & 2)) continue;
+            if (!(n & 2)) return;
             n &= 1;
-            stack.push_back({a.k + steps[d], a.cell + cell_steps[d]});
-        }
+            stack.push_back({a.k + steps[d], keep_cells ? a.cell + cell_steps[d] : 0});
+        };
+        step(0), step(1), step(2), step(3), step(4), step(5), step(6), step(7);
     }
     return ink;
 }
