@@ -43,6 +43,8 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
     const int spread = hmax * 51 / 100 + 2;
     int start = spread;
     std::vector<unsigned char> dark;
+    // (b & ~7) < threshold when b is below the threshold rounded up to eight.
+    const paper_skip paper((threshold + 7) & ~7);
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         // The box's rows on the bytes themselves when it lies inside the
@@ -59,9 +61,9 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
             if (direct) {
                 // Paper passed a word at a time.
                 const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
-                for (int i = skip_light(row, 0, w, threshold); i < w; i = skip_light(row, i, w, threshold)) {
+                for (int i = paper.skip(row, 0, w); i < w; i = paper.skip(row, i, w)) {
                     const int from = i;
-                    while (i < w && (row[i] & ~7) < threshold) i++;
+                    while (i < w && row[i] < paper.least) i++;
                     add_run(from, i, y);
                 }
                 continue;
