@@ -38,19 +38,19 @@ std::vector<int> dark_cell_counts(const pix* p, int threshold) {
     const int least_light = std::clamp((threshold + 7) & ~7, 0, 256);
     for (int cy = 0; cy < ch; cy++) {
         const int y0 = cy * kCell, y1 = std::min(H, y0 + kCell);
-        std::fill(column.begin(), column.end(), 0);
+        // The band's first row sets the counts (0 or 1), the others add to them.
+        unsigned char* col = column.data();  // a local pointer: the stores cannot move it
         for (int y = y0; y < y1; y += 2) {
             const unsigned char* row = p->pixels + static_cast<long>(y) * W;
-            unsigned char* col = column.data();  // a local pointer: the stores cannot move it
+            const unsigned char keep = y == y0 ? 0 : 0xFF;  // of what the column holds
             if (least_light > 255) {
-                for (int x = 0; x < W; x++) col[x]++;
+                for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>((col[x] & keep) + 1);
                 continue;
             }
             const auto l = static_cast<unsigned char>(least_light);
-            for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>(col[x] + (row[x] < l));
+            for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>((col[x] & keep) + (row[x] < l));
         }
         int* cells = &count[static_cast<std::size_t>(cy) * cw];
-        const unsigned char* col = column.data();
         // A cell's eight column counts (at most four each) as one word:
         // multiplied by a one in every byte, its top byte sums them all.
         const int whole = W / kCell;
