@@ -206,7 +206,7 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
 }
 
 int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
-                         int verbose) {
+                         int verbose, const page_values& values) {
     // The range is taken without the outermost rows and columns, where
     // scanners often leave a dark or light seam.
     int gmin = 255, gmax = 0;
@@ -245,6 +245,11 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
             map[v] = static_cast<unsigned char>(150 * (u - gmin) / (t - gmin));
         else
             map[v] = static_cast<unsigned char>(255 - (80 * (gmax - u)) / (gmax - t + 1));
+    }
+    if (values.known) {
+        bool same = true;
+        for (int v = 0; v < 256 && same; v++) same = !values.present[static_cast<std::size_t>(v)] || map[v] == v;
+        if (same) return 160;  // every pixel would keep its value
     }
     const std::uint64_t black = map[0] * kEachByte, white = map[255] * kEachByte;
     constexpr std::uint64_t kAboveLowest = 0xFEFEFEFEFEFEFEFEull;  // each bit of a byte but its lowest
@@ -359,27 +364,39 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
     return d;
 }
 
-namespace {
-
-// Whether a pixel of the image has a value in [lo, hi), 0 <= lo < hi <=
-// 256.  The test is done in bytes (a value below lo wraps round to a
-// large one), so that the loop takes many pixels a step.
-bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
-    if (hi - lo > 255) return dx > 0 && dy > 0;
-    const auto from = static_cast<unsigned char>(lo), width = static_cast<unsigned char>(hi - lo);
+page_values values_unless_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
+    page_values v;
+    std::bitset<256> range;
+    for (int i = lo; i < hi; i++) range.set(static_cast<std::size_t>(i));
     for (int y = 0; y < dy; y++) {
         const unsigned char* row = image + static_cast<long>(y) * stride;
-        unsigned char found = 0;
-        for (int x = 0; x < dx; x++) found |= static_cast<unsigned char>(row[x] - from) < width;
-        if (found) return true;
+        // Word by word: a word like the one before it (paper) adds
+        // nothing, one of a single value or of black and white bytes only
+        // adds those, and only the others are taken byte by byte.
+        std::uint64_t last = ~0ull;
+        bool first = true;
+        int x = 0;
+        for (; x + 8 <= dx; x += 8) {
+            const std::uint64_t w = word_at(row, x);
+            if (w == last && !first) continue;
+            last = w, first = false;
+            if (w == row[x] * kEachByte) {
+                v.present.set(row[x]);
+            } else if (((w ^ (w << 1)) & 0xFEFEFEFEFEFEFEFEull) == 0) {
+                v.present.set(0), v.present.set(255);
+            } else {
+                for (int k = x; k < x + 8; k++) v.present.set(row[k]);
+            }
+        }
+        for (; x < dx; x++) v.present.set(row[x]);
+        if ((v.present & range).any()) return {};
     }
-    return false;
+    v.known = true;
+    return v;
 }
 
-}  // namespace
-
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
-                                  int verbose) {
+                                  int verbose, page_values* values) {
     auto measure = [&](int t) {
         std::vector<component_size> sizes;
         if (dy <= kBands * kBandRows) {
@@ -396,7 +413,13 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
     // A level that turns no pixel over (a 1-bit page has only its two
     // values) joins nothing: the first step would find the same pieces and
     // stop, so the page need not be labelled at all.
-    if (t + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + kHairlineStep)) return t;
+    if (t + kHairlineStep <= 255) {
+        const page_values seen = values_unless_in(image, stride, dx, dy, t, t + kHairlineStep);
+        if (seen.known) {
+            if (values) *values = seen;
+            return t;
+        }
+    }
     dark_pieces d = measure(t);
     for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
         const dark_pieces next = measure(t + kHairlineStep);

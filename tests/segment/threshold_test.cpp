@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -490,4 +491,47 @@ TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     const dark_pieces d = count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}});
     EXPECT_EQ(d.components, 5);
     EXPECT_EQ(d.small, 1);
+}
+
+TEST(ThresholdValues, TheValuesOfAPageUnlessOneInTheRangeComesFirst) {
+    // Black-and-white pages, grey ones, and pages with a single value in
+    // the range somewhere (then the values are not known), against a
+    // plain look at every pixel.
+    std::mt19937 rng(256);
+    for (int round = 0; round < 300; round++) {
+        const int w = 1 + static_cast<int>(rng() % 90), h = 1 + static_cast<int>(rng() % 8);
+        bytes img = runs_image(rng, w, h);
+        if (round % 3 != 2)
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        if (round % 5 == 0) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 256);
+        const int lo = static_cast<int>(rng() % 248), hi = lo + 8;
+        std::bitset<256> want;
+        bool in_range = false;
+        for (unsigned char v : img) want.set(v), in_range = in_range || (v >= lo && v < hi);
+        const page_values got = values_unless_in(img.data(), w, w, h, lo, hi);
+        ASSERT_EQ(got.known, !in_range) << "round " << round;
+        if (got.known) {
+            ASSERT_EQ(got.present, want) << "round " << round;
+        }
+    }
+}
+
+TEST(ThresholdRescale, KnownValuesThatTheMapKeepsLeaveThePageAsTheMapWould) {
+    // With the values known the map is still applied where it changes one
+    // of them; a 1-bit page, which it keeps, comes out the same either way.
+    std::mt19937 rng(160);
+    for (int round = 0; round < 200; round++) {
+        const int w = 3 + static_cast<int>(rng() % 60), h = 3 + static_cast<int>(rng() % 6);
+        bytes img = runs_image(rng, w, h);
+        if (round % 2 == 0)
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        const int t = 1 + static_cast<int>(rng() % 255);
+        page_values values;
+        values.known = true;
+        for (unsigned char v : img) values.present.set(v);
+        bytes plain = img, known = img;
+        rescale_to_threshold(plain.data(), w, 0, 0, w, h, t, 0);
+        rescale_to_threshold(known.data(), w, 0, 0, w, h, t, 0, values);
+        ASSERT_EQ(known, plain) << "round " << round;
+    }
 }
