@@ -251,29 +251,12 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
         for (int v = 0; v < 256 && same; v++) same = !values.present[static_cast<std::size_t>(v)] || map[v] == v;
         if (same) return 160;  // every pixel would keep its value
     }
-    const std::uint64_t black = map[0] * kEachByte, white = map[255] * kEachByte;
-    constexpr std::uint64_t kAboveLowest = 0xFEFEFEFEFEFEFEFEull;  // each bit of a byte but its lowest
     for (int y = 0; y < dy; y++) {
         unsigned char* row = row_start(image, stride, x0, y0, y);
         int x = 0;
         for (; x + 8 <= dx; x += 8) {
-            const std::uint64_t w = word_at(row, x);
-            const std::uint64_t same = row[x] * kEachByte;
-            if (w == same) {  // blank paper: one look-up for the whole run of equal words
-                int end = x + 8;
-                while (end + 32 <= dx && ((word_at(row, end) ^ same) | (word_at(row, end + 8) ^ same) |
-                                          (word_at(row, end + 16) ^ same) | (word_at(row, end + 24) ^ same)) == 0)
-                    end += 32;
-                while (end + 8 <= dx && word_at(row, end) == same) end += 8;
-                if (map[row[x]] != row[x]) std::memset(row + x, map[row[x]], static_cast<std::size_t>(end - x));
-                x = end - 8;
-                continue;
-            }
-            // Only black and white bytes (1-bit pages, solid strokes): each
-            // byte all ones or all zeros picks its value from the two.
-            if (((w ^ (w << 1)) & kAboveLowest) == 0) {
-                const std::uint64_t out = (w & white) | (~w & black);
-                std::memcpy(row + x, &out, sizeof out);
+            if (uniform_word(row, x)) {  // blank paper: one look-up for eight
+                std::memset(row + x, map[row[x]], 8);
                 continue;
             }
             for (int k = x; k < x + 8; k++) row[k] = map[row[k]];

@@ -399,9 +399,8 @@ TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
 
 TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
     // The value map applied pixel by pixel, against the loop that maps
-    // runs of equal words and words of black and white bytes at once:
-    // rows wide enough for long runs, and pages of black and white only
-    // (now and then with a grey byte among them).
+    // eight equal bytes at once: rows wide enough for long runs, and pages
+    // of black and white only (now and then with a grey byte among them).
     std::mt19937 rng(29);
     for (int round = 0; round < 400; round++) {
         const int w = 3 + static_cast<int>(rng() % (round % 2 ? 70 : 300)), h = 3 + static_cast<int>(rng() % 6);
