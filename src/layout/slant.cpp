@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
 #include <cstdio>
-#include <utility>
 
 #include "core/list.h"
 #include "image/light_run.h"
@@ -17,15 +15,8 @@
 
 namespace {
 
-// The runs of one box end at end; its ink lies in the columns x0 ..
-// x1 - 1 and h0 .. h1 rows above the base line.
-struct box_ink {
-    std::size_t end;
-    int x0, x1, h0, h1;
-};
 struct line_ink {
     std::vector<ink_run> runs;
-    std::vector<box_ink> boxes;
     std::size_t pixels = 0;
     int width = 0;
 };
@@ -60,6 +51,8 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
     const int spread = hmax * 51 / 100 + 2;
     int start = spread;
     std::vector<unsigned char> dark;
+    // (b & ~7) < threshold when b is below the threshold rounded up to eight.
+    const paper_skip paper((threshold + 7) & ~7);
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         // The box's rows on the bytes themselves when it lies inside the
@@ -67,21 +60,18 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
         const bool direct = !(current_job && current_job->nrun > 0) && b->x0 >= 0 && b->y0 >= 0 &&
                             b->x1 < page->width && b->y1 < page->height;
         const int w = b->x1 - b->x0 + 1;
-        dark.assign(static_cast<std::size_t>(w) + 1, 0);  // a light end closes the last run
-        box_ink bi{0, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+        if (!direct) dark.assign(static_cast<std::size_t>(w) + 1, 0);  // a light end closes the last run
         auto add_run = [&](int from, int end, int y) {  // columns from .. end - 1 of the box
             ink.runs.push_back({start + from, start + end, b->m3 - y});
             ink.pixels += static_cast<std::size_t>(end - from);
-            bi.x0 = std::min(bi.x0, start + from), bi.x1 = std::max(bi.x1, start + end);
-            bi.h0 = std::min(bi.h0, b->m3 - y), bi.h1 = std::max(bi.h1, b->m3 - y);
         };
         for (int y = b->y0; y <= b->y1; y++) {
             if (direct) {
                 // Paper passed a word at a time.
                 const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
-                for (int i = skip_light(row, 0, w, threshold); i < w; i = skip_light(row, i, w, threshold)) {
+                for (int i = paper.skip(row, 0, w); i < w; i = paper.skip(row, i, w)) {
                     const int from = i;
-                    while (i < w && (row[i] & ~7) < threshold) i++;
+                    while (i < w && row[i] < paper.least) i++;
                     add_run(from, i, y);
                 }
                 continue;
@@ -95,74 +85,9 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
             }
         }
         start += w + 2 * spread;
-        bi.end = ink.runs.size();
-        if (bi.x0 < bi.x1) ink.boxes.push_back(bi);
     }
     ink.width = start;
     return ink;
-}
-
-// Sum of the squared column counts of the ink sheared by shear, the
-// offsets rounded down after adding phase (in 1/SHEAR_ONE columns).  The
-// runs are added as steps at their ends into cols (one wider than the
-// laid-out columns, all 0 between calls) and summed up column by column:
-// only over the columns a box's runs reach, since the others hold nothing,
-// and each box's steps add up to nothing at its last column.  spans is
-// scratch space.
-double profile_score(const line_ink& ink, int shear, int phase, std::vector<int>& cols,
-                     std::vector<std::pair<int, int>>& spans) {
-    const int n = static_cast<int>(cols.size()) - 1;
-    int* c = cols.data();
-    // rounded down, also below the base line (an arithmetic shift)
-    auto offset = [&](int h) { return static_cast<int>((static_cast<long long>(h) * shear + phase) >> 10); };
-    spans.clear();
-    const ink_run* run = ink.runs.data();
-    for (const box_ink& b : ink.boxes) {
-        const ink_run* last = ink.runs.data() + b.end;
-        // The offset grows or falls with the height: the box's extremes
-        // are at its top and bottom rows.
-        const int off0 = offset(b.h0), off1 = offset(b.h1);
-        const int lo = b.x0 - std::max(off0, off1), hi = b.x1 - std::min(off0, off1);
-        if (lo >= 0 && hi <= n) {  // the whole box within the columns
-            for (; run < last; run++) {
-                const int off = offset(run->h);
-                c[run->x0 - off]++;
-                c[run->end - off]--;
-            }
-            // A column of the span that no run reaches holds 0 and adds
-            // nothing.
-            spans.emplace_back(lo, hi);
-            continue;
-        }
-        int blo = n + 1, bhi = -1;
-        for (; run < last; run++) {
-            const int off = offset(run->h);
-            const int c0 = std::max(run->x0 - off, 0), c1 = std::min(run->end - 1 - off, n - 1);
-            if (c0 > c1) continue;
-            c[c0]++;
-            c[c1 + 1]--;
-            blo = std::min(blo, c0), bhi = std::max(bhi, c1 + 1);
-        }
-        if (blo <= bhi) spans.emplace_back(blo, bhi);
-    }
-    // Boxes sheared far enough reach into each other's columns: their
-    // spans are merged, so that every column is summed once, in order.
-    std::sort(spans.begin(), spans.end());
-    // The squares are whole numbers far below 2^53: summed as integers
-    // they give the same total as in floating point.
-    long long s = 0;
-    int v = 0;
-    for (std::size_t k = 0; k < spans.size();) {
-        int hi = spans[k].second;
-        const int lo = spans[k].first;
-        for (k++; k < spans.size() && spans[k].first <= hi; k++) hi = std::max(hi, spans[k].second);
-        for (int x = lo; x <= hi; x++) {
-            v += c[x];
-            c[x] = 0;
-            s += static_cast<long long>(v) * v;
-        }
-    }
-    return static_cast<double>(s);
 }
 
 int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degrees * M_PI / 180.0) * SHEAR_ONE)); }
@@ -172,17 +97,28 @@ int shear_of(double degrees) { return static_cast<int>(std::lround(std::tan(degr
 slant_measure measure_slant(pix* page, const std::vector<const box*>& boxes, int threshold) {
     const line_ink px = collect_ink(page, boxes, threshold);
     if (px.pixels < MIN_INK) return {};
-    std::vector<int> cols(static_cast<std::size_t>(px.width) + 1);
-    std::vector<std::pair<int, int>> spans;
+    // The profile is kept and moved from angle to angle (each score is
+    // the same whatever the order of the angles).
+    sheared_profile moved(px.runs, px.width);
     // A coarse look first, in steps of two degrees and one phase: most
-    // lines are upright, and they end here.
-    const double upright = profile_score(px, 0, 0, cols, spans);
+    // lines are upright, and they end here.  The angles are taken outwards
+    // from the upright one, one side and then the other from a copy of the
+    // upright profile, so that each step moves few rows; the first best in
+    // the order of the angles is kept.
+    const double upright = static_cast<double>(moved.score(0, 0));
+    constexpr int COARSE_LO = -10, COARSE_HI = 26;
+    double coarse_score[(COARSE_HI - COARSE_LO) / 2 + 1];
+    auto coarse_at = [&](int d) -> double& { return coarse_score[(d - COARSE_LO) / 2]; };
+    coarse_at(0) = upright;
+    sheared_profile::mark at_upright;
+    moved.save(at_upright);
+    for (int d = 2; d <= COARSE_HI; d += 2) coarse_at(d) = static_cast<double>(moved.score(shear_of(d), 0));
+    moved.restore(at_upright);
+    for (int d = -2; d >= COARSE_LO; d -= 2) coarse_at(d) = static_cast<double>(moved.score(shear_of(d), 0));
     int coarse = 0;
     double best = upright;
-    for (int d = -10; d <= 26; d += 2) {
-        const double s = profile_score(px, shear_of(d), 0, cols, spans);
-        if (s > best) best = s, coarse = d;
-    }
+    for (int d = COARSE_LO; d <= COARSE_HI; d += 2)
+        if (coarse_at(d) > best) best = coarse_at(d), coarse = d;
     if (std::abs(coarse) < MIN_SLANT_DEGREES - 2 || best < upright) return {};
     // Within two and a half degrees of it in steps of 1/8, each score averaged
     // with its neighbours up to half a degree away: a line only so many
@@ -190,12 +126,8 @@ slant_measure measure_slant(pix* page, const std::vector<const box*>& boxes, int
     // the broad top of the stems beats a narrow chance peak beside it.
     // Where a slanted stem steps over to the next column depends on where
     // the pixel grid happened to fall: each angle scores the best of four
-    // such phases.  From one fine angle to the next only a few rows change
-    // their offset, so the profile is moved rather than summed anew, and
-    // taken phase by phase, to and fro over the angles (each score is the
-    // same whatever the order).
+    // such phases, taken phase by phase, to and fro over the angles.
     constexpr int STEPS = 8, REACH = 5 * STEPS / 2, HALF = STEPS / 2;
-    sheared_profile moved(px.runs, px.width);
     std::vector<double> fine(2 * REACH + 1, 0.0);
     for (int phase = 0, q = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 4, q++)
         for (int i = 0; i <= 2 * REACH; i++) {

@@ -98,16 +98,17 @@ int pgm2asc_main(job* j) {
     const int stride = page->width;
     // Grey bands are evened out before a threshold is chosen for the page.
     if (j->thresholdValue == 0 && !(j->mode & 2048)) even_grey_bands(page, j->verbose);
+    page_values values;  // what the page holds, if the raise read all of it
     if (j->thresholdValue == 0) {
         j->thresholdValue = detect_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->verbose);
         // Hairlines lighter than the histogram's level are caught by a
         // lighter one when that joins the pieces of letters.
         if (!(j->mode & 2048))
             j->thresholdValue = raise_threshold_for_hairlines(page->pixels, stride, page->width, page->height,
-                                                              j->thresholdValue, j->verbose);
+                                                              j->thresholdValue, j->verbose, &values);
     }
     j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue,
-                                             j->verbose);
+                                             j->verbose, values);
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
     // A black-and-white page of a hairline face whose letters fell apart
     // into their strokes is closed over the lost joins.

@@ -5,7 +5,10 @@
 #include "image/pix.h"
 #include "main/job.h"
 
-component_ink trace_ink(pix* p, const box* b, int threshold) {
+namespace {
+
+template <bool keep_cells>
+component_ink fill_ink(pix* p, const box* b, int threshold) {
     component_ink ink;
     const int w = b->x1 - b->x0 + 1, h = b->y1 - b->y0 + 1;
     if (w <= 0 || h <= 0) return ink;
@@ -57,17 +60,25 @@ component_ink trace_ink(pix* p, const box* b, int threshold) {
         const at a = stack.back();
         stack.pop_back();
         ink.black++;
-        ink.cells.push_back(a.cell);
+        if constexpr (keep_cells) ink.cells.push_back(a.cell);
         if (!(m[a.k - 1] & m[a.k + 1] & m[a.k - W] & m[a.k + W] & 1)) ink.edge++;
-        for (int d = 0; d < 8; d++) {
+        // The eight steps written out, so that each is a test of one byte.
+        auto step = [&](int d) {
             unsigned char& n = m[a.k + steps[d]];
-            if (!(n & 2)) continue;
+            if (!(n & 2)) return;
             n &= 1;
-            stack.push_back({a.k + steps[d], a.cell + cell_steps[d]});
-        }
+            stack.push_back({a.k + steps[d], keep_cells ? a.cell + cell_steps[d] : 0});
+        };
+        step(0), step(1), step(2), step(3), step(4), step(5), step(6), step(7);
     }
     return ink;
 }
+
+}  // namespace
+
+component_ink trace_ink(pix* p, const box* b, int threshold) { return fill_ink<true>(p, b, threshold); }
+
+component_ink count_ink(pix* p, const box* b, int threshold) { return fill_ink<false>(p, b, threshold); }
 
 double stroke_width(const component_ink& ink) { return ink.edge ? 2.0 * ink.black / ink.edge : 0.0; }
 

@@ -17,6 +17,9 @@ struct component_ink {
 
 component_ink trace_ink(pix* p, const box* b, int threshold);
 
+// The same fill, counting black and edge pixels but keeping no cells.
+component_ink count_ink(pix* p, const box* b, int threshold);
+
 // The mean stroke width in pixels, about 2 black / edge: a stroke of width
 // w and length l has w l pixels and 2 l edge pixels.  Strokes of one or two
 // pixels are all edge and give 2.

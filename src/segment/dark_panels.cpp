@@ -13,11 +13,15 @@
 #include "segment/dark_panels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int kCell = 8;
+static_assert(kCell == 8, "a cell's columns are summed as the bytes of one word");
+constexpr int kMinHeight = 24, kMinWidth = 64;  // pixels
 
 }  // namespace
 
@@ -34,26 +38,30 @@ std::vector<int> dark_cell_counts(const pix* p, int threshold) {
     const int least_light = std::clamp((threshold + 7) & ~7, 0, 256);
     for (int cy = 0; cy < ch; cy++) {
         const int y0 = cy * kCell, y1 = std::min(H, y0 + kCell);
-        std::fill(column.begin(), column.end(), 0);
+        // The band's first row sets the counts (0 or 1), the others add to them.
+        unsigned char* col = column.data();  // a local pointer: the stores cannot move it
         for (int y = y0; y < y1; y += 2) {
             const unsigned char* row = p->pixels + static_cast<long>(y) * W;
-            unsigned char* col = column.data();  // a local pointer: the stores cannot move it
+            const unsigned char keep = y == y0 ? 0 : 0xFF;  // of what the column holds
             if (least_light > 255) {
-                for (int x = 0; x < W; x++) col[x]++;
+                for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>((col[x] & keep) + 1);
                 continue;
             }
             const auto l = static_cast<unsigned char>(least_light);
-            for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>(col[x] + (row[x] < l));
+            for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>((col[x] & keep) + (row[x] < l));
         }
         int* cells = &count[static_cast<std::size_t>(cy) * cw];
-        const unsigned char* col = column.data();
-        for (int cx = 0; cx < cw; cx++) {
+        // A cell's eight column counts (at most four each) as one word:
+        // multiplied by a one in every byte, its top byte sums them all.
+        const int whole = W / kCell;
+        for (int cx = 0; cx < whole; cx++) {
+            std::uint64_t w;
+            std::memcpy(&w, col + cx * kCell, sizeof w);
+            cells[cx] = static_cast<int>((w * 0x0101010101010101ull) >> 56);
+        }
+        for (int cx = whole; cx < cw; cx++) {
             int n = 0;
-            if ((cx + 1) * kCell <= W) {
-                for (int k = 0; k < kCell; k++) n += col[cx * kCell + k];
-            } else {
-                for (int x = cx * kCell; x < W; x++) n += col[x];
-            }
+            for (int x = cx * kCell; x < W; x++) n += col[x];
             cells[cx] = n;
         }
     }
@@ -68,12 +76,15 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
     auto dark = [&](int x, int y) { return (p->pixels[x + static_cast<long>(y) * W] & 0xF8) < threshold; };
     const std::vector<int> count = dark_cell_counts(p, threshold);
     std::vector<char> half(count.size(), 0);
-    for (int cy = 0; cy < ch; cy++)
-        for (int cx = 0; cx < cw; cx++) {
-            const int rows = (std::min(H, (cy + 1) * kCell) - cy * kCell + 1) / 2;  // the even ones
-            const int area = (std::min(W, (cx + 1) * kCell) - cx * kCell) * rows;
-            half[static_cast<std::size_t>(cy) * cw + cx] = 2 * count[static_cast<std::size_t>(cy) * cw + cx] >= area;
-        }
+    for (int cy = 0; cy < ch; cy++) {
+        const int rows = (std::min(H, (cy + 1) * kCell) - cy * kCell + 1) / 2;  // the even ones
+        const int* n = &count[static_cast<std::size_t>(cy) * cw];
+        char* h = &half[static_cast<std::size_t>(cy) * cw];
+        // Whole cells in a loop that vectorises; the last one may be narrower.
+        const int full = kCell * rows;
+        for (int cx = 0; cx < cw - 1; cx++) h[cx] = 2 * n[cx] >= full;
+        h[cw - 1] = 2 * n[cw - 1] >= (W - (cw - 1) * kCell) * rows;
+    }
     std::vector<char> seen(half.size(), 0);
     std::vector<int> stack;
     for (std::size_t start = 0; start < half.size(); start++) {
@@ -94,6 +105,9 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
             }
         }
         panel_rect r{c0 * kCell, r0 * kCell, std::min(W, (c1 + 1) * kCell) - 1, std::min(H, (r1 + 1) * kCell) - 1};
+        // Trimming only shrinks the rectangle: one too small already (a
+        // bold letter's cells) stays too small.
+        if (r.y1 - r.y0 + 1 < kMinHeight || r.x1 - r.x0 + 1 < kMinWidth) continue;
         auto row_dark = [&](int y) {
             int n = 0;
             for (int x = r.x0; x <= r.x1; x++) n += dark(x, y);
@@ -109,7 +123,7 @@ std::vector<panel_rect> find_dark_panels(pix* p, int threshold) {
         while (r.x0 < r.x1 && 2 * col_dark(r.x0) < r.y1 - r.y0 + 1) r.x0++;
         while (r.x1 > r.x0 && 2 * col_dark(r.x1) < r.y1 - r.y0 + 1) r.x1--;
         const int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
-        if (h < 24 || w < 64 || (2 * w > W && 2 * h > H)) continue;
+        if (h < kMinHeight || w < kMinWidth || (2 * w > W && 2 * h > H)) continue;
         long total = 0;
         int solid = 0, light = 0;
         for (int y = r.y0; y <= r.y1; y++) {

@@ -70,7 +70,10 @@ void filter(std::vector<int>& v, int cw, int ch, bool rows) {
 
 }  // namespace
 
-std::vector<int> background_cells(const pix* p) {
+namespace {
+
+// The lightest pixel of each cell, before the closing.
+std::vector<int> lightest_in_cells(const pix* p) {
     const int W = p->width, H = p->height;
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
     if (cw < 2 * kRadius || ch < 2 * kRadius) return {};
@@ -88,28 +91,51 @@ std::vector<int> background_cells(const pix* p) {
             unsigned char* col = column.data();  // a local pointer: the stores cannot move it
             for (int x = 0; x < W; x++) col[x] = std::max(col[x], row[x]);
         }
+        // Each column then takes the lightest of itself and the next one,
+        // two and four on (as far as the row goes), in loops that
+        // vectorise: the first column of a cell holds the cell's lightest.
+        unsigned char* col = column.data();
+        for (int step = 1; step < kCell; step *= 2)
+            for (int x = 0; x + step < W; x++) col[x] = std::max(col[x], col[x + step]);
         int* cells = &bg[static_cast<std::size_t>(cy) * cw];
-        const unsigned char* col = column.data();
-        for (int cx = 0; cx < cw; cx++) {
-            unsigned char m = 0;
-            if ((cx + 1) * kCell <= W) {
-                for (int k = 0; k < kCell; k++) m = std::max(m, col[cx * kCell + k]);
-            } else {
-                for (int x = cx * kCell; x < W; x++) m = std::max(m, col[x]);
-            }
-            cells[cx] = m;
-        }
+        for (int cx = 0; cx < cw; cx++) cells[cx] = col[cx * kCell];
     }
+    return bg;
+}
+
+void close_cells(std::vector<int>& bg, int cw, int ch) {
     for (bool rows : {true, false}) filter<true>(bg, cw, ch, rows);
     for (bool rows : {true, false}) filter<false>(bg, cw, ch, rows);
+}
+
+// Whether the closing of these cells can leave any cell kDiffer below
+// the paper's background.  The closing takes no cell above the lightest
+// one, so neither is the paper's background; and a cell the closing
+// leaves at some level lies in a window (17 x 17 cells, at least 9 x 9
+// where it is cut off by a corner of the page) whose cells are all at or
+// below that level already.  With fewer such cells than the smallest
+// window no band can be found, and the closing is not needed.
+bool band_possible(const std::vector<int>& cells) {
+    const int lightest = *std::max_element(cells.begin(), cells.end());
+    const auto dark = std::count_if(cells.begin(), cells.end(), [&](int v) { return v + kDiffer <= lightest; });
+    return dark >= (kRadius + 1) * (kRadius + 1);
+}
+
+}  // namespace
+
+std::vector<int> background_cells(const pix* p) {
+    std::vector<int> bg = lightest_in_cells(p);
+    if (bg.empty()) return bg;
+    close_cells(bg, (p->width + kCell - 1) / kCell, (p->height + kCell - 1) / kCell);
     return bg;
 }
 
 int even_grey_bands(pix* p, int verbose) {
     const int W = p->width, H = p->height;
     const int cw = (W + kCell - 1) / kCell, ch = (H + kCell - 1) / kCell;
-    std::vector<int> bg = background_cells(p);
-    if (bg.empty()) return 0;
+    std::vector<int> bg = lightest_in_cells(p);
+    if (bg.empty() || !band_possible(bg)) return 0;
+    close_cells(bg, cw, ch);
     std::vector<int> sorted(bg);
     const std::size_t paper = sorted.size() * 9 / 10;
     std::nth_element(sorted.begin(), sorted.begin() + paper, sorted.end());

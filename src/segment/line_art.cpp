@@ -41,7 +41,7 @@ std::vector<char> find_line_art(pix* p, const box_table& t, const text_measures&
             art[id] = 1;
             continue;
         }
-        const component_ink ink = trace_ink(p, b, threshold);
+        const component_ink ink = count_ink(p, b, threshold);
         if (ink.black == 0) continue;  // its ink cannot be found: leave it
         if (shorter > m.height && m.stroke > 0 && stroke_width(ink) <= thin_share * m.stroke) {
             art[id] = 1;

@@ -49,7 +49,7 @@ text_measures measure_text(pix* p, const box_table& t, int threshold) {
     const std::size_t step = sized.size() / kStrokeSample + 1;
     std::vector<double> strokes;
     for (std::size_t k = 0; k < sized.size(); k += step) {
-        const component_ink ink = trace_ink(p, t.boxes[sized[k]], threshold);
+        const component_ink ink = count_ink(p, t.boxes[sized[k]], threshold);
         if (ink.black > 0) strokes.push_back(stroke_width(ink));
     }
     if (!strokes.empty()) {
@@ -89,8 +89,11 @@ int remove_non_text(job* j) {
     };
     // The dots of dotted rules first: on a chart with a dotted grid they
     // outnumber the letters, and the text's measures are taken without them.
-    take_off(find_dotted_rules(t, measure_text(p, t, cs)));
-    const text_measures m = measure_text(p, t, cs);
+    const text_measures first = measure_text(p, t, cs);
+    take_off(find_dotted_rules(t, first));
+    // With nothing taken off, the page and its boxes are as they were, and
+    // so are the measures.
+    const text_measures m = removed == 0 ? first : measure_text(p, t, cs);
     take_off(find_line_art(p, t, m, cs));
     // The holes of what went (the cells of a table grid, the inside of a
     // frame) are boxes of their own; their traces started on its ink.

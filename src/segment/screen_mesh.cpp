@@ -60,44 +60,6 @@ ink_map ink_of(const pix* p, int threshold) {
     return m;
 }
 
-// The whole-enough tiles as dark as a screen behind text is (42 to 80 %
-// ink), by row and column of tiles.  Ordinary pages have few or none (a
-// dark page edge, a bold heading), and the mesh search maps only what the
-// steps from those reach.
-std::vector<char> screen_dense_tiles(const pix* p, int threshold) {
-    const int W = p->width, H = p->height;
-    const int cols = (W + kTile - 1) / kTile, rows = (H + kTile - 1) / kTile;
-    std::vector<char> dense(static_cast<std::size_t>(rows) * cols, 0);
-    std::vector<long> ink(static_cast<std::size_t>(cols));
-    for (int y0 = 0; y0 < H; y0 += kTile) {
-        const int y1 = std::min(H, y0 + kTile);
-        if ((y1 - y0) * 2 < kTile) continue;
-        std::fill(ink.begin(), ink.end(), 0);
-        for (int y = y0; y < y1; y++) {
-            const unsigned char* row = p->pixels + static_cast<long>(y) * W;
-            for (int c = 0; c < cols; c++) {
-                const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
-                // Compared as bytes, so that the loop takes many pixels a step.
-                unsigned n = 0;
-                if (threshold > 255)
-                    n = static_cast<unsigned>(x1 - x0);
-                else if (threshold > 0) {
-                    const auto last = static_cast<unsigned char>(threshold - 1);
-                    for (int x = x0; x < x1; x++) n += static_cast<unsigned char>(row[x] & 0xF8) <= last;
-                }
-                ink[static_cast<std::size_t>(c)] += n;
-            }
-        }
-        for (int c = 0; c < cols; c++) {
-            const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
-            if ((x1 - x0) * 2 < kTile) continue;
-            const long area = static_cast<long>(x1 - x0) * (y1 - y0), n = ink[static_cast<std::size_t>(c)];
-            if (!(50 * n < 21 * area || 5 * n > 4 * area)) dense[static_cast<std::size_t>(y0 / kTile) * cols + c] = 1;
-        }
-    }
-    return dense;
-}
-
 // The ink map of the tile at (tx, ty) in tiles and of what its steps
 // reach: whatever the mesh tests read of it.  A page with a few dark tiles
 // (its edge, a bold heading) then needs no map of its own size.
@@ -159,6 +121,47 @@ double screen_share(const ink_map& m, const mesh_tile& t) {
 }
 
 }  // namespace
+
+std::vector<char> screen_dense_tiles(const pix* p, int threshold) {
+    const int W = p->width, H = p->height;
+    const int cols = (W + kTile - 1) / kTile, rows = (H + kTile - 1) / kTile;
+    std::vector<char> dense(static_cast<std::size_t>(rows) * cols, 0);
+    std::vector<long> ink(static_cast<std::size_t>(cols));
+    // The ink of a band of tiles is counted column by column first (no
+    // column holds more than a tile's 48 rows), in a loop that vectorises,
+    // and then summed over each tile's columns.  (b & 0xF8) < threshold
+    // when b is below the threshold rounded up to a multiple of eight.
+    std::vector<unsigned char> column(static_cast<std::size_t>(W));
+    const int least_light = std::clamp((threshold + 7) & ~7, 0, 256);
+    for (int y0 = 0; y0 < H; y0 += kTile) {
+        const int y1 = std::min(H, y0 + kTile);
+        if ((y1 - y0) * 2 < kTile) continue;
+        std::fill(column.begin(), column.end(), 0);
+        unsigned char* col = column.data();  // a local pointer: the stores cannot move it
+        if (least_light > 255) {
+            std::fill(column.begin(), column.end(), static_cast<unsigned char>(y1 - y0));
+        } else if (least_light > 0) {
+            const auto l = static_cast<unsigned char>(least_light);
+            for (int y = y0; y < y1; y++) {
+                const unsigned char* row = p->pixels + static_cast<long>(y) * W;
+                for (int x = 0; x < W; x++) col[x] = static_cast<unsigned char>(col[x] + (row[x] < l));
+            }
+        }
+        for (int c = 0; c < cols; c++) {
+            const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
+            unsigned n = 0;
+            for (int x = x0; x < x1; x++) n += col[x];
+            ink[static_cast<std::size_t>(c)] = n;
+        }
+        for (int c = 0; c < cols; c++) {
+            const int x0 = c * kTile, x1 = std::min(W, x0 + kTile);
+            if ((x1 - x0) * 2 < kTile) continue;
+            const long area = static_cast<long>(x1 - x0) * (y1 - y0), n = ink[static_cast<std::size_t>(c)];
+            if (!(50 * n < 21 * area || 5 * n > 4 * area)) dense[static_cast<std::size_t>(y0 / kTile) * cols + c] = 1;
+        }
+    }
+    return dense;
+}
 
 std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold) {
     std::vector<mesh_tile> tiles;

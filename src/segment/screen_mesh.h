@@ -18,6 +18,13 @@ struct mesh_tile {
     int group = 0;                            // tiles of one screen share a number
 };
 
+// The whole-enough tiles as dark as a screen behind text is (42 to 80 %
+// ink, (b & 0xF8) < threshold), by row and column of tiles of 48 x 48
+// pixels, 1 for such a tile.  Ordinary pages have few or none (a dark
+// page edge, a bold heading), and the mesh search maps only what the steps
+// from those reach.
+std::vector<char> screen_dense_tiles(const pix* p, int threshold);
+
 // The tiles of a page (pixels darker than threshold are ink) that lie in a
 // dark, regular screen, each with the steps that repeat it.
 std::vector<mesh_tile> find_screen_mesh(const pix* p, int threshold);

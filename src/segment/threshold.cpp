@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "image/light_run.h"
+
 namespace {
 
 constexpr int kMaxSampledRows = 512;
@@ -115,8 +117,10 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
         count_values(row, dx, ihist);
         if (dx >= 1) cmax = std::max(cmax, larger_step(row[0], p1, p2));
         if (dx >= 2) cmax = std::max(cmax, larger_step(row[1], row[0], p1));
+        // No step is larger than 255: once one is found, no row can
+        // raise the largest step.
         unsigned char steps = 0;
-        for (int x = 2; x < dx; x++) {
+        for (int x = 2; x < dx && cmax < 255; x++) {
             const unsigned char v = row[x], a = row[x - 1], b = row[x - 2];
             const unsigned char da = v > a ? v - a : a - v, db = v > b ? v - b : b - v;
             steps = std::max(steps, std::max(da, db));
@@ -202,7 +206,7 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
 }
 
 int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
-                         int verbose) {
+                         int verbose, const page_values& values) {
     // The range is taken without the outermost rows and columns, where
     // scanners often leave a dark or light seam.
     int gmin = 255, gmax = 0;
@@ -241,6 +245,11 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
             map[v] = static_cast<unsigned char>(150 * (u - gmin) / (t - gmin));
         else
             map[v] = static_cast<unsigned char>(255 - (80 * (gmax - u)) / (gmax - t + 1));
+    }
+    if (values.known) {
+        bool same = true;
+        for (int v = 0; v < 256 && same; v++) same = !values.present[static_cast<std::size_t>(v)] || map[v] == v;
+        if (same) return 160;  // every pixel would keep its value
     }
     for (int y = 0; y < dy; y++) {
         unsigned char* row = row_start(image, stride, x0, y0, y);
@@ -288,11 +297,8 @@ void add_dark_components(const unsigned char* image, int stride, int dx, int y0,
     for (int y = y0; y < y1; y++) {
         const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
         const std::size_t begin = runs.size();
-        for (int x = 0; x < dx;) {
-            if (row[x] >= threshold) {
-                x++;
-                continue;
-            }
+        // Paper passed a word at a time.
+        for (int x = skip_at_least(row, 0, dx, threshold); x < dx; x = skip_at_least(row, x, dx, threshold)) {
             const int start = x;
             while (x < dx && row[x] < threshold) x++;
             const int id = static_cast<int>(runs.size());
@@ -346,21 +352,36 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
     return d;
 }
 
-namespace {
-
-// Whether a pixel of the image has a value in [lo, hi).
-bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
-    const auto width = static_cast<unsigned>(hi - lo);
+page_values values_unless_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi) {
+    page_values v;
+    std::bitset<256> range;
+    for (int i = lo; i < hi; i++) range.set(static_cast<std::size_t>(i));
     for (int y = 0; y < dy; y++) {
         const unsigned char* row = image + static_cast<long>(y) * stride;
-        unsigned found = 0;
-        for (int x = 0; x < dx; x++) found |= static_cast<unsigned>(row[x] - lo) < width;
-        if (found) return true;
+        // Word by word: a word like the one before it (paper) adds
+        // nothing, one of a single value or of black and white bytes only
+        // adds those, and only the others are taken byte by byte.
+        std::uint64_t last = ~0ull;
+        bool first = true;
+        int x = 0;
+        for (; x + 8 <= dx; x += 8) {
+            const std::uint64_t w = word_at(row, x);
+            if (w == last && !first) continue;
+            last = w, first = false;
+            if (w == row[x] * kEachByte) {
+                v.present.set(row[x]);
+            } else if (((w ^ (w << 1)) & 0xFEFEFEFEFEFEFEFEull) == 0) {
+                v.present.set(0), v.present.set(255);
+            } else {
+                for (int k = x; k < x + 8; k++) v.present.set(row[k]);
+            }
+        }
+        for (; x < dx; x++) v.present.set(row[x]);
+        if ((v.present & range).any()) return {};
     }
-    return false;
+    v.known = true;
+    return v;
 }
-
-}  // namespace
 
 namespace {
 
@@ -399,7 +420,7 @@ int strokes_joined_steps(const std::vector<dark_pieces>& levels) {
 }
 
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
-                                  int verbose) {
+                                  int verbose, page_values* values) {
     auto measure = [&](int t) {
         std::vector<component_size> sizes;
         if (dy <= kBands * kBandRows) {
@@ -417,7 +438,15 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
     // values) join nothing: every step would find the same pieces, so the
     // page need not be labelled at all.
     const int reach = std::min(256, t0 + kMaxStrokeSteps * kHairlineStep);
-    if (t0 + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t0, reach)) return t0;
+    // Where that is so the page is read to its end, and values (if
+    // given) records what it holds.
+    if (t0 + kHairlineStep <= 255) {
+        const page_values seen = values_unless_in(image, stride, dx, dy, t0, reach);
+        if (seen.known) {
+            if (values) *values = seen;
+            return t0;
+        }
+    }
     // The pieces at the detected level and at each step above it, measured
     // as far as they are asked for.
     std::vector<dark_pieces> levels{measure(t0)};

@@ -4,7 +4,15 @@
 // then compare grey values against 160.
 #pragma once
 
+#include <bitset>
 #include <vector>
+
+// Which byte values a page holds, where a pass had to look at every pixel
+// anyway; known is false where it did not.
+struct page_values {
+    bool known = false;
+    std::bitset<256> present;
+};
 
 // Both operations work in place on the region x0, y0, dx, dy of a byte
 // image whose rows lie stride bytes apart.
@@ -18,9 +26,11 @@ int detect_threshold(unsigned char* image, int stride, int x0, int y0, int dx, i
 
 // Maps threshold to 160, the dark values to 0..149 and the light ones to
 // 176..255; returns 160.  A threshold outside the grey range is reset to
-// its middle, with a note when verbose is non-zero.
+// its middle, with a note when verbose is non-zero.  With the region's
+// values known, a map that keeps each of them as it is is not applied
+// (a 1-bit page stays 0 and 255).
 int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int dx, int dy, int threshold,
-                         int verbose);
+                         int verbose, const page_values& values = {});
 
 // A detected threshold raised in steps of kHairlineStep grey levels while
 // the steps join pieces of letters.  Thin strokes lighter than the
@@ -37,8 +47,15 @@ int rescale_to_threshold(unsigned char* image, int stride, int x0, int y0, int d
 constexpr int kHairlineStep = 8;
 constexpr int kMaxHairlineSteps = 3;
 constexpr int kMaxStrokeSteps = 6;
+// Where no pixel lies between the level and the highest one looked at,
+// the page is read to its end for that and values (if given) records
+// what it holds.
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
-                                  int verbose);
+                                  int verbose, page_values* values = nullptr);
+
+// The values of a page, unless a value in lo .. hi-1 (0 <= lo < hi <= 256)
+// is met first: then the reading stops and they are not known.
+page_values values_unless_in(const unsigned char* image, int stride, int dx, int dy, int lo, int hi);
 
 // The building blocks, exposed for the tests: the sizes of the dark
 // components (eight neighbours) of rows y0 .. y1-1, and their count with

@@ -34,4 +34,23 @@ TEST(SkipLight, SameStopAsTheByteTestForEveryThreshold) {
     }
 }
 
+TEST(SkipLight, SkipAtLeastStopsAtTheFirstByteBelowForEveryLeast) {
+    std::mt19937 rng(8);
+    for (int least = -1; least <= 257; least++) {
+        for (int round = 0; round < 40; round++) {
+            const int n = static_cast<int>(rng() % 40);
+            std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
+            for (auto& v : row) {
+                const int near = least + static_cast<int>(rng() % 6) - 1;  // mostly at or just above
+                v = static_cast<unsigned char>(rng() % 8 ? std::clamp(near, 0, 255) : rng() % 256);
+            }
+            for (int x = 0; x <= n; x++) {
+                int want = x;
+                while (want < n && row[static_cast<std::size_t>(want)] >= least) want++;
+                ASSERT_EQ(skip_at_least(row.data(), x, n, least), want) << "least " << least << " n " << n << " from " << x;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -68,6 +68,10 @@ TEST(ComponentInk, SamePixelsAndEdgesAsAPlainFillOnRandomPages) {
             ASSERT_EQ(got.cells, want.cells) << "round " << round << " box " << k;
             ASSERT_EQ(got.black, want.black);
             ASSERT_EQ(got.edge, want.edge) << "round " << round << " box " << k;
+            const component_ink counted = count_ink(&page, &b, THRESHOLD);
+            ASSERT_EQ(counted.black, want.black) << "round " << round << " box " << k;
+            ASSERT_EQ(counted.edge, want.edge) << "round " << round << " box " << k;
+            ASSERT_TRUE(counted.cells.empty());
         }
     }
 }

@@ -68,6 +68,28 @@ TEST(DarkPanels, TurningOverKeepsEveryPixelClearOfTheThreshold) {
     EXPECT_LE(r.j.page.pixels[40 + 27 * 400], 149);
 }
 
+TEST(DarkPanels, TheSmallestPanelIs64By24Pixels) {
+    // A dark rectangle with a light stroke in it is a panel from 64 x 24
+    // pixels on, lying on the cells or trimmed to its edges from cells
+    // that it half fills.
+    struct size_case {
+        int x0, y0, w, h;
+        std::size_t panels;
+    };
+    const size_case cases[] = {
+        {16, 16, 64, 24, 1}, {16, 16, 63, 24, 0}, {16, 16, 64, 23, 0},
+        {12, 16, 64, 24, 1}, {12, 16, 63, 24, 0},
+    };
+    for (const size_case& c : cases) {
+        repair_job r(300, 200);
+        paint(r, 0, 0, 299, 199, 255);
+        paint(r, c.x0, c.y0, c.x0 + c.w - 1, c.y0 + c.h - 1, 0);
+        paint(r, c.x0 + 10, c.y0 + 12, c.x0 + 20, c.y0 + 12, 255);
+        EXPECT_EQ(find_dark_panels(r.page(), 160).size(), c.panels)
+            << c.w << " x " << c.h << " at " << c.x0 << ", " << c.y0;
+    }
+}
+
 TEST(DarkPanels, CellCountsAreThoseOfAPlainCountOfTheEvenRows) {
     // Random greys with marks, pages of uneven size, thresholds from below
     // the darkest byte to above the lightest.

@@ -62,6 +62,35 @@ TEST(GreyBands, PagesWithoutAFlatGreyBandStayAsTheyWere) {
     }
 }
 
+TEST(GreyBands, TheSmallestBandFillsOneWindowOfTheClosing) {
+    // The closing keeps a grey area that fills a whole window of 17 x 17
+    // cells (136 pixels), cut to 9 x 9 cells at a corner of the page; a
+    // cell's width less and it is filled in like text.
+    struct block_case {
+        const char* what;
+        int x0, y0, cells_w, cells_h;
+        int evened;
+    };
+    const block_case cases[] = {
+        {"9 x 9 cells in the top left corner", 0, 0, 9, 9, 1},
+        {"8 x 9 cells in the top left corner", 0, 0, 8, 9, 0},
+        {"9 x 9 cells in the bottom right corner", 800 - 72, 600 - 72, 9, 9, 1},
+        {"17 x 17 cells in the middle", 304, 200, 17, 17, 1},
+        {"17 x 16 cells in the middle", 304, 200, 17, 16, 0},
+    };
+    for (const block_case& c : cases) {
+        grey_page g(800, 600, 250);
+        g.paint(c.x0, c.y0, c.x0 + 8 * c.cells_w - 1, c.y0 + 8 * c.cells_h - 1, 127);
+        const auto before = g.bytes();
+        EXPECT_EQ(even_grey_bands(&g.p, 0), c.evened) << c.what;
+        if (c.evened) {
+            EXPECT_GE(g.at(c.x0 + 4, c.y0 + 4), 240) << c.what;
+        } else {
+            EXPECT_EQ(g.bytes(), before) << c.what;
+        }
+    }
+}
+
 TEST(GreyBands, CellBackgroundsAreThoseOfAPlainWindowedClosing) {
     // Each cell's lightest pixel over its even rows, then the largest of
     // those over the 17 x 17 cells around it (cut at the page's edges) and
@@ -76,6 +105,13 @@ TEST(GreyBands, CellBackgroundsAreThoseOfAPlainWindowedClosing) {
             for (int x = 0; x < w; x += patch)
                 g.paint(x, y, std::min(w, x + patch) - 1, std::min(h, y + patch) - 1, static_cast<int>(rng() % 256));
         for (int i = 0; i < w * h / 20; i++) g.p.pixels[rng() % (w * h)] = static_cast<unsigned char>(rng() % 256);
+        // A dark corner with one light pixel in the last column: the
+        // corner's small windows keep it, so the last cell's lightest
+        // pixel must take in the last column.
+        if (round % 2 == 0) {
+            g.paint(w - 72, h - 72, w - 1, h - 1, 0);
+            g.paint(w - 1, (h - 1) & ~1, w - 1, (h - 1) & ~1, 250);
+        }
         const int cw = (w + 7) / 8, ch = (h + 7) / 8;
         std::vector<int> cell(static_cast<size_t>(cw) * ch, 0);
         for (int y = 0; y < h; y += 2)

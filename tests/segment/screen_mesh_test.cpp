@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "segment/repair_fixture.h"
 
@@ -125,5 +126,50 @@ TEST(ScreenMesh, WhatIsNoDarkTintIsLeftAlone) {
         std::vector<unsigned char> before(r.j.page.pixels, r.j.page.pixels + 640 * 400);
         EXPECT_EQ(clear_screen_mesh(r.page(), 160, 0), 0);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), r.j.page.pixels));
+    }
+}
+
+namespace {
+
+// The dense tiles the plain way: every pixel of every whole-enough tile
+// tested with its marks cleared.
+std::vector<char> plain_dense_tiles(const pix& p, int threshold) {
+    const int cols = (p.width + 47) / 48, rows = (p.height + 47) / 48;
+    std::vector<char> dense(static_cast<std::size_t>(rows) * cols, 0);
+    for (int ty = 0; ty < rows; ty++)
+        for (int tx = 0; tx < cols; tx++) {
+            const int x0 = tx * 48, y0 = ty * 48, x1 = std::min(p.width, x0 + 48), y1 = std::min(p.height, y0 + 48);
+            if ((x1 - x0) * 2 < 48 || (y1 - y0) * 2 < 48) continue;
+            long n = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++) n += (p.pixels[x + y * p.width] & 0xF8) < threshold;
+            const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+            dense[static_cast<std::size_t>(ty) * cols + tx] = 50 * n >= 21 * area && 5 * n <= 4 * area;
+        }
+    return dense;
+}
+
+}  // namespace
+
+TEST(ScreenMesh, DenseTilesAsThePlainCountOnRandomPages) {
+    // Pages whose last tiles are cut off by more or less than half, tiles
+    // of every darkness, and thresholds off both ends, on multiples of
+    // eight and just beside them.
+    std::mt19937 rng(48);
+    const int thresholds[] = {-9, 0, 1, 7, 8, 9, 100, 160, 161, 248, 249, 255, 256, 300};
+    for (int round = 0; round < 30; round++) {
+        const int w = std::uniform_int_distribution<int>(48, 300)(rng), h = std::uniform_int_distribution<int>(48, 200)(rng);
+        std::vector<unsigned char> px(static_cast<std::size_t>(w) * h);
+        std::vector<double> dark_share((w / 48 + 1) * (h / 48 + 1));
+        for (double& d : dark_share) d = std::uniform_real_distribution<double>(0, 1)(rng);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const bool dark = std::uniform_real_distribution<double>(0, 1)(rng) < dark_share[(y / 48) * (w / 48 + 1) + x / 48];
+                px[static_cast<std::size_t>(y) * w + x] = static_cast<unsigned char>(
+                    dark ? rng() % 170 : 150 + rng() % 106);
+            }
+        const pix page{px.data(), w, h, 1};
+        for (int t : thresholds)
+            ASSERT_EQ(screen_dense_tiles(&page, t), plain_dense_tiles(page, t)) << "round " << round << " threshold " << t;
     }
 }

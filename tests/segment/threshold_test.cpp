@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -380,15 +381,32 @@ TEST(DetectThreshold, SameChoiceAsThePlainStreamOnRandomImages) {
         const int h = 1 + static_cast<int>(rng() % 12);
         expect_plain_choice(runs_image(rng, w, h), w, h, "runs round " + std::to_string(round));
     }
+    // Black and white, where the largest step (255) is found at once and
+    // the rows after it need not be looked at for it; a step of 255 only
+    // late on a page that had smaller ones before.
+    for (int round = 0; round < 200; round++) {
+        const int w = 3 + static_cast<int>(rng() % 90), h = 2 + static_cast<int>(rng() % 12);
+        bytes img = runs_image(rng, w, h);
+        if (round % 2 == 0) {
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        } else {
+            for (auto& v : img) v = static_cast<unsigned char>(100 + v % 100);
+            img[img.size() - 1] = 0, img[img.size() - 2] = 255;
+        }
+        expect_plain_choice(img, w, h, "black and white round " + std::to_string(round));
+    }
 }
 
 TEST(ThresholdRescale, EveryPixelMappedAsItsValueOnRandomImages) {
     // The value map applied pixel by pixel, against the loop that maps
-    // eight equal bytes at once.
+    // eight equal bytes at once: rows wide enough for long runs, and pages
+    // of black and white only (now and then with a grey byte among them).
     std::mt19937 rng(29);
-    for (int round = 0; round < 300; round++) {
-        const int w = 3 + static_cast<int>(rng() % 70), h = 3 + static_cast<int>(rng() % 6);
-        const bytes img = runs_image(rng, w, h);
+    for (int round = 0; round < 400; round++) {
+        const int w = 3 + static_cast<int>(rng() % (round % 2 ? 70 : 300)), h = 3 + static_cast<int>(rng() % 6);
+        bytes img = runs_image(rng, w, h);
+        if (round % 4 == 1)
+            for (auto& v : img) v = rng() % 50 == 0 ? static_cast<unsigned char>(rng() % 256) : v < 128 ? 0 : 255;
         int gmin = 255, gmax = 0;
         for (int y = 1; y < h - 1; y++)
             for (int x = 1; x < w - 1; x++) gmin = std::min<int>(gmin, img[x + y * w]), gmax = std::max<int>(gmax, img[x + y * w]);
@@ -569,4 +587,47 @@ TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     EXPECT_EQ(d.components, 9);
     EXPECT_EQ(d.small, 1);
     EXPECT_EQ(d.wide, 5);
+}
+
+TEST(ThresholdValues, TheValuesOfAPageUnlessOneInTheRangeComesFirst) {
+    // Black-and-white pages, grey ones, and pages with a single value in
+    // the range somewhere (then the values are not known), against a
+    // plain look at every pixel.
+    std::mt19937 rng(256);
+    for (int round = 0; round < 300; round++) {
+        const int w = 1 + static_cast<int>(rng() % 90), h = 1 + static_cast<int>(rng() % 8);
+        bytes img = runs_image(rng, w, h);
+        if (round % 3 != 2)
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        if (round % 5 == 0) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 256);
+        const int lo = static_cast<int>(rng() % 248), hi = lo + 8;
+        std::bitset<256> want;
+        bool in_range = false;
+        for (unsigned char v : img) want.set(v), in_range = in_range || (v >= lo && v < hi);
+        const page_values got = values_unless_in(img.data(), w, w, h, lo, hi);
+        ASSERT_EQ(got.known, !in_range) << "round " << round;
+        if (got.known) {
+            ASSERT_EQ(got.present, want) << "round " << round;
+        }
+    }
+}
+
+TEST(ThresholdRescale, KnownValuesThatTheMapKeepsLeaveThePageAsTheMapWould) {
+    // With the values known the map is still applied where it changes one
+    // of them; a 1-bit page, which it keeps, comes out the same either way.
+    std::mt19937 rng(160);
+    for (int round = 0; round < 200; round++) {
+        const int w = 3 + static_cast<int>(rng() % 60), h = 3 + static_cast<int>(rng() % 6);
+        bytes img = runs_image(rng, w, h);
+        if (round % 2 == 0)
+            for (auto& v : img) v = v < 128 ? 0 : 255;
+        const int t = 1 + static_cast<int>(rng() % 255);
+        page_values values;
+        values.known = true;
+        for (unsigned char v : img) values.present.set(v);
+        bytes plain = img, known = img;
+        rescale_to_threshold(plain.data(), w, 0, 0, w, h, t, 0);
+        rescale_to_threshold(known.data(), w, 0, 0, w, h, t, 0, values);
+        ASSERT_EQ(known, plain) << "round " << round;
+    }
 }
