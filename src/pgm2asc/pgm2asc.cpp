@@ -39,6 +39,7 @@
 #include "segment/repair.h"
 #include "segment/scan_boxes.h"
 #include "segment/smooth.h"
+#include "segment/mend_strokes.h"
 #include "segment/threshold.h"
 #include "segment/broken_chars.h"
 #include "segment/split_glued.h"
@@ -108,6 +109,9 @@ int pgm2asc_main(job* j) {
     j->thresholdValue = rescale_to_threshold(page->pixels, stride, 0, 0, page->width, page->height, j->thresholdValue,
                                              j->verbose);
     if (j->verbose) fprintf(stderr, "# thresholding new_threshold= %d\n", j->thresholdValue);
+    // A black-and-white page of a hairline face whose letters fell apart
+    // into their strokes is closed over the lost joins.
+    if (!(j->mode & 2048)) mend_broken_strokes(page, j->thresholdValue, j->verbose);
     // White text on dark panels is turned over to black on white.
     if (!(j->mode & 2048)) invert_dark_panels(page, j->thresholdValue, j->verbose);
     // A dark screen behind text is whitened between the letters.

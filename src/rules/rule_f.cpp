@@ -31,13 +31,15 @@ bool descending_f(const rule_context& ctx, const glyph_view& g) {
     for (int y = xh + (base - xh) / 4; y <= base; y++)
         if (g.cross_row(y) != 1 || g.sw(y) > stem + stem / 2 + 1) return false;
     // The crossbar: near the x-height a row of one stroke at least twice
-    // the stem's width, out on both sides of it.
+    // the stem's width, out on both sides of it: on the right by over half
+    // the stem, on the left at all (the bar of a calligraphic f is short
+    // there, a pixel past the stem).
     bool bar = false;
     const int sl = g.lm(ys), sr = sl + stem;
     for (int y = xh - H / 10; y <= xh + H / 10 && !bar; y++) {
         if (g.cross_row(y) != 1) continue;
         const int l = g.lm(y), r = l + g.sw(y);
-        bar = r - l >= 2 * stem && l < sl - stem / 2 && r > sr + stem / 2;
+        bar = r - l >= 2 * stem && l < sl && r > sr + stem / 2;
     }
     if (!bar) return false;
     g.out.add('f', 98);

@@ -281,6 +281,12 @@ void sharp_s(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (H <= 6 || W < 4 || ctx.holes.num >= 3) return;
+    // Its top is one arch from the stem over to the right side: some row
+    // of the top eighth is crossed once.  The two stems of an italic u
+    // with a curling entry stand apart up to the top.
+    bool arched = false;
+    for (int y = 0; y <= H / 8 && !arched; y++) arched = g.cross_row(y) == 1;
+    if (!arched) return;
     if (g.cross_row(H / 4) != 2) return;
     // A stem down the left side from a rounded top.
     if (g.lm(0, outside::white) < W / 8) return;

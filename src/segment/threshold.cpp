@@ -332,12 +332,17 @@ dark_pieces count_dark_pieces(const std::vector<component_size>& sizes) {
     std::vector<int> heights;
     for (const component_size& c : sizes)
         if (c.height >= 3) heights.push_back(c.height);
-    dark_pieces d{static_cast<int>(sizes.size()), 0};
+    dark_pieces d{static_cast<int>(sizes.size()), 0, 0};
     if (heights.empty()) return d;
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     const int median = heights[heights.size() / 2];
-    for (const component_size& c : sizes)
+    for (const component_size& c : sizes) {
         if (2 * c.height < median && 2 * c.width < median) d.small++;
+        // Half again as wide as a letter is high: letters run together,
+        // counted by the letters' widths they span, so that a whole word
+        // run into one component weighs as much as its letters.
+        if (2 * c.width > 3 * median && 2 * c.height > median) d.wide += c.width / median;
+    }
     return d;
 }
 
@@ -357,6 +362,42 @@ bool any_value_in(const unsigned char* image, int stride, int dx, int dy, int lo
 
 }  // namespace
 
+namespace {
+
+// Specks of darkening paper or of noise are new components.  A few (a
+// 128th) are the anti-aliased tips of strokes and serifs that a lighter
+// level first shows.
+bool darkens_paper(const dark_pieces& before, const dark_pieces& at) {
+    return 128 * (at.components - before.components) > before.components;
+}
+
+}  // namespace
+
+int strokes_joined_steps(const std::vector<dark_pieces>& levels) {
+    const dark_pieces& first = levels.front();
+    for (std::size_t k = 1; k + 2 < levels.size(); k++) {
+        const dark_pieces &at = levels[k], &before = levels[k - 1];
+        if (darkens_paper(before, at)) return 0;
+        // The components must fall by a sixteenth or more: the strokes of
+        // full height (the stems of an n, a u or an m) that their thin
+        // joins left apart come together into letters.
+        const int joined = first.components - at.components;
+        if (16 * joined < first.components) continue;
+        // Letters that touch at a lighter level run together into wide
+        // components; strokes that join make letters of the usual width.
+        // No more than one letter run into another for every two joins.
+        if (2 * (at.wide - first.wide) > joined) continue;
+        // Once the joins are made the fall ends: the next two levels join
+        // under a quarter as many again, and run together under an eighth
+        // as many letters.  Letters that merely grow bolder go on touching
+        // step after step.
+        const dark_pieces& later = levels[k + 2];
+        if (4 * (at.components - later.components) <= joined && 8 * (later.wide - at.wide) <= joined)
+            return static_cast<int>(k);
+    }
+    return 0;
+}
+
 int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx, int dy, int threshold,
                                   int verbose) {
     auto measure = [&](int t) {
@@ -371,22 +412,49 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
         }
         return count_dark_pieces(sizes);
     };
-    int t = threshold;
-    // A level that turns no pixel over (a 1-bit page has only its two
-    // values) joins nothing: the first step would find the same pieces and
-    // stop, so the page need not be labelled at all.
-    if (t + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + kHairlineStep)) return t;
-    dark_pieces d = measure(t);
-    for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
-        const dark_pieces next = measure(t + kHairlineStep);
+    const int t0 = threshold;
+    // Levels that turn no pixel over (a 1-bit page has only its two
+    // values) join nothing: every step would find the same pieces, so the
+    // page need not be labelled at all.
+    const int reach = std::min(256, t0 + kMaxStrokeSteps * kHairlineStep);
+    if (t0 + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t0, reach)) return t0;
+    // The pieces at the detected level and at each step above it, measured
+    // as far as they are asked for.
+    std::vector<dark_pieces> levels{measure(t0)};
+    auto level = [&](int k) {
+        while (static_cast<int>(levels.size()) <= k)
+            levels.push_back(measure(t0 + static_cast<int>(levels.size()) * kHairlineStep));
+        return levels[k];
+    };
+    int steps = 0;
+    for (; steps < kMaxHairlineSteps && t0 + (steps + 1) * kHairlineStep <= 255; steps++) {
+        const dark_pieces d = level(steps), next = level(steps + 1);
         // The pieces must fall by a fifth or more, and no new ones may
         // appear: specks of darkening paper or of noise.
         if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
         if (verbose & 1)
             std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
-                         t + kHairlineStep, d.small, next.small, d.components, next.components);
-        t += kHairlineStep;
-        d = next;
+                         t0 + (steps + 1) * kHairlineStep, d.small, next.small, d.components, next.components);
     }
-    return t;
+    // Letters broken into strokes of full height leave the small pieces
+    // alone: the fall in components and the level where it ends show
+    // them.  Looked for only where the small pieces gave no step: a page
+    // whose letters their joins have mended is not raised further.
+    // Measured up to the first level that darkens the paper: no later one
+    // can be chosen.
+    if (steps > 0) return t0 + steps * kHairlineStep;
+    // A page whose first step joins next to nothing (under a 128th of its
+    // components) has no strokes to join: the common case, measured no
+    // further (each level labels the bands of the page again).
+    if (levels.size() < 2 || 128 * (levels[0].components - levels[1].components) < levels[0].components) return t0;
+    const int top = std::min(kMaxStrokeSteps + 2, (255 - t0) / kHairlineStep);
+    for (int k = 1; k <= top; k++) {
+        const dark_pieces at = level(k), before = level(k - 1);
+        if (darkens_paper(before, at)) break;
+    }
+    steps = strokes_joined_steps(levels);
+    if (steps > 0 && (verbose & 1))
+        std::fprintf(stderr, "# threshold: raised to %d, strokes joined: %d -> %d components\n",
+                     t0 + steps * kHairlineStep, levels[0].components, levels[steps].components);
+    return t0 + steps * kHairlineStep;
 }

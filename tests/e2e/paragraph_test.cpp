@@ -166,9 +166,11 @@ TEST(Paragraphs, ItalicAWithinTheXHeightIsNoSharpS) {
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined
 // again as an upright letter's halves are.  Before: "rigl_t.7", "Spl_irzx".
+// The page's own level (151) is given: the hairline raise would find a
+// lighter one at which most joins hold, and the halves would not be cut.
 TEST(Paragraphs, ItalicHalvesAreJoinedShearedUpright) {
     const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
-    const run_result r = run_tarn({dir + "tests/data/italic-hairline-accanthis.pgm.gz"});
+    const run_result r = run_tarn({"-l", "151", dir + "tests/data/italic-hairline-accanthis.pgm.gz"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* piece : {"right?", "Sph"}) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
 }

@@ -455,6 +455,98 @@ TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
     }
 }
 
+namespace {
+
+// A strip of u-like letters, as a hairline italic breaks them: two stems
+// 2 px wide and 9 rows tall, 3 px apart, joined at the foot by a row of
+// grey `foot` (every fourth letter: `first_foot`, the faces' hairlines
+// are not all of one grey); the letters stand 3 px apart, and a row of
+// grey `bridge` between the tops of each pair of neighbours stands for
+// letters that touch at a lighter level.
+bytes stems_strip(int n, int first_foot, int foot, int bridge, int& w, int& h) {
+    w = 4 + 10 * n;
+    h = 13;
+    bytes img(static_cast<size_t>(w) * h, 255);
+    auto put = [&](int x, int y, int v) {
+        unsigned char& p = img[static_cast<size_t>(x) + static_cast<size_t>(y) * w];
+        p = std::min<unsigned char>(p, static_cast<unsigned char>(v));
+    };
+    for (int k = 0; k < n; k++) {
+        const int x0 = 2 + 10 * k;
+        for (int y = 2; y < 11; y++)
+            for (int x : {x0, x0 + 1, x0 + 5, x0 + 6}) put(x, y, 0);
+        for (int x = x0 + 2; x < x0 + 5; x++) put(x, 10, k % 4 == 0 ? first_foot : foot);
+        if (k + 1 < n)
+            for (int x = x0 + 7; x < x0 + 10; x++) put(x, 2, bridge);
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(ThresholdHairlines, RaisedWhileStrokesOfFullHeightJoinIntoLetters) {
+    struct stems_case {
+        const char* name;
+        int first_foot, foot, bridge;
+        int expected;
+    };
+    const stems_case cases[] = {
+        // No small piece anywhere: the fall in components alone shows the
+        // joins.
+        {"feet one step lighter", 164, 164, 255, 168},
+        // The first step joins a few feet; the level goes on up to where
+        // the rest have joined and the fall ends.
+        {"most feet three steps lighter", 164, 180, 255, 184},
+        // Four steps are too far: the fall pauses for two steps after the
+        // first, which ends it there.
+        {"most feet four steps lighter", 164, 188, 255, 168},
+        // A first step that joins nothing ends the search, however many
+        // strokes a further one would join.
+        {"feet two steps lighter", 172, 172, 255, 160},
+        // The same level that joins the feet runs the letters together.
+        {"letters touch with the feet", 164, 164, 164, 160},
+        // Letters that touch one step further: the fall goes on past the
+        // joins, as on a page whose letters grow bolder and touch.
+        {"letters touch a step later", 164, 164, 172, 160},
+        {"solid feet", 0, 0, 255, 160},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        const bytes img = stems_strip(12, c.first_foot, c.foot, c.bridge, w, h);
+        EXPECT_EQ(raise_threshold_for_hairlines(img.data(), w, w, h, 160, 0), c.expected) << c.name;
+    }
+}
+
+TEST(ThresholdHairlines, StrokesJoinedWhereTheFallInComponentsEnds) {
+    struct strokes_case {
+        const char* name;
+        std::vector<dark_pieces> levels;  // {components, small, wide}
+        int steps;
+    };
+    const strokes_case cases[] = {
+        {"a fall of a sixteenth, then level", {{320, 9, 2}, {300, 9, 2}, {299, 9, 2}, {296, 9, 2}}, 1},
+        {"the fall ends two steps up", {{320, 9, 2}, {310, 9, 2}, {290, 8, 2}, {290, 8, 2}, {288, 8, 2}}, 2},
+        {"under a sixteenth", {{320, 9, 2}, {301, 9, 2}, {301, 9, 2}, {301, 9, 2}}, 0},
+        // Letters that grow bolder and touch go on falling, or go on
+        // running together.
+        {"the fall goes on", {{320, 9, 2}, {300, 9, 2}, {290, 9, 2}, {282, 9, 2}, {274, 9, 2}}, 0},
+        {"letters go on running together", {{320, 9, 2}, {300, 9, 2}, {300, 9, 3}, {300, 9, 5}}, 0},
+        {"new specks on the way", {{320, 9, 2}, {323, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        // The tips of strokes that a lighter level first shows.
+        {"a speck or two on the way", {{320, 9, 2}, {322, 9, 2}, {290, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 2},
+        // The median height moves as pieces join, and the small pieces
+        // with it: they may grow.
+        {"more small pieces on the way", {{320, 9, 2}, {300, 12, 2}, {300, 12, 2}, {300, 12, 2}}, 1},
+        {"one letter run together for every two joins", {{320, 9, 2}, {300, 9, 12}, {300, 9, 12}, {300, 9, 12}}, 1},
+        {"more letters run together", {{320, 9, 2}, {300, 9, 13}, {300, 9, 13}, {300, 9, 13}}, 0},
+        // The last two levels only show that a level before them ends the
+        // fall.
+        {"the fall ends at the last but one level", {{320, 9, 2}, {310, 9, 2}, {290, 9, 2}, {290, 9, 2}}, 0},
+        {"the detected level alone", {{320, 9, 2}}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(strokes_joined_steps(c.levels), c.steps) << c.name;
+}
+
 TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     // A diagonal joins by its corners; the two rows of a split page do not.
     const bytes diag = {0, 255, 255, 255, 0, 255, 255, 255, 0, 0, 255, 255};
@@ -468,8 +560,13 @@ TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     add_dark_components(diag.data(), 3, 3, 1, 2, 160, sizes);
     EXPECT_EQ(sizes.size(), 2u);
     // A piece is under half the median height both ways: a low wide mark
-    // (5 x 4 against 9) is not one.
-    const dark_pieces d = count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}});
-    EXPECT_EQ(d.components, 5);
+    // (5 x 4 against 9) is not one.  A component more than half again as
+    // wide as the median height and over half as high is letters run
+    // together, counted by its width in medians: 14 x 9 is one, 40 x 9
+    // four; 13 x 9 and a low rule 20 x 4 are none.
+    const dark_pieces d =
+        count_dark_pieces({{2, 9}, {3, 3}, {4, 9}, {1, 9}, {5, 4}, {14, 9}, {13, 9}, {20, 4}, {40, 9}});
+    EXPECT_EQ(d.components, 9);
     EXPECT_EQ(d.small, 1);
+    EXPECT_EQ(d.wide, 5);
 }
