@@ -217,6 +217,7 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
 struct bridge {
     std::vector<int> x, y;
     std::vector<unsigned char> was;
+    int nearest2 = 0;  // the squared distance the strokes close (paint_nearest)
 };
 
 // Paints the columns between xl and xr black in every row from y0 to y1
@@ -662,6 +663,7 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
     for (const auto& [ax, ay] : pa)
         for (const auto& [bx, by] : pb) best = std::min(best, (ax - bx) * (ax - bx) + (ay - by) * (ay - by));
     if (best > reach * reach) return br;
+    br.nearest2 = best;
     // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
     int limit = best;
     while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
@@ -690,7 +692,73 @@ bool loose_piece(const job* j, const box* k) {
     return !certain_letter(k, j->certainty);
 }
 
-bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
+// A piece read with certainty as a stem, a digit or a capital inside a
+// word of small letters is what a letter broken at its hairlines leaves
+// (the stem of an h as F and its arch as 1, a u as "Lt" or "te", an n as
+// "rl", an e as "Gx"): its certainty is no proof.  Two such readings, or
+// one beside a small letter, are tried as one letter; two small letters
+// neither of which is a stem ("rn", "ec") are two.
+bool doubtful_reading(const box* k) {
+    if (k->c >= 0x80 || k->dots > 0 || k->c == 'i' || k->c == 'j') return false;
+    return stem_letter(k->c) || std::isdigit(k->c) || std::isupper(k->c);
+}
+
+bool doubtful_pair(const box* a, const box* b) {
+    for (const box* k : {a, b})
+        if (k->dots > 0 || k->c == 'i' || k->c == 'j' || !alnum(k->c)) return false;
+    return doubtful_reading(a) || doubtful_reading(b);
+}
+
+// Whether u, read from the doubted pieces a and b, is a small letter they
+// can be pieces of: a letter of x-height keeps within the x-height band
+// (the T of "Th" rises above an m), and a letter without a hole holds no
+// piece with one (the e of "le" is no part of a k).
+bool small_letter_of(const box& u, const box* a, const box* b) {
+    if (u.c >= 0x80 || !std::islower(u.c)) return false;
+    const int xh = u.m3 - u.m2;
+    if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
+    auto holes = [](const box* k) {
+        int n = 0;
+        for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
+        return n;
+    };
+    return std::strchr("abdegopq", u.c) || (holes(a) == 0 && holes(b) == 0);
+}
+
+// The lines whose letters break.  A letter broken at its hairlines leaves
+// pieces that read with certainty as capitals and digits in the middle of
+// a word ("TF1c" for "The", "7q" for n); a clean line has none but in
+// names and codes.  On a line with two or more of them a piece read with
+// certainty may be a piece too; on a clean line two letters one pixel
+// apart ("cl", "ll") are two letters.
+struct breaking_lines {
+    std::vector<int> odd;
+
+    breaking_lines(const box_table& t, const job* j) {
+        const box* prev = nullptr;
+        for (int i = 0; i < t.size(); i++) {
+            const box* b = t.boxes[i];
+            if (b->line <= 0 || b->c == PICTURE || b->c >= 0x80) {
+                prev = nullptr;
+                continue;
+            }
+            const bool in_word = prev && prev->line == b->line && prev->m3 > prev->m2 &&
+                                 3 * (b->x0 - prev->x1 - 1) < prev->m3 - prev->m2;
+            const bool after_small = in_word && prev->c < 0x80 && std::islower(prev->c);
+            const bool after_letter = in_word && prev->c < 0x80 && std::isalpha(prev->c);
+            if (certain_letter(b, j->certainty) &&
+                ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) {
+                if (b->line >= static_cast<int>(odd.size())) odd.resize(b->line + 1, 0);
+                odd[b->line]++;
+            }
+            prev = b;
+        }
+    }
+
+    bool breaks(int line) const { return line > 0 && line < static_cast<int>(odd.size()) && odd[line] >= 2; }
+};
+
+bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths, const breaking_lines& lines) {
     if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
     if (b->x0 <= a->x0 || b->x1 <= a->x1) return false;
     // Never a letter read with certainty ("ri", "rn", "cl" stay apart):
@@ -705,7 +773,8 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
         return stem_letter(stem->c) && stem->c != 'i' && stem->c != 'j' && loose_piece(j, mark) && !alnum(mark->c) &&
                mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
     };
-    if (!(la && lb) && !stem_beside_mark(a, b) && !stem_beside_mark(b, a)) return false;
+    const bool marks = (la && lb) || stem_beside_mark(a, b) || stem_beside_mark(b, a);
+    if (!marks && (!lines.breaks(a->line) || !doubtful_pair(a, b))) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.
@@ -724,9 +793,22 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
     box_free_alternatives(&ub);
     const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue);
     if (br.x.empty()) return false;
+    // Two letters read with certainty stand further apart than a lost
+    // hairline is long: pieces doubted for their readings come within a
+    // sixth of the x-height (two pixels at the least), and make a small
+    // letter (a stem beside its neighbour reads as K, H or N).
+    const bool near = br.nearest2 <= 4 || 36 * br.nearest2 <= xh * xh;
+    if (!marks && !near) {
+        remove_bridge(a->image, br);
+        return false;
+    }
     // Read with the bridge painted (reads_joined paints nothing more).
     const width_check check{widths, a, b};
-    const bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
+    bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
+    if (read && !marks && !small_letter_of(u, a, b)) {
+        box_free_alternatives(&u);
+        read = false;
+    }
     if (!read) {
         remove_bridge(a->image, br);
         return false;
@@ -742,6 +824,7 @@ int join_broken_halves(pix* page) {
     job* j = current_job;
     box_table t = collect_boxes(&j->box_list);
     const letter_widths widths(t, j);
+    const breaking_lines lines(t, j);
     int joined = 0;
     // A box already glued from two halves still has the outlines of both.
     for (int id = 0; id < t.size(); id++) {
@@ -788,7 +871,7 @@ int join_broken_halves(pix* page) {
         }
         // On a slanted line the halves stand side by side only sheared.
         if (!joined_here && shear != 0 && join_sheared(j, a, b, shear, widths)) joined_here = true;
-        if (!joined_here && join_nearest(j, a, b, widths)) joined_here = true;
+        if (!joined_here && join_nearest(j, a, b, widths, lines)) joined_here = true;
         if (!joined_here) continue;
         delete_box(t, next);
         j->nC--;
