@@ -703,9 +703,19 @@ bool doubtful_reading(const box* k) {
     return stem_letter(k->c) || std::isdigit(k->c) || std::isupper(k->c);
 }
 
-bool doubtful_pair(const box* a, const box* b) {
-    for (const box* k : {a, b})
+int holes(const box* k) {
+    int n = 0;
+    for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
+    return n;
+}
+
+// A small letter with its hole, read with certainty, is a letter of its
+// own: the o of "ol" is no bowl of a d.
+bool doubtful_pair(const job* j, const box* a, const box* b) {
+    for (const box* k : {a, b}) {
         if (k->dots > 0 || k->c == 'i' || k->c == 'j' || !alnum(k->c)) return false;
+        if (!doubtful_reading(k) && certain_letter(k, j->certainty) && holes(k) > 0) return false;
+    }
     return doubtful_reading(a) || doubtful_reading(b);
 }
 
@@ -717,11 +727,6 @@ bool small_letter_of(const box& u, const box* a, const box* b) {
     if (u.c >= 0x80 || !std::islower(u.c)) return false;
     const int xh = u.m3 - u.m2;
     if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
-    auto holes = [](const box* k) {
-        int n = 0;
-        for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
-        return n;
-    };
     return std::strchr("abdegopq", u.c) || (holes(a) == 0 && holes(b) == 0);
 }
 
@@ -758,7 +763,7 @@ struct breaking_lines {
     bool breaks(int line) const { return line > 0 && line < static_cast<int>(odd.size()) && odd[line] >= 2; }
 };
 
-bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths, const breaking_lines& lines) {
+bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& widths, const breaking_lines& lines) {
     if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
     if (b->x0 <= a->x0 || b->x1 <= a->x1) return false;
     // Never a letter read with certainty ("ri", "rn", "cl" stay apart):
@@ -774,7 +779,7 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths, con
                mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
     };
     const bool marks = (la && lb) || stem_beside_mark(a, b) || stem_beside_mark(b, a);
-    if (!marks && (!lines.breaks(a->line) || !doubtful_pair(a, b))) return false;
+    if (!marks && (!lines.breaks(a->line) || !doubtful_pair(j, a, b))) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.
@@ -808,6 +813,17 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths, con
     if (read && !marks && !small_letter_of(u, a, b)) {
         box_free_alternatives(&u);
         read = false;
+    }
+    // On a slanted line the union is read as an upright face has it: a
+    // cut italic n or d reads as nothing slanted.
+    if (!read && shear != 0) {
+        sheared_pair s;
+        if (make_sheared_pair(j, a, b, shear, s) && reads_joined(j, s.u, s.u.x0, s.u.x0 + 1, &check, true, 0, true, false)) {
+            copy_alternatives(s.u, u);
+            box_free_alternatives(&s.u);
+            read = marks || small_letter_of(u, a, b);
+            if (!read) box_free_alternatives(&u);
+        }
     }
     if (!read) {
         remove_bridge(a->image, br);
@@ -871,7 +887,7 @@ int join_broken_halves(pix* page) {
         }
         // On a slanted line the halves stand side by side only sheared.
         if (!joined_here && shear != 0 && join_sheared(j, a, b, shear, widths)) joined_here = true;
-        if (!joined_here && join_nearest(j, a, b, widths, lines)) joined_here = true;
+        if (!joined_here && join_nearest(j, a, b, shear, widths, lines)) joined_here = true;
         if (!joined_here) continue;
         delete_box(t, next);
         j->nC--;
