@@ -372,20 +372,35 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
         return count_dark_pieces(sizes);
     };
     int t = threshold;
-    // A level that turns no pixel over (a 1-bit page has only its two
-    // values) joins nothing: the first step would find the same pieces and
-    // stop, so the page need not be labelled at all.
-    if (t + kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + kHairlineStep)) return t;
+    // Levels that turn no pixel over (a 1-bit page has only its two
+    // values) join nothing: the first two steps would find the same pieces
+    // and stop, so the page need not be labelled at all.
+    if (t + 2 * kHairlineStep <= 255 && !any_value_in(image, stride, dx, dy, t, t + 2 * kHairlineStep)) return t;
     dark_pieces d = measure(t);
+    // The pieces must fall by a fifth or more, and no new ones may appear:
+    // specks of darkening paper or of noise.
+    auto joins = [](const dark_pieces& from, const dark_pieces& to) {
+        return from.small > 0 && 5 * to.small <= 4 * from.small && to.components <= from.components;
+    };
     for (int step = 0; step < kMaxHairlineSteps && t + kHairlineStep <= 255; step++) {
-        const dark_pieces next = measure(t + kHairlineStep);
-        // The pieces must fall by a fifth or more, and no new ones may
-        // appear: specks of darkening paper or of noise.
-        if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
+        int by = kHairlineStep;
+        dark_pieces next = measure(t + by);
+        // The hairlines of a face are not all of one grey: where one step
+        // joins some of them (a tenth of the pieces, not a fifth) or glues
+        // next to nothing else (the components fall by less than a 32nd),
+        // two steps may join most of them.  The level in between must add
+        // no pieces either.
+        const bool some = next.components <= d.components &&
+                          (10 * next.small <= 9 * d.small || 32 * (d.components - next.components) < d.components);
+        if (!joins(d, next) && some && t + 2 * kHairlineStep <= 255) {
+            const dark_pieces further = measure(t + 2 * kHairlineStep);
+            if (joins(d, further)) by = 2 * kHairlineStep, next = further;
+        }
+        if (!joins(d, next)) break;
         if (verbose & 1)
-            std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
-                         t + kHairlineStep, d.small, next.small, d.components, next.components);
-        t += kHairlineStep;
+            std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n", t + by,
+                         d.small, next.small, d.components, next.components);
+        t += by;
         d = next;
     }
     return t;
