@@ -442,12 +442,65 @@ struct letter_widths {
     }
 };
 
+int holes(const box* k) {
+    int n = 0;
+    for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
+    return n;
+}
+
+// Whether u, read from the doubted pieces a and b, is a small letter they
+// can be pieces of: a letter of x-height keeps within the x-height band
+// (the T of "Th" rises above an m), and a letter without a hole holds no
+// piece with one (the e of "le" is no part of a k).  Two pieces are no
+// stem ("ll" one pixel apart is no l).
+bool small_letter_of(const box& u, const box* a, const box* b) {
+    if (u.c >= 0x80 || !std::islower(u.c) || stem_letter(u.c)) return false;
+    const int xh = u.m3 - u.m2;
+    if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
+    return std::strchr("abdegopq", u.c) || (holes(a) == 0 && holes(b) == 0);
+}
+
+// The lines whose letters break.  A letter broken at its hairlines leaves
+// pieces that read with certainty as capitals and digits in the middle of
+// a word ("TF1c" for "The", "7q" for n); a clean line has none but in
+// names and codes.  On a line with two or more of them a piece read with
+// certainty may be a piece too; on a clean line two letters one pixel
+// apart ("cl", "ll") are two letters.
+struct breaking_lines {
+    std::vector<int> odd;
+
+    breaking_lines(const box_table& t, const job* j) {
+        const box* prev = nullptr;
+        for (int i = 0; i < t.size(); i++) {
+            const box* b = t.boxes[i];
+            if (b->line <= 0 || b->c == PICTURE || b->c >= 0x80) {
+                prev = nullptr;
+                continue;
+            }
+            const bool in_word = prev && prev->line == b->line && prev->m3 > prev->m2 &&
+                                 3 * (b->x0 - prev->x1 - 1) < prev->m3 - prev->m2;
+            const bool after_small = in_word && prev->c < 0x80 && std::islower(prev->c);
+            const bool after_letter = in_word && prev->c < 0x80 && std::isalpha(prev->c);
+            if (certain_letter(b, j->certainty) &&
+                ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) {
+                if (b->line >= static_cast<int>(odd.size())) odd.resize(b->line + 1, 0);
+                odd[b->line]++;
+            }
+            prev = b;
+        }
+    }
+
+    bool breaks(int line) const { return line > 0 && line < static_cast<int>(odd.size()) && odd[line] >= 2; }
+};
+
 // The check that the union is no wider than its letter: the widths of the
-// page and the halves it is made of.
+// page and the halves it is made of; for halves doubted for their
+// readings, also that it is a small letter they can be pieces of.
 struct width_check {
     const letter_widths& widths;
     const box* a;
     const box* b;
+    bool doubted = false;
 };
 
 // Reads u, a detached copy, with the gap between columns xl and xr
@@ -471,7 +524,8 @@ bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* width
     const std::uint16_t code =
         upright ? whatletter_as_it_stands(&u, j->thresholdValue) : whatletter(&u, j->thresholdValue);
     const int w = testac(&u, code);
-    if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b))) {
+    if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b)) &&
+        (!widths || !widths->doubted || small_letter_of(u, widths->a, widths->b))) {
         if (j->verbose)
             std::fprintf(stderr, "# joined broken halves at %d %d as %c (%d)\n", u.x0, u.y0,
                          code < 0x80 ? static_cast<char>(code) : '_', w);
@@ -703,11 +757,6 @@ bool doubtful_reading(const box* k) {
     return stem_letter(k->c) || std::isdigit(k->c) || std::isupper(k->c);
 }
 
-int holes(const box* k) {
-    int n = 0;
-    for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
-    return n;
-}
 
 // A small letter with its hole, read with certainty, is a letter of its
 // own: the o of "ol" is no bowl of a d.
@@ -718,50 +767,6 @@ bool doubtful_pair(const job* j, const box* a, const box* b) {
     }
     return doubtful_reading(a) || doubtful_reading(b);
 }
-
-// Whether u, read from the doubted pieces a and b, is a small letter they
-// can be pieces of: a letter of x-height keeps within the x-height band
-// (the T of "Th" rises above an m), and a letter without a hole holds no
-// piece with one (the e of "le" is no part of a k).
-bool small_letter_of(const box& u, const box* a, const box* b) {
-    if (u.c >= 0x80 || !std::islower(u.c)) return false;
-    const int xh = u.m3 - u.m2;
-    if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
-    return std::strchr("abdegopq", u.c) || (holes(a) == 0 && holes(b) == 0);
-}
-
-// The lines whose letters break.  A letter broken at its hairlines leaves
-// pieces that read with certainty as capitals and digits in the middle of
-// a word ("TF1c" for "The", "7q" for n); a clean line has none but in
-// names and codes.  On a line with two or more of them a piece read with
-// certainty may be a piece too; on a clean line two letters one pixel
-// apart ("cl", "ll") are two letters.
-struct breaking_lines {
-    std::vector<int> odd;
-
-    breaking_lines(const box_table& t, const job* j) {
-        const box* prev = nullptr;
-        for (int i = 0; i < t.size(); i++) {
-            const box* b = t.boxes[i];
-            if (b->line <= 0 || b->c == PICTURE || b->c >= 0x80) {
-                prev = nullptr;
-                continue;
-            }
-            const bool in_word = prev && prev->line == b->line && prev->m3 > prev->m2 &&
-                                 3 * (b->x0 - prev->x1 - 1) < prev->m3 - prev->m2;
-            const bool after_small = in_word && prev->c < 0x80 && std::islower(prev->c);
-            const bool after_letter = in_word && prev->c < 0x80 && std::isalpha(prev->c);
-            if (certain_letter(b, j->certainty) &&
-                ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) {
-                if (b->line >= static_cast<int>(odd.size())) odd.resize(b->line + 1, 0);
-                odd[b->line]++;
-            }
-            prev = b;
-        }
-    }
-
-    bool breaks(int line) const { return line > 0 && line < static_cast<int>(odd.size()) && odd[line] >= 2; }
-};
 
 bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& widths, const breaking_lines& lines) {
     if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
@@ -779,7 +784,8 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
                mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
     };
     const bool marks = (la && lb) || stem_beside_mark(a, b) || stem_beside_mark(b, a);
-    if (!marks && (!lines.breaks(a->line) || !doubtful_pair(j, a, b))) return false;
+    const bool stems = stem_letter(a->c) && stem_letter(b->c) && a->c != 'i' && a->c != 'j' && b->c != 'i' && b->c != 'j';
+    if (!marks && ((!lines.breaks(a->line) && !stems) || !doubtful_pair(j, a, b))) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.
@@ -808,12 +814,8 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
         return false;
     }
     // Read with the bridge painted (reads_joined paints nothing more).
-    const width_check check{widths, a, b};
+    const width_check check{widths, a, b, !marks};
     bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
-    if (read && !marks && !small_letter_of(u, a, b)) {
-        box_free_alternatives(&u);
-        read = false;
-    }
     // On a slanted line the union is read as an upright face has it: a
     // cut italic n or d reads as nothing slanted.
     if (!read && shear != 0) {
@@ -821,8 +823,7 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
         if (make_sheared_pair(j, a, b, shear, s) && reads_joined(j, s.u, s.u.x0, s.u.x0 + 1, &check, true, 0, true, false)) {
             copy_alternatives(s.u, u);
             box_free_alternatives(&s.u);
-            read = marks || small_letter_of(u, a, b);
-            if (!read) box_free_alternatives(&u);
+            read = true;
         }
     }
     if (!read) {
