@@ -218,6 +218,7 @@ struct bridge {
     std::vector<int> x, y;
     std::vector<unsigned char> was;
     int nearest2 = 0;  // the squared distance the strokes close (paint_nearest)
+    int places = 0;    // the places they close (paint_nearest)
 };
 
 // Paints the columns between xl and xr black in every row from y0 to y1
@@ -703,9 +704,12 @@ std::vector<char> own_ink(const job* j, const box* k, int x0, int y0, int x1, in
 // Paints straight strokes from every ink pixel of one piece to every ink
 // pixel of the other that lies no further than the nearest pair (plus half
 // a pixel): the gap is closed where the outlines come closest, in
-// whatever direction that is.
+// whatever direction that is.  Pieces that come close in a second place,
+// away from the first (the two sides of an o that lost the hairlines at
+// its top and its foot), are closed there too: with one gap closed, an o
+// reads as a u.
 bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char>& ib, int x0, int y0, int W, int H,
-                     int reach, int threshold) {
+                     int reach, int threshold, int places) {
     bridge br;
     std::vector<std::pair<int, int>> pa, pb;
     for (int y = 0; y < H; y++)
@@ -713,27 +717,49 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
             if (ia[y * W + x] && !ib[y * W + x]) pa.push_back({x, y});
             if (ib[y * W + x] && !ia[y * W + x]) pb.push_back({x, y});
         }
-    int best = reach * reach + 1;
-    for (const auto& [ax, ay] : pa)
-        for (const auto& [bx, by] : pb) best = std::min(best, (ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+    auto d2 = [](int ax, int ay, int bx, int by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); };
+    // The nearest pair among those whose midpoint the test lets pass, and
+    // its midpoint (twice, in pixels).
+    auto nearest = [&](auto&& passes, int& mx2, int& my2) {
+        int best = reach * reach + 1;
+        for (const auto& [ax, ay] : pa)
+            for (const auto& [bx, by] : pb) {
+                const int d = d2(ax, ay, bx, by);
+                if (d < best && passes(ax + bx, ay + by)) best = d, mx2 = ax + bx, my2 = ay + by;
+            }
+        return best;
+    };
+    // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
+    auto paint = [&](int best, auto&& passes) {
+        int limit = best;
+        while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
+        for (const auto& [ax, ay] : pa)
+            for (const auto& [bx, by] : pb) {
+                if (d2(ax, ay, bx, by) > limit || !passes(ax + bx, ay + by)) continue;
+                const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
+                for (int s = 1; s < steps; s++) {
+                    const double f = static_cast<double>(s) / steps;
+                    const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
+                    const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
+                    if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) continue;
+                    br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
+                    change_pixel(p, x, y, 0x07, 0);
+                }
+            }
+    };
+    int mx = 0, my = 0;
+    const auto anywhere = [](int, int) { return true; };
+    const int best = nearest(anywhere, mx, my);
     if (best > reach * reach) return br;
     br.nearest2 = best;
-    // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
-    int limit = best;
-    while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
-    for (const auto& [ax, ay] : pa)
-        for (const auto& [bx, by] : pb) {
-            if ((ax - bx) * (ax - bx) + (ay - by) * (ay - by) > limit) continue;
-            const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-            for (int s = 1; s < steps; s++) {
-                const double f = static_cast<double>(s) / steps;
-                const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
-                const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
-                if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) continue;
-                br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
-                change_pixel(p, x, y, 0x07, 0);
-            }
-        }
+    // The second place lies beyond the reach from the first.
+    const int apart = 2 * std::max(2, reach);
+    const auto elsewhere = [&](int x2, int y2) { return std::max(std::abs(x2 - mx), std::abs(y2 - my)) > apart; };
+    int sx = 0, sy = 0;
+    const int second = nearest(elsewhere, sx, sy);
+    paint(best, [&](int x2, int y2) { return !elsewhere(x2, y2); });
+    br.places = 1;
+    if (places > 1 && second <= reach * reach) paint(second, elsewhere), br.places = 2;
     return br;
 }
 
@@ -785,7 +811,19 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
     };
     const bool marks = (la && lb) || stem_beside_mark(a, b) || stem_beside_mark(b, a);
     const bool stems = stem_letter(a->c) && stem_letter(b->c) && a->c != 'i' && a->c != 'j' && b->c != 'i' && b->c != 'j';
-    if (!marks && ((!lines.breaks(a->line) && !stems) || !doubtful_pair(j, a, b))) return false;
+    // On a breaking line a small letter beside a piece that reads as
+    // nothing within the x-height band may be the rest of one letter (the
+    // c and the right side of an o).
+    auto letter_beside_piece = [&](const box* letter, const box* piece) {
+        return certain_letter(letter, j->certainty) && letter->c < 0x80 && std::islower(letter->c) &&
+               letter->dots == 0 && letter->c != 'i' && letter->c != 'j' && holes(letter) == 0 &&
+               loose_piece(j, piece) && !alnum(piece->c) && piece->y0 >= a->m2 - xh / 4 &&
+               piece->y1 <= a->m3 + xh / 4;
+    };
+    const bool breaks = lines.breaks(a->line);
+    const bool doubted = ((breaks || stems) && doubtful_pair(j, a, b)) ||
+                         (breaks && (letter_beside_piece(a, b) || letter_beside_piece(b, a)));
+    if (!marks && !doubted) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.
@@ -799,39 +837,45 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
     if (b->x0 - a->x1 - 1 > reach) return false;
     const int W = x1 - x0 + 1, H = y1 - y0 + 1;
     const std::vector<char> ia = own_ink(j, a, x0, y0, x1, y1), ib = own_ink(j, b, x0, y0, x1, y1);
-    box u = detached_copy(a), ub = detached_copy(b);
-    merge_boxes(&u, &ub);
-    box_free_alternatives(&ub);
-    const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue);
-    if (br.x.empty()) return false;
-    // Two letters read with certainty stand further apart than a lost
-    // hairline is long: pieces doubted for their readings come within a
-    // sixth of the x-height (two pixels at the least), and make a small
-    // letter (a stem beside its neighbour reads as K, H or N).
-    const bool near = br.nearest2 <= 4 || 36 * br.nearest2 <= xh * xh;
-    if (!marks && !near) {
-        remove_bridge(a->image, br);
-        return false;
-    }
-    // Read with the bridge painted (reads_joined paints nothing more).
-    const width_check check{widths, a, b, !marks};
-    bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
-    // On a slanted line the union is read as an upright face has it: a
-    // cut italic n or d reads as nothing slanted.
-    if (!read && shear != 0) {
-        sheared_pair s;
-        if (make_sheared_pair(j, a, b, shear, s) && reads_joined(j, s.u, s.u.x0, s.u.x0 + 1, &check, true, 0, true, false)) {
-            copy_alternatives(s.u, u);
-            box_free_alternatives(&s.u);
-            read = true;
+    // Closed in two places first, then in the nearest one alone (the
+    // second may close the arch of an h onto its stem).
+    for (int places = 2; places >= 1; places--) {
+        box u = detached_copy(a), ub = detached_copy(b);
+        merge_boxes(&u, &ub);
+        box_free_alternatives(&ub);
+        const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue, places);
+        if (br.x.empty()) return false;
+        // Two letters read with certainty stand further apart than a lost
+        // hairline is long: pieces doubted for their readings come within a
+        // sixth of the x-height (two pixels at the least), and make a small
+        // letter (a stem beside its neighbour reads as K, H or N).
+        const bool near = br.nearest2 <= 4 || 36 * br.nearest2 <= xh * xh;
+        if (!marks && !near) {
+            remove_bridge(a->image, br);
+            return false;
         }
-    }
-    if (!read) {
+        // Read with the bridge painted (reads_joined paints nothing more).
+        const width_check check{widths, a, b, !marks};
+        bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
+        // On a slanted line the union is read as an upright face has it: a
+        // cut italic n or d reads as nothing slanted.
+        if (!read && shear != 0) {
+            sheared_pair s;
+            if (make_sheared_pair(j, a, b, shear, s) &&
+                reads_joined(j, s.u, s.u.x0, s.u.x0 + 1, &check, true, 0, true, false)) {
+                copy_alternatives(s.u, u);
+                box_free_alternatives(&s.u);
+                read = true;
+            }
+        }
+        if (read) {
+            take_union(a, u);
+            return true;
+        }
         remove_bridge(a->image, br);
-        return false;
+        if (br.places < 2) return false;
     }
-    take_union(a, u);
-    return true;
+    return false;
 }
 
 }  // namespace
