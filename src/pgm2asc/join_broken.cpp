@@ -56,6 +56,7 @@
 #include "rules/probes.h"
 #include "segment/box_index.h"
 #include "segment/outline.h"
+#include "segment/region_count.h"
 
 namespace {
 
@@ -452,13 +453,17 @@ int holes(const box* k) {
 // Whether u, read from the doubted pieces a and b, is a small letter they
 // can be pieces of: a letter of x-height keeps within the x-height band
 // (the T of "Th" rises above an m), and a letter without a hole holds no
-// piece with one (the e of "le" is no part of a k).  Two pieces are no
-// stem ("ll" one pixel apart is no l).
-bool small_letter_of(const box& u, const box* a, const box* b) {
+// piece with one (the e of "le" is no part of a k), nor a hole the
+// bridges closed (the sides of an o joined at top and foot are no u).  Two
+// pieces are no stem ("ll" one pixel apart is no l).
+bool small_letter_of(const box& u, const box* a, const box* b, int threshold) {
     if (u.c >= 0x80 || !std::islower(u.c) || stem_letter(u.c)) return false;
     const int xh = u.m3 - u.m2;
     if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
-    return std::strchr("abdegopq", u.c) || (holes(a) == 0 && holes(b) == 0);
+    if (std::strchr("abdegopq", u.c)) return true;
+    if (holes(a) > 0 || holes(b) > 0) return false;
+    holes_list closed{};
+    return num_hole(u.x0, u.x1, u.y0, u.y1, u.image, threshold, &closed) == 0;
 }
 
 // The lines whose letters break.  A letter broken at its hairlines leaves
@@ -526,7 +531,7 @@ bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* width
         upright ? whatletter_as_it_stands(&u, j->thresholdValue) : whatletter(&u, j->thresholdValue);
     const int w = testac(&u, code);
     if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b)) &&
-        (!widths || !widths->doubted || small_letter_of(u, widths->a, widths->b))) {
+        (!widths || !widths->doubted || small_letter_of(u, widths->a, widths->b, j->thresholdValue))) {
         if (j->verbose)
             std::fprintf(stderr, "# joined broken halves at %d %d as %c (%d)\n", u.x0, u.y0,
                          code < 0x80 ? static_cast<char>(code) : '_', w);
@@ -729,6 +734,11 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
             }
         return best;
     };
+    auto put = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) return;
+        br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
+        change_pixel(p, x, y, 0x07, 0);
+    };
     // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
     auto paint = [&](int best, auto&& passes) {
         int limit = best;
@@ -736,14 +746,18 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
         for (const auto& [ax, ay] : pa)
             for (const auto& [bx, by] : pb) {
                 if (d2(ax, ay, bx, by) > limit || !passes(ax + bx, ay + by)) continue;
+                // The stroke steps sideways or up and down, never corner to
+                // corner alone: a bowl closed by a corner would still let
+                // its hole out.
                 const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-                for (int s = 1; s < steps; s++) {
+                int px = x0 + ax, py = y0 + ay;
+                for (int s = 1; s <= steps; s++) {
                     const double f = static_cast<double>(s) / steps;
                     const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
                     const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
-                    if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) continue;
-                    br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
-                    change_pixel(p, x, y, 0x07, 0);
+                    if (x != px && y != py) put(x, py);
+                    if (s < steps) put(x, y);
+                    px = x, py = y;
                 }
             }
     };
