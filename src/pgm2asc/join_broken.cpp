@@ -706,34 +706,66 @@ std::vector<char> own_ink(const job* j, const box* k, int x0, int y0, int x1, in
     return ink;
 }
 
-// Paints straight strokes from every ink pixel of one piece to every ink
-// pixel of the other that lies no further than the nearest pair (plus half
-// a pixel): the gap is closed where the outlines come closest, in
-// whatever direction that is.  Pieces that come close in a second place,
-// away from the first (the two sides of an o that lost the hairlines at
-// its top and its foot), are closed there too: with one gap closed, an o
-// reads as a u.
-bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char>& ib, int x0, int y0, int W, int H,
-                     int reach, int threshold, int places) {
-    bridge br;
+// Where two pieces are to be closed: their edge pixels (ink of one piece
+// alone with a side neighbour that is not; the nearest pixels of two
+// pieces always lie on their edges), the squared distance of the nearest
+// pair and the midpoint (twice, in pixels) of the nearest pair, and of the
+// nearest pair at a second place away from the first, if any.
+struct closing_plan {
     std::vector<std::pair<int, int>> pa, pb;
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) {
-            if (ia[y * W + x] && !ib[y * W + x]) pa.push_back({x, y});
-            if (ib[y * W + x] && !ia[y * W + x]) pb.push_back({x, y});
-        }
-    auto d2 = [](int ax, int ay, int bx, int by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); };
-    // The nearest pair among those whose midpoint the test lets pass, and
-    // its midpoint (twice, in pixels).
+    int nearest2 = 0, mx = 0, my = 0;
+    int second2 = 0, sx = 0, sy = 0;
+    bool found = false, twice = false;
+    int apart = 0;
+
+    bool elsewhere(int x2, int y2) const { return std::max(std::abs(x2 - mx), std::abs(y2 - my)) > apart; }
+};
+
+int distance2(int ax, int ay, int bx, int by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
+
+closing_plan plan_closing(const std::vector<char>& ia, const std::vector<char>& ib, int W, int H, int reach) {
+    closing_plan plan;
+    auto only = [&](const std::vector<char>& own, const std::vector<char>& other, int x, int y) {
+        return x >= 0 && y >= 0 && x < W && y < H && own[y * W + x] && !other[y * W + x];
+    };
+    auto edges = [&](const std::vector<char>& own, const std::vector<char>& other, std::vector<std::pair<int, int>>& out) {
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (only(own, other, x, y) && (!only(own, other, x - 1, y) || !only(own, other, x + 1, y) ||
+                                               !only(own, other, x, y - 1) || !only(own, other, x, y + 1)))
+                    out.push_back({x, y});
+    };
+    edges(ia, ib, plan.pa);
+    edges(ib, ia, plan.pb);
     auto nearest = [&](auto&& passes, int& mx2, int& my2) {
         int best = reach * reach + 1;
-        for (const auto& [ax, ay] : pa)
-            for (const auto& [bx, by] : pb) {
-                const int d = d2(ax, ay, bx, by);
+        for (const auto& [ax, ay] : plan.pa)
+            for (const auto& [bx, by] : plan.pb) {
+                const int d = distance2(ax, ay, bx, by);
                 if (d < best && passes(ax + bx, ay + by)) best = d, mx2 = ax + bx, my2 = ay + by;
             }
         return best;
     };
+    plan.nearest2 = nearest([](int, int) { return true; }, plan.mx, plan.my);
+    plan.found = plan.nearest2 <= reach * reach;
+    if (!plan.found) return plan;
+    // The second place lies beyond the reach from the first.
+    plan.apart = 2 * std::max(2, reach);
+    plan.second2 = nearest([&](int x2, int y2) { return plan.elsewhere(x2, y2); }, plan.sx, plan.sy);
+    plan.twice = plan.second2 <= reach * reach;
+    return plan;
+}
+
+// Paints straight strokes from every edge pixel of one piece to every edge
+// pixel of the other that lies no further than the nearest pair (plus half
+// a pixel): the gap is closed where the outlines come closest, in
+// whatever direction that is.  Pieces that come close in a second place,
+// away from the first (the two sides of an o that lost the hairlines at
+// its top and its foot), are closed there too when places is 2: with one
+// gap closed, an o reads as a u.
+bridge paint_nearest(pix* p, const closing_plan& plan, int x0, int y0, int threshold, int places) {
+    bridge br;
+    if (!plan.found) return br;
     auto put = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) return;
         br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
@@ -743,9 +775,9 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
     auto paint = [&](int best, auto&& passes) {
         int limit = best;
         while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
-        for (const auto& [ax, ay] : pa)
-            for (const auto& [bx, by] : pb) {
-                if (d2(ax, ay, bx, by) > limit || !passes(ax + bx, ay + by)) continue;
+        for (const auto& [ax, ay] : plan.pa)
+            for (const auto& [bx, by] : plan.pb) {
+                if (distance2(ax, ay, bx, by) > limit || !passes(ax + bx, ay + by)) continue;
                 // The stroke steps sideways or up and down, never corner to
                 // corner alone: a bowl closed by a corner would still let
                 // its hole out.
@@ -761,19 +793,13 @@ bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char
                 }
             }
     };
-    int mx = 0, my = 0;
-    const auto anywhere = [](int, int) { return true; };
-    const int best = nearest(anywhere, mx, my);
-    if (best > reach * reach) return br;
-    br.nearest2 = best;
-    // The second place lies beyond the reach from the first.
-    const int apart = 2 * std::max(2, reach);
-    const auto elsewhere = [&](int x2, int y2) { return std::max(std::abs(x2 - mx), std::abs(y2 - my)) > apart; };
-    int sx = 0, sy = 0;
-    const int second = nearest(elsewhere, sx, sy);
-    paint(best, [&](int x2, int y2) { return !elsewhere(x2, y2); });
+    paint(plan.nearest2, [&](int x2, int y2) { return !plan.elsewhere(x2, y2); });
+    br.nearest2 = plan.nearest2;
     br.places = 1;
-    if (places > 1 && second <= reach * reach) paint(second, elsewhere), br.places = 2;
+    if (places > 1 && plan.twice) {
+        paint(plan.second2, [&](int x2, int y2) { return plan.elsewhere(x2, y2); });
+        br.places = 2;
+    }
     return br;
 }
 
@@ -849,25 +875,25 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
     // The pieces come close: columns overlapping or a hairline apart.
     const int reach = std::max(2, xh / 4);
     if (b->x0 - a->x1 - 1 > reach) return false;
+    // Two letters read with certainty stand further apart than a lost
+    // hairline is long: pieces doubted for their readings come within a
+    // sixth of the x-height (two pixels at the least), and make a small
+    // letter (a stem beside its neighbour reads as K, H or N).
+    auto near = [&](int d2) { return marks || d2 <= 4 || 36 * d2 <= xh * xh; };
+    const int gap = b->x0 - a->x1 - 1;
+    if (gap > 0 && !near(gap * gap)) return false;
     const int W = x1 - x0 + 1, H = y1 - y0 + 1;
-    const std::vector<char> ia = own_ink(j, a, x0, y0, x1, y1), ib = own_ink(j, b, x0, y0, x1, y1);
+    const closing_plan plan =
+        plan_closing(own_ink(j, a, x0, y0, x1, y1), own_ink(j, b, x0, y0, x1, y1), W, H, reach);
+    if (!plan.found || !near(plan.nearest2)) return false;
     // Closed in two places first, then in the nearest one alone (the
     // second may close the arch of an h onto its stem).
-    for (int places = 2; places >= 1; places--) {
+    for (int places = plan.twice ? 2 : 1; places >= 1; places--) {
         box u = detached_copy(a), ub = detached_copy(b);
         merge_boxes(&u, &ub);
         box_free_alternatives(&ub);
-        const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue, places);
+        const bridge br = paint_nearest(a->image, plan, x0, y0, j->thresholdValue, places);
         if (br.x.empty()) return false;
-        // Two letters read with certainty stand further apart than a lost
-        // hairline is long: pieces doubted for their readings come within a
-        // sixth of the x-height (two pixels at the least), and make a small
-        // letter (a stem beside its neighbour reads as K, H or N).
-        const bool near = br.nearest2 <= 4 || 36 * br.nearest2 <= xh * xh;
-        if (!marks && !near) {
-            remove_bridge(a->image, br);
-            return false;
-        }
         // Read with the bridge painted (reads_joined paints nothing more).
         const width_check check{widths, a, b, !marks};
         bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
@@ -887,7 +913,6 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
             return true;
         }
         remove_bridge(a->image, br);
-        if (br.places < 2) return false;
     }
     return false;
 }
