@@ -462,8 +462,12 @@ bool small_letter_of(const box& u, const box* a, const box* b, int threshold) {
     if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
     if (std::strchr("abdegopq", u.c)) return true;
     if (holes(a) > 0 || holes(b) > 0) return false;
+    // (A pixel or two the bridges wall in beside a stroke is no bowl.)
     holes_list closed{};
-    return num_hole(u.x0, u.x1, u.y0, u.y1, u.image, threshold, &closed) == 0;
+    const int n = num_hole(u.x0, u.x1, u.y0, u.y1, u.image, threshold, &closed);
+    for (int k = 0; k < std::min(n, 3); k++)
+        if (16 * closed.hole[k].size >= xh * xh && closed.hole[k].size >= 3) return false;
+    return true;
 }
 
 // The lines whose letters break.  A letter broken at its hairlines leaves
