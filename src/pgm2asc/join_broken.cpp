@@ -876,8 +876,11 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
     for (const box* k : {a, b})
         if (k->y1 < a->m2 + xh / 4 || k->y0 > a->m3 - xh / 4) return false;
     if (y1 - y0 + 1 > std::max(a->m4 - a->m1, 2 * xh) + 1) return false;
-    // The pieces come close: columns overlapping or a hairline apart.
-    const int reach = std::max(2, xh / 4);
+    // The pieces come close: columns overlapping or a hairline apart.  Two
+    // pieces neither of which reads as anything may lie a third of the
+    // x-height apart (a hairline lost over its whole length); the union
+    // must still read as a letter with certainty.
+    const int reach = (la && lb) ? std::max(2, xh / 3) : std::max(2, xh / 4);
     if (b->x0 - a->x1 - 1 > reach) return false;
     // Two letters read with certainty stand further apart than a lost
     // hairline is long: pieces doubted for their readings come within a
