@@ -884,9 +884,9 @@ bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& 
     if (b->x0 - a->x1 - 1 > reach) return false;
     // Two letters read with certainty stand further apart than a lost
     // hairline is long: pieces doubted for their readings come within a
-    // sixth of the x-height (two pixels at the least), and make a small
+    // fifth of the x-height (two pixels at the least), and make a small
     // letter (a stem beside its neighbour reads as K, H or N).
-    auto near = [&](int d2) { return marks || d2 <= 4 || 36 * d2 <= xh * xh; };
+    auto near = [&](int d2) { return marks || d2 <= 4 || 25 * d2 <= xh * xh; };
     const int gap = b->x0 - a->x1 - 1;
     if (gap > 0 && !near(gap * gap)) return false;
     const int W = x1 - x0 + 1, H = y1 - y0 + 1;
