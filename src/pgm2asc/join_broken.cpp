@@ -716,7 +716,13 @@ std::vector<char> own_ink(const job* j, const box* k, int x0, int y0, int x1, in
 // pair and the midpoint (twice, in pixels) of the nearest pair, and of the
 // nearest pair at a second place away from the first, if any.
 struct closing_plan {
-    std::vector<std::pair<int, int>> pa, pb;
+    // The pairs of edge pixels, one of each piece, close enough to be
+    // closed (squared distance at most reach² + reach, the most any
+    // stroke below may span), in the order of a's pixels, then b's.
+    struct pair {
+        int ax, ay, bx, by, d2;
+    };
+    std::vector<pair> pairs;
     int nearest2 = 0, mx = 0, my = 0;
     int second2 = 0, sx = 0, sy = 0;
     bool found = false, twice = false;
@@ -739,15 +745,34 @@ closing_plan plan_closing(const std::vector<char>& ia, const std::vector<char>& 
                                                !only(own, other, x, y - 1) || !only(own, other, x, y + 1)))
                     out.push_back({x, y});
     };
-    edges(ia, ib, plan.pa);
-    edges(ib, ia, plan.pb);
+    std::vector<std::pair<int, int>> pa, pb;
+    edges(ia, ib, pa);
+    edges(ib, ia, pb);
+    // a's edge pixels by row (they were found row by row), so that each of
+    // b's looks only at the rows within the reach.
+    std::vector<int> row(H + 1, 0);
+    for (const auto& e : pa) row[e.second + 1]++;
+    for (int y = 0; y < H; y++) row[y + 1] += row[y];
+    const int cap = reach * reach + reach;
+    std::vector<std::pair<long long, closing_plan::pair>> found;
+    for (int k = 0; k < static_cast<int>(pb.size()); k++) {
+        const auto [bx, by] = pb[k];
+        for (int y = std::max(0, by - reach); y <= std::min(H - 1, by + reach); y++)
+            for (int i = row[y]; i < row[y + 1]; i++) {
+                const auto [ax, ay] = pa[i];
+                if (std::abs(ax - bx) > reach) continue;
+                const int d = distance2(ax, ay, bx, by);
+                if (d <= cap) found.push_back({static_cast<long long>(i) * static_cast<long long>(pb.size()) + k, {ax, ay, bx, by, d}});
+            }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    plan.pairs.reserve(found.size());
+    for (const auto& f : found) plan.pairs.push_back(f.second);
+    // The first nearest pair among those whose midpoint the test lets pass.
     auto nearest = [&](auto&& passes, int& mx2, int& my2) {
         int best = reach * reach + 1;
-        for (const auto& [ax, ay] : plan.pa)
-            for (const auto& [bx, by] : plan.pb) {
-                const int d = distance2(ax, ay, bx, by);
-                if (d < best && passes(ax + bx, ay + by)) best = d, mx2 = ax + bx, my2 = ay + by;
-            }
+        for (const auto& q : plan.pairs)
+            if (q.d2 < best && passes(q.ax + q.bx, q.ay + q.by)) best = q.d2, mx2 = q.ax + q.bx, my2 = q.ay + q.by;
         return best;
     };
     plan.nearest2 = nearest([](int, int) { return true; }, plan.mx, plan.my);
@@ -779,23 +804,22 @@ bridge paint_nearest(pix* p, const closing_plan& plan, int x0, int y0, int thres
     auto paint = [&](int best, auto&& passes) {
         int limit = best;
         while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
-        for (const auto& [ax, ay] : plan.pa)
-            for (const auto& [bx, by] : plan.pb) {
-                if (distance2(ax, ay, bx, by) > limit || !passes(ax + bx, ay + by)) continue;
-                // The stroke steps sideways or up and down, never corner to
-                // corner alone: a bowl closed by a corner would still let
-                // its hole out.
-                const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-                int px = x0 + ax, py = y0 + ay;
-                for (int s = 1; s <= steps; s++) {
-                    const double f = static_cast<double>(s) / steps;
-                    const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
-                    const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
-                    if (x != px && y != py) put(x, py);
-                    if (s < steps) put(x, y);
-                    px = x, py = y;
-                }
+        for (const auto& [ax, ay, bx, by, d] : plan.pairs) {
+            if (d > limit || !passes(ax + bx, ay + by)) continue;
+            // The stroke steps sideways or up and down, never corner to
+            // corner alone: a bowl closed by a corner would still let
+            // its hole out.
+            const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
+            int px = x0 + ax, py = y0 + ay;
+            for (int s = 1; s <= steps; s++) {
+                const double f = static_cast<double>(s) / steps;
+                const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
+                const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
+                if (x != px && y != py) put(x, py);
+                if (s < steps) put(x, y);
+                px = x, py = y;
             }
+        }
     };
     paint(plan.nearest2, [&](int x2, int y2) { return !plan.elsewhere(x2, y2); });
     br.nearest2 = plan.nearest2;
