@@ -475,7 +475,8 @@ bool small_letter_of(const box& u, const box* a, const box* b, int threshold) {
 // a word ("TF1c" for "The", "7q" for n); a clean line has none but in
 // names and codes.  On a line with two or more of them a piece read with
 // certainty may be a piece too; on a clean line two letters one pixel
-// apart ("cl", "ll") are two letters.
+// apart ("cl", "ll") are two letters.  Signs such as "<" and ">" standing
+// in a word of small letters are such pieces too.
 struct breaking_lines {
     std::vector<int> odd;
 
@@ -491,8 +492,12 @@ struct breaking_lines {
                                  3 * (b->x0 - prev->x1 - 1) < prev->m3 - prev->m2;
             const bool after_small = in_word && prev->c < 0x80 && std::islower(prev->c);
             const bool after_letter = in_word && prev->c < 0x80 && std::isalpha(prev->c);
-            if (certain_letter(b, j->certainty) &&
-                ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) {
+            // A sign that no word holds (the right side of an o cut at
+            // its top and foot reads as ">") counts as well.
+            const bool sign = after_small && b->c < 0x80 && std::strchr("<>^~", b->c) && b->c != 0;
+            if ((certain_letter(b, j->certainty) &&
+                 ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) ||
+                sign) {
                 if (b->line >= static_cast<int>(odd.size())) odd.resize(b->line + 1, 0);
                 odd[b->line]++;
             }
