@@ -56,6 +56,7 @@
 #include "rules/probes.h"
 #include "segment/box_index.h"
 #include "segment/outline.h"
+#include "segment/region_count.h"
 
 namespace {
 
@@ -217,6 +218,8 @@ halves halves_of_one(const job* j, const box* a, const box* b) {
 struct bridge {
     std::vector<int> x, y;
     std::vector<unsigned char> was;
+    int nearest2 = 0;  // the squared distance the strokes close (paint_nearest)
+    int places = 0;    // the places they close (paint_nearest)
 };
 
 // Paints the columns between xl and xr black in every row from y0 to y1
@@ -441,12 +444,78 @@ struct letter_widths {
     }
 };
 
+int holes(const box* k) {
+    int n = 0;
+    for (int f = 0; f < std::min(k->num_frames, MaxNumFrames); f++) n += k->frame_area[f] < 0;
+    return n;
+}
+
+// Whether u, read from the doubted pieces a and b, is a small letter they
+// can be pieces of: a letter of x-height keeps within the x-height band
+// (the T of "Th" rises above an m), and a letter without a hole holds no
+// piece with one (the e of "le" is no part of a k), nor a hole the
+// bridges closed (the sides of an o joined at top and foot are no u).  Two
+// pieces are no stem ("ll" one pixel apart is no l).
+bool small_letter_of(const box& u, const box* a, const box* b, int threshold) {
+    if (u.c >= 0x80 || !std::islower(u.c) || stem_letter(u.c)) return false;
+    const int xh = u.m3 - u.m2;
+    if (std::strchr("acemnorsuvwxz", u.c) && (u.y0 < u.m2 - xh / 4 || u.y1 > u.m3 + xh / 4)) return false;
+    if (std::strchr("abdegopq", u.c)) return true;
+    if (holes(a) > 0 || holes(b) > 0) return false;
+    // (A pixel or two the bridges wall in beside a stroke is no bowl.)
+    holes_list closed{};
+    const int n = num_hole(u.x0, u.x1, u.y0, u.y1, u.image, threshold, &closed);
+    for (int k = 0; k < std::min(n, 3); k++)
+        if (16 * closed.hole[k].size >= xh * xh && closed.hole[k].size >= 3) return false;
+    return true;
+}
+
+// The lines whose letters break.  A letter broken at its hairlines leaves
+// pieces that read with certainty as capitals and digits in the middle of
+// a word ("TF1c" for "The", "7q" for n); a clean line has none but in
+// names and codes.  On a line with two or more of them a piece read with
+// certainty may be a piece too; on a clean line two letters one pixel
+// apart ("cl", "ll") are two letters.  Signs such as "<" and ">" standing
+// in a word of small letters are such pieces too.
+struct breaking_lines {
+    std::vector<int> odd;
+
+    breaking_lines(const box_table& t, const job* j) {
+        const box* prev = nullptr;
+        for (int i = 0; i < t.size(); i++) {
+            const box* b = t.boxes[i];
+            if (b->line <= 0 || b->c == PICTURE || b->c >= 0x80) {
+                prev = nullptr;
+                continue;
+            }
+            const bool in_word = prev && prev->line == b->line && prev->m3 > prev->m2 &&
+                                 3 * (b->x0 - prev->x1 - 1) < prev->m3 - prev->m2;
+            const bool after_small = in_word && prev->c < 0x80 && std::islower(prev->c);
+            const bool after_letter = in_word && prev->c < 0x80 && std::isalpha(prev->c);
+            // A sign that no word holds (the right side of an o cut at
+            // its top and foot reads as ">") counts as well.
+            const bool sign = after_small && b->c < 0x80 && std::strchr("<>^~", b->c) && b->c != 0;
+            if ((certain_letter(b, j->certainty) &&
+                 ((std::isupper(b->c) && after_small) || (std::isdigit(b->c) && after_letter))) ||
+                sign) {
+                if (b->line >= static_cast<int>(odd.size())) odd.resize(b->line + 1, 0);
+                odd[b->line]++;
+            }
+            prev = b;
+        }
+    }
+
+    bool breaks(int line) const { return line > 0 && line < static_cast<int>(odd.size()) && odd[line] >= 2; }
+};
+
 // The check that the union is no wider than its letter: the widths of the
-// page and the halves it is made of.
+// page and the halves it is made of; for halves doubted for their
+// readings, also that it is a small letter they can be pieces of.
 struct width_check {
     const letter_widths& widths;
     const box* a;
     const box* b;
+    bool doubted = false;
 };
 
 // Reads u, a detached copy, with the gap between columns xl and xr
@@ -470,7 +539,8 @@ bool reads_joined(const job* j, box& u, int xl, int xr, const width_check* width
     const std::uint16_t code =
         upright ? whatletter_as_it_stands(&u, j->thresholdValue) : whatletter(&u, j->thresholdValue);
     const int w = testac(&u, code);
-    if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b))) {
+    if (alnum(code) && w >= j->certainty && (!widths || widths->widths.plausible(u, widths->a, widths->b)) &&
+        (!widths || !widths->doubted || small_letter_of(u, widths->a, widths->b, j->thresholdValue))) {
         if (j->verbose)
             std::fprintf(stderr, "# joined broken halves at %d %d as %c (%d)\n", u.x0, u.y0,
                          code < 0x80 ? static_cast<char>(code) : '_', w);
@@ -645,39 +715,124 @@ std::vector<char> own_ink(const job* j, const box* k, int x0, int y0, int x1, in
     return ink;
 }
 
-// Paints straight strokes from every ink pixel of one piece to every ink
+// Where two pieces are to be closed: their edge pixels (ink of one piece
+// alone with a side neighbour that is not; the nearest pixels of two
+// pieces always lie on their edges), the squared distance of the nearest
+// pair and the midpoint (twice, in pixels) of the nearest pair, and of the
+// nearest pair at a second place away from the first, if any.
+struct closing_plan {
+    // The pairs of edge pixels, one of each piece, close enough to be
+    // closed (squared distance at most reach² + reach, the most any
+    // stroke below may span), in the order of a's pixels, then b's.
+    struct pair {
+        int ax, ay, bx, by, d2;
+    };
+    std::vector<pair> pairs;
+    int nearest2 = 0, mx = 0, my = 0;
+    int second2 = 0, sx = 0, sy = 0;
+    bool found = false, twice = false;
+    int apart = 0;
+
+    bool elsewhere(int x2, int y2) const { return std::max(std::abs(x2 - mx), std::abs(y2 - my)) > apart; }
+};
+
+int distance2(int ax, int ay, int bx, int by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
+
+closing_plan plan_closing(const std::vector<char>& ia, const std::vector<char>& ib, int W, int H, int reach) {
+    closing_plan plan;
+    auto only = [&](const std::vector<char>& own, const std::vector<char>& other, int x, int y) {
+        return x >= 0 && y >= 0 && x < W && y < H && own[y * W + x] && !other[y * W + x];
+    };
+    auto edges = [&](const std::vector<char>& own, const std::vector<char>& other, std::vector<std::pair<int, int>>& out) {
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (only(own, other, x, y) && (!only(own, other, x - 1, y) || !only(own, other, x + 1, y) ||
+                                               !only(own, other, x, y - 1) || !only(own, other, x, y + 1)))
+                    out.push_back({x, y});
+    };
+    std::vector<std::pair<int, int>> pa, pb;
+    edges(ia, ib, pa);
+    edges(ib, ia, pb);
+    // a's edge pixels by row (they were found row by row), so that each of
+    // b's looks only at the rows within the reach.
+    std::vector<int> row(H + 1, 0);
+    for (const auto& e : pa) row[e.second + 1]++;
+    for (int y = 0; y < H; y++) row[y + 1] += row[y];
+    const int cap = reach * reach + reach;
+    std::vector<std::pair<long long, closing_plan::pair>> found;
+    for (int k = 0; k < static_cast<int>(pb.size()); k++) {
+        const auto [bx, by] = pb[k];
+        for (int y = std::max(0, by - reach); y <= std::min(H - 1, by + reach); y++)
+            for (int i = row[y]; i < row[y + 1]; i++) {
+                const auto [ax, ay] = pa[i];
+                if (std::abs(ax - bx) > reach) continue;
+                const int d = distance2(ax, ay, bx, by);
+                if (d <= cap) found.push_back({static_cast<long long>(i) * static_cast<long long>(pb.size()) + k, {ax, ay, bx, by, d}});
+            }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    plan.pairs.reserve(found.size());
+    for (const auto& f : found) plan.pairs.push_back(f.second);
+    // The first nearest pair among those whose midpoint the test lets pass.
+    auto nearest = [&](auto&& passes, int& mx2, int& my2) {
+        int best = reach * reach + 1;
+        for (const auto& q : plan.pairs)
+            if (q.d2 < best && passes(q.ax + q.bx, q.ay + q.by)) best = q.d2, mx2 = q.ax + q.bx, my2 = q.ay + q.by;
+        return best;
+    };
+    plan.nearest2 = nearest([](int, int) { return true; }, plan.mx, plan.my);
+    plan.found = plan.nearest2 <= reach * reach;
+    if (!plan.found) return plan;
+    // The second place lies beyond the reach from the first.
+    plan.apart = 2 * std::max(2, reach);
+    plan.second2 = nearest([&](int x2, int y2) { return plan.elsewhere(x2, y2); }, plan.sx, plan.sy);
+    plan.twice = plan.second2 <= reach * reach;
+    return plan;
+}
+
+// Paints straight strokes from every edge pixel of one piece to every edge
 // pixel of the other that lies no further than the nearest pair (plus half
 // a pixel): the gap is closed where the outlines come closest, in
-// whatever direction that is.
-bridge paint_nearest(pix* p, const std::vector<char>& ia, const std::vector<char>& ib, int x0, int y0, int W, int H,
-                     int reach, int threshold) {
+// whatever direction that is.  Pieces that come close in a second place,
+// away from the first (the two sides of an o that lost the hairlines at
+// its top and its foot), are closed there too when places is 2: with one
+// gap closed, an o reads as a u.
+bridge paint_nearest(pix* p, const closing_plan& plan, int x0, int y0, int threshold, int places) {
     bridge br;
-    std::vector<std::pair<int, int>> pa, pb;
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) {
-            if (ia[y * W + x] && !ib[y * W + x]) pa.push_back({x, y});
-            if (ib[y * W + x] && !ia[y * W + x]) pb.push_back({x, y});
-        }
-    int best = reach * reach + 1;
-    for (const auto& [ax, ay] : pa)
-        for (const auto& [bx, by] : pb) best = std::min(best, (ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-    if (best > reach * reach) return br;
+    if (!plan.found) return br;
+    auto put = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) return;
+        br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
+        change_pixel(p, x, y, 0x07, 0);
+    };
     // Within half a pixel of the nearest distance: d² ≤ best + √best + ¼.
-    int limit = best;
-    while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
-    for (const auto& [ax, ay] : pa)
-        for (const auto& [bx, by] : pb) {
-            if ((ax - bx) * (ax - bx) + (ay - by) * (ay - by) > limit) continue;
+    auto paint = [&](int best, auto&& passes) {
+        int limit = best;
+        while ((limit + 1) * 4 <= 4 * best + 4 * static_cast<int>(std::sqrt(static_cast<double>(best))) + 1) limit++;
+        for (const auto& [ax, ay, bx, by, d] : plan.pairs) {
+            if (d > limit || !passes(ax + bx, ay + by)) continue;
+            // The stroke steps sideways or up and down, never corner to
+            // corner alone: a bowl closed by a corner would still let
+            // its hole out.
             const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-            for (int s = 1; s < steps; s++) {
+            int px = x0 + ax, py = y0 + ay;
+            for (int s = 1; s <= steps; s++) {
                 const double f = static_cast<double>(s) / steps;
                 const int x = x0 + ax + static_cast<int>(std::lround((bx - ax) * f));
                 const int y = y0 + ay + static_cast<int>(std::lround((by - ay) * f));
-                if (x < 0 || y < 0 || x >= p->width || y >= p->height || black(p, x, y, threshold)) continue;
-                br.x.push_back(x), br.y.push_back(y), br.was.push_back(p->pixels[x + y * p->width]);
-                change_pixel(p, x, y, 0x07, 0);
+                if (x != px && y != py) put(x, py);
+                if (s < steps) put(x, y);
+                px = x, py = y;
             }
         }
+    };
+    paint(plan.nearest2, [&](int x2, int y2) { return !plan.elsewhere(x2, y2); });
+    br.nearest2 = plan.nearest2;
+    br.places = 1;
+    if (places > 1 && plan.twice) {
+        paint(plan.second2, [&](int x2, int y2) { return plan.elsewhere(x2, y2); });
+        br.places = 2;
+    }
     return br;
 }
 
@@ -690,7 +845,29 @@ bool loose_piece(const job* j, const box* k) {
     return !certain_letter(k, j->certainty);
 }
 
-bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
+// A piece read with certainty as a stem, a digit or a capital inside a
+// word of small letters is what a letter broken at its hairlines leaves
+// (the stem of an h as F and its arch as 1, a u as "Lt" or "te", an n as
+// "rl", an e as "Gx"): its certainty is no proof.  Two such readings, or
+// one beside a small letter, are tried as one letter; two small letters
+// neither of which is a stem ("rn", "ec") are two.
+bool doubtful_reading(const box* k) {
+    if (k->c >= 0x80 || k->dots > 0 || k->c == 'i' || k->c == 'j') return false;
+    return stem_letter(k->c) || std::isdigit(k->c) || std::isupper(k->c);
+}
+
+
+// A small letter with its hole, read with certainty, is a letter of its
+// own: the o of "ol" is no bowl of a d.
+bool doubtful_pair(const job* j, const box* a, const box* b) {
+    for (const box* k : {a, b}) {
+        if (k->dots > 0 || k->c == 'i' || k->c == 'j' || !alnum(k->c)) return false;
+        if (!doubtful_reading(k) && certain_letter(k, j->certainty) && holes(k) > 0) return false;
+    }
+    return doubtful_reading(a) || doubtful_reading(b);
+}
+
+bool join_nearest(const job* j, box* a, box* b, int shear, const letter_widths& widths, const breaking_lines& lines) {
     if (a->line == 0 || a->line != b->line || a->m3 <= a->m2) return false;
     if (b->x0 <= a->x0 || b->x1 <= a->x1) return false;
     // Never a letter read with certainty ("ri", "rn", "cl" stay apart):
@@ -705,7 +882,21 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
         return stem_letter(stem->c) && stem->c != 'i' && stem->c != 'j' && loose_piece(j, mark) && !alnum(mark->c) &&
                mark->c != UNKNOWN && mark->y0 >= a->m2 - xh / 4 && mark->y1 <= a->m3 + xh / 4;
     };
-    if (!(la && lb) && !stem_beside_mark(a, b) && !stem_beside_mark(b, a)) return false;
+    const bool marks = (la && lb) || stem_beside_mark(a, b) || stem_beside_mark(b, a);
+    const bool stems = stem_letter(a->c) && stem_letter(b->c) && a->c != 'i' && a->c != 'j' && b->c != 'i' && b->c != 'j';
+    // On a breaking line a small letter beside a piece that reads as
+    // nothing within the x-height band may be the rest of one letter (the
+    // c and the right side of an o).
+    auto letter_beside_piece = [&](const box* letter, const box* piece) {
+        return certain_letter(letter, j->certainty) && letter->c < 0x80 && std::islower(letter->c) &&
+               letter->dots == 0 && letter->c != 'i' && letter->c != 'j' && holes(letter) == 0 &&
+               loose_piece(j, piece) && !alnum(piece->c) && piece->y0 >= a->m2 - xh / 4 &&
+               piece->y1 <= a->m3 + xh / 4;
+    };
+    const bool breaks = lines.breaks(a->line);
+    const bool doubted = ((breaks || stems) && doubtful_pair(j, a, b)) ||
+                         (breaks && (letter_beside_piece(a, b) || letter_beside_piece(b, a)));
+    if (!marks && !doubted) return false;
     // The union is of letter size: no wider than a wide letter, no taller
     // than from the ascender to the descender line, and each piece lies
     // over the x-height band.
@@ -714,25 +905,52 @@ bool join_nearest(const job* j, box* a, box* b, const letter_widths& widths) {
     for (const box* k : {a, b})
         if (k->y1 < a->m2 + xh / 4 || k->y0 > a->m3 - xh / 4) return false;
     if (y1 - y0 + 1 > std::max(a->m4 - a->m1, 2 * xh) + 1) return false;
-    // The pieces come close: columns overlapping or a hairline apart.
-    const int reach = std::max(2, xh / 4);
+    // The pieces come close: columns overlapping or a hairline apart.  Two
+    // pieces neither of which reads as anything may lie a third of the
+    // x-height apart (a hairline lost over its whole length); the union
+    // must still read as a letter with certainty.
+    const int reach = (la && lb) ? std::max(2, xh / 3) : std::max(2, xh / 4);
     if (b->x0 - a->x1 - 1 > reach) return false;
+    // Two letters read with certainty stand further apart than a lost
+    // hairline is long: pieces doubted for their readings come within a
+    // fifth of the x-height (two pixels at the least), and make a small
+    // letter (a stem beside its neighbour reads as K, H or N).
+    auto near = [&](int d2) { return marks || d2 <= 4 || 25 * d2 <= xh * xh; };
+    const int gap = b->x0 - a->x1 - 1;
+    if (gap > 0 && !near(gap * gap)) return false;
     const int W = x1 - x0 + 1, H = y1 - y0 + 1;
-    const std::vector<char> ia = own_ink(j, a, x0, y0, x1, y1), ib = own_ink(j, b, x0, y0, x1, y1);
-    box u = detached_copy(a), ub = detached_copy(b);
-    merge_boxes(&u, &ub);
-    box_free_alternatives(&ub);
-    const bridge br = paint_nearest(a->image, ia, ib, x0, y0, W, H, reach, j->thresholdValue);
-    if (br.x.empty()) return false;
-    // Read with the bridge painted (reads_joined paints nothing more).
-    const width_check check{widths, a, b};
-    const bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
-    if (!read) {
+    const closing_plan plan =
+        plan_closing(own_ink(j, a, x0, y0, x1, y1), own_ink(j, b, x0, y0, x1, y1), W, H, reach);
+    if (!plan.found || !near(plan.nearest2)) return false;
+    // Closed in two places first, then in the nearest one alone (the
+    // second may close the arch of an h onto its stem).
+    for (int places = plan.twice ? 2 : 1; places >= 1; places--) {
+        box u = detached_copy(a), ub = detached_copy(b);
+        merge_boxes(&u, &ub);
+        box_free_alternatives(&ub);
+        const bridge br = paint_nearest(a->image, plan, x0, y0, j->thresholdValue, places);
+        if (br.x.empty()) return false;
+        // Read with the bridge painted (reads_joined paints nothing more).
+        const width_check check{widths, a, b, !marks};
+        bool read = reads_joined(j, u, u.x0, u.x0 + 1, &check, true, 0, false, false);
+        // On a slanted line the union is read as an upright face has it: a
+        // cut italic n or d reads as nothing slanted.
+        if (!read && shear != 0) {
+            sheared_pair s;
+            if (make_sheared_pair(j, a, b, shear, s) &&
+                reads_joined(j, s.u, s.u.x0, s.u.x0 + 1, &check, true, 0, true, false)) {
+                copy_alternatives(s.u, u);
+                box_free_alternatives(&s.u);
+                read = true;
+            }
+        }
+        if (read) {
+            take_union(a, u);
+            return true;
+        }
         remove_bridge(a->image, br);
-        return false;
     }
-    take_union(a, u);
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -742,6 +960,7 @@ int join_broken_halves(pix* page) {
     job* j = current_job;
     box_table t = collect_boxes(&j->box_list);
     const letter_widths widths(t, j);
+    const breaking_lines lines(t, j);
     int joined = 0;
     // A box already glued from two halves still has the outlines of both.
     for (int id = 0; id < t.size(); id++) {
@@ -788,7 +1007,7 @@ int join_broken_halves(pix* page) {
         }
         // On a slanted line the halves stand side by side only sheared.
         if (!joined_here && shear != 0 && join_sheared(j, a, b, shear, widths)) joined_here = true;
-        if (!joined_here && join_nearest(j, a, b, widths)) joined_here = true;
+        if (!joined_here && join_nearest(j, a, b, shear, widths, lines)) joined_here = true;
         if (!joined_here) continue;
         delete_box(t, next);
         j->nC--;

@@ -455,15 +455,32 @@ int raise_threshold_for_hairlines(const unsigned char* image, int stride, int dx
             levels.push_back(measure(t0 + static_cast<int>(levels.size()) * kHairlineStep));
         return levels[k];
     };
-    int steps = 0;
-    for (; steps < kMaxHairlineSteps && t0 + (steps + 1) * kHairlineStep <= 255; steps++) {
-        const dark_pieces d = level(steps), next = level(steps + 1);
-        // The pieces must fall by a fifth or more, and no new ones may
-        // appear: specks of darkening paper or of noise.
-        if (d.small == 0 || 5 * next.small > 4 * d.small || next.components > d.components) break;
+    // The pieces must fall by a fifth or more, and no new ones may appear:
+    // specks of darkening paper or of noise.
+    auto joins = [](const dark_pieces& from, const dark_pieces& to) {
+        return from.small > 0 && 5 * to.small <= 4 * from.small && to.components <= from.components;
+    };
+    int steps = 0;  // the level reached, in steps above the detected one
+    for (int round = 0; round < kMaxHairlineSteps && t0 + (steps + 1) * kHairlineStep <= 255; round++) {
+        const dark_pieces d = level(steps);
+        int by = 1;
+        dark_pieces next = level(steps + 1);
+        // The hairlines of a face are not all of one grey: where one step
+        // joins some of them (a tenth of the pieces, not a fifth) or glues
+        // next to nothing else (the components fall by less than a 32nd),
+        // two steps may join most of them.  The level in between must add
+        // no pieces either.
+        const bool some = next.components <= d.components &&
+                          (10 * next.small <= 9 * d.small || 32 * (d.components - next.components) < d.components);
+        if (!joins(d, next) && some && t0 + (steps + 2) * kHairlineStep <= 255) {
+            const dark_pieces further = level(steps + 2);
+            if (joins(d, further)) by = 2, next = further;
+        }
+        if (!joins(d, next)) break;
         if (verbose & 1)
             std::fprintf(stderr, "# threshold: raised to %d, pieces %d -> %d of %d -> %d components\n",
-                         t0 + (steps + 1) * kHairlineStep, d.small, next.small, d.components, next.components);
+                         t0 + (steps + by) * kHairlineStep, d.small, next.small, d.components, next.components);
+        steps += by;
     }
     // Letters broken into strokes of full height leave the small pieces
     // alone: the fall in components and the level where it ends show

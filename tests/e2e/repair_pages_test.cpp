@@ -75,6 +75,23 @@ TEST(RepairPages, PiecesAHairlineLeftApartReadWhole) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
 }
 
+TEST(RepairPages, PiecesReadWithCertaintyOnABreakingLineReadWhole) {
+    // Nimbus Roman italic 9 pt at 300 dpi, black below 80: the hairline
+    // where the arch of an h or n leaves its stem is lost, and the pieces
+    // read with certainty as "F1" and "7q".  The lines show those capitals
+    // and digits inside words, so the pieces are doubted and read as one
+    // letter, the n only once sheared upright.  The o of "old" and
+    // "bottle" lost the hairlines at its top and its foot: its sides are
+    // closed in both places, and the rules' u, which allows a hole, is
+    // refused for a union whose bridges closed one.  The stems of "ll" and
+    // "tt", as close as the pieces, stay two letters.
+    const run_result r = run_tarn({source_file("tests/data/hairline-h-nimbus-roman-italic.pbm")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* word : {"has", "his", "hat", "old", "hill", "kiln", "bottl"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+    EXPECT_EQ(r.out.find("F1"), std::string::npos) << r.out;
+}
+
 TEST(RepairPages, LettersWithTwoDotsKeepThem) {
     // Nimbus Roman 10 pt: the dots of an o beside an l lie apart from the
     // o, and an o and l joined without them read as 0.

@@ -455,8 +455,10 @@ TEST(ThresholdHairlines, RaisedOnlyWhilePiecesOfLettersJoin) {
         // At 160 every bowl is a piece of its own; 168 joins them all, and
         // with no pieces left nothing further is gained.
         {"necks just lighter than the level", 0, 164, 255, 255, 160, 168},
-        // Each step must join pieces: the first one joins none here, so
-        // the necks that a third step would join keep the level.
+        // A step that joins nothing and glues nothing is looked past: the
+        // second one joins the necks.  The necks that only a third step
+        // would join keep the level.
+        {"necks two steps lighter", 0, 172, 255, 255, 160, 176},
         {"necks three steps lighter", 0, 180, 255, 255, 160, 160},
         {"necks two levels lighter", 0, 166, 255, 255, 160, 168},
         {"solid letters", 0, 0, 255, 255, 160, 160},
