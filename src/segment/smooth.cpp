@@ -3,6 +3,9 @@
 #include "segment/smooth.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -93,42 +96,111 @@ int mean_stroke_width(const job* j, const box* b) {
 
 namespace {
 
-// The classes (1 dark) of a box and a border of two pixels around it, by
-// columns, since the smoothing walks each column downwards.  Reading the
-// page once into it takes the bounds and smoothing checks out of the
-// per-pixel ring tests; a flipped pixel is flipped here too, so the later
-// tests of the same box see it as the page does.
+// The classes (1 dark) of a box and a border of two pixels around it, row
+// by row.  Reading the page once into it takes the bounds and smoothing
+// checks out of the per-pixel ring tests; a flipped pixel is flipped here
+// too, so the later tests of the same box see it as the page does.  One
+// map serves every box in turn, so that its buffers are allocated once.
 struct class_map {
-    int x0, y0, rows;
+    int x0 = 0, y0 = 0, cols = 0, words = 0;
     std::vector<unsigned char> dark;
+    // Per column of the box, the rows (a bit each, `words` words) that may
+    // hold a spike or notch.  Five ring pixels of the other class in a row
+    // always take in two orthogonal neighbours at right angles and the
+    // diagonal one between them, so only such a corner pixel is put here;
+    // a flip puts in the neighbours still to come, whose corners it may
+    // have made.
+    std::vector<std::uint64_t> corners;
+    std::vector<unsigned char> corner;  // scratch: the corner test of every map byte
 
-    class_map(const page_view& v, const box* b)
-        : x0(b->x0 - 2), y0(b->y0 - 2), rows(b->y1 - b->y0 + 5) {
-        const int cols = b->x1 - b->x0 + 5;
-        dark.resize(static_cast<size_t>(cols) * rows);
+    void load(const page_view& v, const box* b) {
+        x0 = b->x0 - 2;
+        y0 = b->y0 - 2;
+        cols = b->x1 - b->x0 + 5;
+        const int rows = b->y1 - b->y0 + 5;
+        const size_t n = static_cast<size_t>(cols) * rows;
+        dark.resize(n);
         const pix* p = v.p;
         const bool inside = !v.filtered && x0 >= 0 && y0 >= 0 && x0 + cols <= p->width && y0 + rows <= p->height;
-        for (int c = 0; c < cols; c++) {
-            unsigned char* column = dark.data() + static_cast<size_t>(c) * rows;
+        for (int r = 0; r < rows; r++) {
+            unsigned char* row = dark.data() + static_cast<size_t>(r) * cols;
             if (inside) {
-                const unsigned char* q = p->pixels + (x0 + c) + static_cast<long>(y0) * p->width;
-                for (int r = 0; r < rows; r++, q += p->width) column[r] = (*q & ~7) < v.threshold ? 1 : 0;
+                dark_bytes(p->pixels + x0 + static_cast<long>(y0 + r) * p->width, row, cols, v.threshold);
             } else {
-                for (int r = 0; r < rows; r++) column[r] = v.dark(x0 + c, y0 + r) ? 1 : 0;
+                for (int c = 0; c < cols; c++) row[c] = v.dark(x0 + c, y0 + r) ? 1 : 0;
             }
         }
+        // The corner test on the whole map as one run of bytes: the bytes
+        // of the border, where the neighbours wrap round to the next row,
+        // are worked out too but never asked.
+        corner.resize(n);
+        const unsigned char* d = dark.data();
+        const long up = -static_cast<long>(cols), down = cols;
+        for (size_t i = static_cast<size_t>(cols) + 1; i + static_cast<size_t>(cols) + 1 < n; i++) {
+            const unsigned char c = d[i];
+            const unsigned char l = d[i - 1] ^ c, r = d[i + 1] ^ c, u = d[i + up] ^ c, w = d[i + down] ^ c;
+            const unsigned char ul = d[i + up - 1] ^ c, ur = d[i + up + 1] ^ c;
+            const unsigned char dl = d[i + down - 1] ^ c, dr = d[i + down + 1] ^ c;
+            corner[i] = static_cast<unsigned char>((l & u & ul) | (u & r & ur) | (r & w & dr) | (w & l & dl));
+        }
+        const int box_cols = cols - 4, box_rows = rows - 4;
+        words = (box_rows + 63) / 64;
+        corners.assign(static_cast<size_t>(box_cols) * words, 0);
+        for (int r = 0; r < box_rows; r++) {
+            const unsigned char* row = corner.data() + static_cast<size_t>(r + 2) * cols + 2;
+            const std::uint64_t bit = std::uint64_t{1} << (r & 63);
+            std::uint64_t* word = corners.data() + r / 64;
+            // Corners are few: eight bytes of none are passed at once.
+            int c = 0;
+            for (; c + 8 <= box_cols; c += 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, row + c, sizeof eight);
+                for (; eight; eight &= eight - 1)
+                    word[static_cast<size_t>(c + std::countr_zero(eight) / 8) * words] |= bit;
+            }
+            for (; c < box_cols; c++)
+                if (row[c]) word[static_cast<size_t>(c) * words] |= bit;
+        }
     }
-    size_t at(int x, int y) const { return static_cast<size_t>(x - x0) * rows + (y - y0); }
+    size_t at(int x, int y) const { return static_cast<size_t>(y - y0) * cols + (x - x0); }
+    // Puts row r (of the box) of box column c among those to test.
+    void add(int c, int r) {
+        if (c < cols - 4 && r >= 0 && r < words * 64)
+            corners[static_cast<size_t>(c) * words + r / 64] |= std::uint64_t{1} << (r & 63);
+    }
     // The ring at the given distance as a bit mask of the pixels of class
     // `dark` (bit i: ring pixel i, in the order of kRingX and kRingY).
     unsigned ring(size_t centre, int distance, unsigned char dark_class) const {
         unsigned mask = 0;
-        const long step_x = static_cast<long>(distance) * rows;
+        const long step_y = static_cast<long>(distance) * cols;
         for (int i = 0; i < 8; i++) {
-            const long offset = kRingX[i] * step_x + kRingY[i] * distance;
+            const long offset = kRingX[i] * distance + kRingY[i] * step_y;
             if (dark[static_cast<size_t>(static_cast<long>(centre) + offset)] == dark_class) mask |= 1u << i;
         }
         return mask;
+    }
+
+    // to[c] = 1 when (from[c] & ~7) < threshold, else 0, for n >= 8
+    // bytes, eight at a time (the last word overlaps the one before).
+    static void dark_bytes(const unsigned char* from, unsigned char* to, int n, int threshold) {
+        const int least = (threshold + 7) & ~7;  // the smallest light byte
+        if (least <= 0 || least > 255 || n < 8) {
+            for (int c = 0; c < n; c++) to[c] = from[c] < least ? 1 : 0;
+            return;
+        }
+        constexpr std::uint64_t kLow = 0x7f7f7f7f7f7f7f7full, kOnes = 0x0101010101010101ull;
+        const bool high = least >= 128;
+        const std::uint64_t add = kOnes * static_cast<std::uint64_t>(128 - (high ? least - 128 : least));
+        for (int c = 0;; c += 8) {
+            if (c > n - 8) c = n - 8;
+            std::uint64_t w;
+            std::memcpy(&w, from + c, sizeof w);
+            const std::uint64_t reach = (w & kLow) + add;
+            const std::uint64_t light = (high ? w & reach : w | reach) >> 7 & kOnes;
+            const std::uint64_t d = light ^ kOnes;
+            std::memcpy(to + c, &d, sizeof d);
+            if (c == n - 8) break;
+        }
     }
 };
 
@@ -145,6 +217,7 @@ int smooth_big_chars(job* j) {
     const unsigned char dark_after_darkening = (light_value & ~7) < cs ? 1 : 0;
     int changes = 0, treated = 0, visited = 0;
     const page_view v(p, cs);
+    class_map m;
     for (list_walk w(&j->box_list); w.more(); w.next()) {
         const box* b = static_cast<box*>(w.data());
         visited++;
@@ -166,25 +239,40 @@ int smooth_big_chars(job* j) {
                 }
             continue;
         }
-        class_map m(v, b);
+        m.load(v, b);
+        const size_t down = static_cast<size_t>(m.cols);
+        const int box_rows = b->y1 - b->y0 + 1;
         for (int x = b->x0; x <= b->x1; x++) {
-            size_t at = m.at(x, b->y0);
-            for (int y = b->y0; y <= b->y1; y++, at++) {
-                const unsigned char dark = m.dark[at];
-                // Four neighbours of the pixel's own class leave at most
-                // four of the other on the ring: never a spike or notch.
-                if (m.dark[at - 1] == dark && m.dark[at + 1] == dark && m.dark[at - m.rows] == dark &&
-                    m.dark[at + m.rows] == dark)
-                    continue;
-                const ring_runs r1 = kRingRuns[m.ring(at, 1, dark)];
-                if (r1.same > 3 || r1.other <= 4) continue;
-                const ring_runs r2 = kRingRuns[m.ring(at, 2, dark)];
-                if (r2.same <= 2 || r2.other <= 2) continue;
-                // A spike or notch of the outline: the pixel changes class,
-                // its marks stay.
-                change_pixel(p, x, y, 7, dark ? dark_value : light_value);
-                m.dark[at] = dark ? dark_after_lightening : dark_after_darkening;
-                changes++;
+            const int c = x - b->x0;
+            for (int word = 0; word < m.words; word++) {
+                // Taken afresh after every test: a flip adds the row below.
+                for (;;) {
+                    std::uint64_t& bits = m.corners[static_cast<size_t>(c) * m.words + word];
+                    if (!bits) break;
+                    const int r = word * 64 + std::countr_zero(bits);
+                    bits &= bits - 1;
+                    if (r >= box_rows) break;
+                    const int y = b->y0 + r;
+                    const size_t at = m.at(x, y);
+                    const unsigned char dark = m.dark[at];
+                    // Four neighbours of the pixel's own class leave at most
+                    // four of the other on the ring: never a spike or notch.
+                    if (m.dark[at - 1] == dark && m.dark[at + 1] == dark && m.dark[at - down] == dark &&
+                        m.dark[at + down] == dark)
+                        continue;
+                    const ring_runs r1 = kRingRuns[m.ring(at, 1, dark)];
+                    if (r1.same > 3 || r1.other <= 4) continue;
+                    const ring_runs r2 = kRingRuns[m.ring(at, 2, dark)];
+                    if (r2.same <= 2 || r2.other <= 2) continue;
+                    // A spike or notch of the outline: the pixel changes
+                    // class, its marks stay.
+                    change_pixel(p, x, y, 7, dark ? dark_value : light_value);
+                    m.dark[at] = dark ? dark_after_lightening : dark_after_darkening;
+                    // Its neighbours still to come may have become corners.
+                    m.add(c, r + 1);
+                    for (int dr = -1; dr <= 1; dr++) m.add(c + 1, r + dr);
+                    changes++;
+                }
             }
         }
     }
