@@ -1,35 +1,80 @@
-// Passing over blank paper eight bytes at a time.  A byte is light when,
-// its three mark bits cleared, it is at or above the threshold, that is
-// when the byte itself is at or above the threshold rounded up to a
-// multiple of eight; the test of eight bytes at once is done on one
-// 64-bit word, with no carry from byte to byte.
+// Passing over blank paper (or over ink) eight bytes at a time.  A byte is
+// light when, its three mark bits cleared, it is at or above the
+// threshold, that is when the byte itself is at or above the threshold
+// rounded up to a multiple of eight; the test of eight bytes at once is
+// done on one 64-bit word, with no carry from byte to byte.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+namespace light_run_detail {
+
+constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7f7f7f7f7f7f7f7full;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// The high bit of each byte of the word set when that byte is light
+// (at or above least, 0 < least < 256): with the low seven bits of a byte
+// plus add, the high bit says whether they reach the low seven bits of
+// least (from 128 on) or least itself (below 128); never more than 255,
+// so no carry.
+struct light_test {
+    bool high;
+    std::uint64_t add;
+    explicit light_test(int least)
+        : high(least >= 128), add(kOnes * static_cast<std::uint64_t>(128 - (least >= 128 ? least - 128 : least))) {}
+    std::uint64_t operator()(std::uint64_t w) const {
+        const std::uint64_t reach = (w & kLow) + add;
+        return (high ? w & reach : w | reach) & kHigh;
+    }
+};
+
+// The index (0..7) of the first byte in memory order whose high bit is
+// set in mask (nonzero).
+inline int first_byte(std::uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) >> 3;
+    else return std::countl_zero(mask) >> 3;
+}
+
+}  // namespace light_run_detail
 
 // The first column from x on (below n) whose byte in row is dark with
 // marks cleared ((b & ~7) < threshold), or n when there is none.
 inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
+    using namespace light_run_detail;
     const int least = (threshold + 7) & ~7;  // the smallest light byte
     if (least > 255) return x < n ? x : n;   // nothing is light
     if (least > 0) {
-        constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7f7f7f7f7f7f7f7full;
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        // With the low seven bits of a byte plus add, the high bit says
-        // whether they reach the low seven bits of least (from 128 on) or
-        // least itself (below 128); never more than 255, so no carry.
-        const bool high = least >= 128;
-        const std::uint64_t add = kOnes * static_cast<std::uint64_t>(128 - (high ? least - 128 : least));
+        const light_test light(least);
         while (x + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, row + x, sizeof w);
-            const std::uint64_t reach = (w & kLow) + add;
-            const std::uint64_t light = high ? w & reach : w | reach;
-            if ((light & kHigh) != kHigh) break;
+            const std::uint64_t dark = light(w) ^ kHigh;
+            if (dark) return x + first_byte(dark);
             x += 8;
         }
     }
     while (x < n && row[x] >= least) x++;
+    return x;
+}
+
+// The first column from x on (below n) whose byte in row is light with
+// marks cleared ((b & ~7) >= threshold), or n when there is none.
+inline int skip_dark(const unsigned char* row, int x, int n, int threshold) {
+    using namespace light_run_detail;
+    const int least = (threshold + 7) & ~7;
+    if (least <= 0) return x < n ? x : n;  // nothing is dark
+    if (least <= 255) {
+        const light_test light(least);
+        while (x + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, row + x, sizeof w);
+            const std::uint64_t l = light(w);
+            if (l) return x + first_byte(l);
+            x += 8;
+        }
+    }
+    while (x < n && row[x] < least) x++;
     return x;
 }

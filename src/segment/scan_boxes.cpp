@@ -113,13 +113,12 @@ int scan_boxes(pix* page) {
         // of a dark run have a light neighbour; they are visited in the
         // order of a pixel-by-pixel walk (left side before right side).
         const unsigned char* row = bytes + static_cast<long>(y) * width;
-        auto dark = [&](int x) { return (row[x] & ~7) < threshold; };
         int x = 0;
         while (x < width && !out_of_memory) {
             x = skip_light(row, x, width, threshold);
             if (x == width) break;
             const int start = x;
-            while (x + 1 < width && dark(x + 1)) x++;
+            x = skip_dark(row, x + 1, width, threshold) - 1;
             const int end = x;
             if (start > 0 && !trace(start, y, 0)) out_of_memory = true;
             else if (end + 1 < width && !trace(end, y, 1)) out_of_memory = true;

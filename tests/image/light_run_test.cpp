@@ -1,4 +1,4 @@
-// Skipping light bytes a word at a time, against the byte-by-byte test,
+// Skipping light (or dark) bytes a word at a time, against the byte-by-byte test,
 // for every threshold (below 128 and from 128 on the word test differs)
 // and for runs that end inside a word, at its ends and past the row.
 #include "image/light_run.h"
@@ -16,20 +16,39 @@ int plain_skip(const unsigned char* row, int x, int n, int threshold) {
     return x;
 }
 
-TEST(SkipLight, SameStopAsTheByteTestForEveryThreshold) {
+int plain_skip_dark(const unsigned char* row, int x, int n, int threshold) {
+    while (x < n && (row[x] & ~7) < threshold) x++;
+    return x;
+}
+
+TEST(SkipLightAndDark, SameStopAsTheByteTestForEveryThreshold) {
     std::mt19937 rng(7);
     for (int threshold = 0; threshold <= 257; threshold++) {
         for (int round = 0; round < 40; round++) {
             const int n = static_cast<int>(rng() % 40);
             std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
-            // Long light runs with values near the threshold, marks set.
+            // On odd rounds values near the threshold, marks set; on even
+            // ones runs of up to 20 light or dark bytes, so that the word
+            // tests pass whole words of either.
+            bool light = rng() % 2 != 0;
+            int run = 0;
             for (auto& v : row) {
                 const int near = threshold + static_cast<int>(rng() % 24) - 12;
-                v = static_cast<unsigned char>(rng() % 6 ? std::clamp(near, 0, 255) : rng() % 256);
+                if (round % 2) {
+                    v = static_cast<unsigned char>(rng() % 6 ? std::clamp(near, 0, 255) : rng() % 256);
+                    continue;
+                }
+                if (run-- <= 0) light = !light, run = static_cast<int>(rng() % 21);
+                const int lo = light ? std::clamp(threshold, 0, 255) : 0, hi = light ? 255 : threshold - 1;
+                v = static_cast<unsigned char>(hi < lo ? rng() % 256 : lo + static_cast<int>(rng() % (hi - lo + 1)));
+                if (!light && hi >= 0) v = static_cast<unsigned char>((std::min<int>(v, hi) & ~7) | (rng() % 8));
             }
-            for (int x = 0; x <= n; x++)
+            for (int x = 0; x <= n; x++) {
                 ASSERT_EQ(skip_light(row.data(), x, n, threshold), plain_skip(row.data(), x, n, threshold))
                     << "threshold " << threshold << " n " << n << " from " << x;
+                ASSERT_EQ(skip_dark(row.data(), x, n, threshold), plain_skip_dark(row.data(), x, n, threshold))
+                    << "dark, threshold " << threshold << " n " << n << " from " << x;
+            }
         }
     }
 }
