@@ -11,11 +11,15 @@
 // considered from then on.
 #include "segment/outline.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/box_geometry.h"
+#include "image/light_run.h"
 #include "segment/page_view.h"
 
 namespace {
@@ -44,6 +48,12 @@ struct view_reader {
     unsigned same_class(long, const long*, bool) const { return 0; }
 };
 
+// Where each neighbour's class stands in the mask of a visit: bit
+// kNeighbourBit[d] for the neighbour in direction d.  The order is that of
+// the bytes on the page, row above, own row, row below, so that the eight
+// classes are gathered from three loads.
+constexpr int kNeighbourBit[8] = {1, 0, 3, 5, 6, 7, 4, 2};
+
 // The same tests on the bytes themselves, without the smoothing read: a
 // pixel the walk already knows to be inside is read at its byte index,
 // which the walk steps along with its coordinates.
@@ -51,6 +61,10 @@ struct byte_reader {
     unsigned char* pixels;
     int w, h;
     int below;  // a byte below this is dark: the threshold with the marks cleared
+    light_run_detail::light_test light;
+
+    byte_reader(unsigned char* pixels_, int w_, int h_, int below_)
+        : pixels(pixels_), w(w_), h(h_), below(below_), light(std::clamp(below_, 1, 255)) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     long index(int x, int y) const { return x + static_cast<long>(y) * w; }
     long offset(direction_step d) const { return d.dx + static_cast<long>(d.dy) * w; }
@@ -60,16 +74,39 @@ struct byte_reader {
     int width() const { return w; }
     int height() const { return h; }
     static constexpr bool table_walk = true;
-    // Bit d set when the neighbour in direction d (of a pixel away from the
-    // image's edge) has the class cls.  Marks never change a class: they
-    // are the low bits, and below is a multiple of 8.
+    // The mask (in the order of kNeighbourBit) of the neighbours of a
+    // pixel away from the image's edge that have the class cls.  Marks
+    // never change a class: they are the low bits, and below is a multiple
+    // of 8.  The eight bytes are put in one word and tested at once.
     unsigned same_class(long at, const long*, bool cls) const {
-        const unsigned char* up = pixels + at - w;
-        const unsigned char* row = pixels + at;
-        const unsigned char* down = pixels + at + w;
-        auto d = [&](unsigned char v, int bit) { return static_cast<unsigned>(v < below) << bit; };
-        const unsigned dark = d(up[0], 0) | d(up[-1], 1) | d(row[-1], 2) | d(down[-1], 3) | d(down[0], 4) |
-                              d(down[1], 5) | d(row[1], 6) | d(up[1], 7);
+        unsigned dark;
+        if (below <= 0) {
+            dark = 0;
+        } else if (below > 255) {
+            dark = 0xFFu;
+        } else {
+            std::uint64_t eight;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four bytes from one before the pixel above, from one
+                // before the pixel, and from two before the pixel below
+                // (so that no load reaches past the last row).
+                std::uint32_t up, row, down;
+                std::memcpy(&up, pixels + at - w - 1, sizeof up);
+                std::memcpy(&row, pixels + at - 1, sizeof row);
+                std::memcpy(&down, pixels + at + w - 2, sizeof down);
+                eight = (up & 0xFFFFFFu) | static_cast<std::uint64_t>((row & 0xFFu) | (row >> 8 & 0xFF00u)) << 24 |
+                        static_cast<std::uint64_t>(down >> 8) << 40;
+            } else {
+                const unsigned char* up = pixels + at - w;
+                const unsigned char* row = pixels + at;
+                const unsigned char* down = pixels + at + w;
+                const unsigned char b[8] = {up[-1], up[0], up[1], row[-1], row[1], down[-1], down[0], down[1]};
+                std::memcpy(&eight, b, sizeof eight);
+            }
+            // A flag in the lowest bit of each byte, gathered to bits 0..7.
+            const std::uint64_t flags = (light(eight) ^ light_run_detail::kHigh) >> 7;
+            dark = static_cast<unsigned>((flags * 0x0102040810204080ull) >> 56);
+        }
         return cls ? dark : dark ^ 0xFFu;
     }
 };
@@ -89,7 +126,7 @@ struct visit_step {
 };
 
 struct visit_table {
-    visit_step step[2][8][256];  // [diagonal][d0][classes of the neighbours]
+    visit_step step[2][8][256];  // [diagonal][d0][classes of the neighbours, as kNeighbourBit]
 };
 
 const visit_table& visit_steps() {
@@ -103,7 +140,7 @@ const visit_table& visit_steps() {
                     int dir = d0, a = 0, bx = 0;
                     std::uint8_t marks = 0;
                     for (int j = 0; j < probes; j++) {
-                        if (mask >> dir & 1) {
+                        if (mask >> kNeighbourBit[dir] & 1) {
                             v = visit_step{static_cast<std::int8_t>(j), marks, static_cast<std::int8_t>(a),
                                            static_cast<std::int8_t>(bx)};
                             break;
@@ -157,6 +194,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
     // closed where the walk stands, with the area, moves and points
     // gathered so far, instead of hanging the run.
     long long probes_left = 128LL * img.width() * img.height() + 64;
+    const visit_table& steps = visit_steps();
 
     for (;;) {
         // Visit the current pixel.
@@ -190,7 +228,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         bool looked_up = false;
         if constexpr (Reader::table_walk) {
             if (interior && (cx != x || cy != y) && probes_left > 8) {
-                const visit_step v = visit_steps().step[diagonal][dir][img.same_class(at, offsets, cls)];
+                const visit_step v = steps.step[diagonal][dir][img.same_class(at, offsets, cls)];
                 if (v.k >= 0) {
                     if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
                     if (v.marks & 2) img.set_mark_at(cx + 1, cy, at + offsets[6], mark);
@@ -247,7 +285,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
 int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
     const page_view img(b->image, threshold);
     if (img.filtered) return trace(b, view_reader{img}, x, y, mark, diagonal, start_direction);
-    const byte_reader bytes{img.pixels, img.width, img.height, (threshold + 7) & ~7};
+    const byte_reader bytes(img.pixels, img.width, img.height, (threshold + 7) & ~7);
     return trace(b, bytes, x, y, mark, diagonal, start_direction);
 }
 
