@@ -78,3 +78,27 @@ inline int skip_dark(const unsigned char* row, int x, int n, int threshold) {
     while (x < n && row[x] < least) x++;
     return x;
 }
+
+// to[i] = 1 when from[i] is light with marks cleared ((b & ~7) >= threshold)
+// and 0 when dark, for i < n; flip swaps the two (1 for dark).  Eight
+// bytes at a time, the last word overlapping the one before; from and to
+// may not overlap.
+inline void class_bytes(const unsigned char* from, unsigned char* to, int n, int threshold, bool flip) {
+    using namespace light_run_detail;
+    const int least = (threshold + 7) & ~7;
+    const unsigned char one = flip ? 0 : 1;
+    if (least <= 0 || least > 255 || n < 8) {
+        for (int i = 0; i < n; i++) to[i] = from[i] >= least ? one : static_cast<unsigned char>(1 - one);
+        return;
+    }
+    const light_test light(least);
+    const std::uint64_t invert = flip ? kOnes : 0;
+    for (int i = 0;; i += 8) {
+        if (i > n - 8) i = n - 8;
+        std::uint64_t w;
+        std::memcpy(&w, from + i, sizeof w);
+        const std::uint64_t flags = (light(w) >> 7) ^ invert;
+        std::memcpy(to + i, &flags, sizeof flags);
+        if (i == n - 8) break;
+    }
+}

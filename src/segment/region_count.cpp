@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/box.h"
+#include "image/light_run.h"
 #include "main/job.h"
 #include "segment/region_fill.h"
 
@@ -193,7 +194,7 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
     const int pw = p ? p->width : 0, ph = p ? p->height : 0;
     const int first = std::clamp(-x0, 0, w), last = std::clamp(pw - x0, first, w);
     // (b & ~7) >= threshold is b >= the threshold rounded up to a multiple
-    // of 8, a byte compare that vectorises.
+    // of 8; the classes of a row are found eight bytes at a time.
     const int rounded = (threshold + 7) & ~7;
     // Eight bytes past the row read dark: they stop a run at the row's end
     // and let the scan below read a row eight bytes at a time.
@@ -210,8 +211,7 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
             if (rounded <= 0 || rounded > 255) {
                 std::fill(out + first, out + last, rounded <= 0);
             } else {
-                const unsigned char t = static_cast<unsigned char>(rounded);
-                for (int x = first; x < last; x++) out[x] = row[x0 + x] >= t;
+                class_bytes(row + x0 + first, out + first, last - first, threshold, false);
             }
             std::fill(out + last, out + w, outside_light);
         }

@@ -125,7 +125,7 @@ struct class_map {
         for (int r = 0; r < rows; r++) {
             unsigned char* row = dark.data() + static_cast<size_t>(r) * cols;
             if (inside) {
-                dark_bytes(p->pixels + x0 + static_cast<long>(y0 + r) * p->width, row, cols, v.threshold);
+                class_bytes(p->pixels + x0 + static_cast<long>(y0 + r) * p->width, row, cols, v.threshold, true);
             } else {
                 for (int c = 0; c < cols; c++) row[c] = v.dark(x0 + c, y0 + r) ? 1 : 0;
             }
@@ -178,29 +178,6 @@ struct class_map {
             if (dark[static_cast<size_t>(static_cast<long>(centre) + offset)] == dark_class) mask |= 1u << i;
         }
         return mask;
-    }
-
-    // to[c] = 1 when (from[c] & ~7) < threshold, else 0, for n >= 8
-    // bytes, eight at a time (the last word overlaps the one before).
-    static void dark_bytes(const unsigned char* from, unsigned char* to, int n, int threshold) {
-        const int least = (threshold + 7) & ~7;  // the smallest light byte
-        if (least <= 0 || least > 255 || n < 8) {
-            for (int c = 0; c < n; c++) to[c] = from[c] < least ? 1 : 0;
-            return;
-        }
-        constexpr std::uint64_t kLow = 0x7f7f7f7f7f7f7f7full, kOnes = 0x0101010101010101ull;
-        const bool high = least >= 128;
-        const std::uint64_t add = kOnes * static_cast<std::uint64_t>(128 - (high ? least - 128 : least));
-        for (int c = 0;; c += 8) {
-            if (c > n - 8) c = n - 8;
-            std::uint64_t w;
-            std::memcpy(&w, from + c, sizeof w);
-            const std::uint64_t reach = (w & kLow) + add;
-            const std::uint64_t light = (high ? w & reach : w | reach) >> 7 & kOnes;
-            const std::uint64_t d = light ^ kOnes;
-            std::memcpy(to + c, &d, sizeof d);
-            if (c == n - 8) break;
-        }
     }
 };
 

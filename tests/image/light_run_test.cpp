@@ -1,4 +1,5 @@
-// Skipping light (or dark) bytes a word at a time, against the byte-by-byte test,
+// Skipping light (or dark) bytes and classing bytes a word at a time,
+// against the byte-by-byte test,
 // for every threshold (below 128 and from 128 on the word test differs)
 // and for runs that end inside a word, at its ends and past the row.
 #include "image/light_run.h"
@@ -48,6 +49,15 @@ TEST(SkipLightAndDark, SameStopAsTheByteTestForEveryThreshold) {
                     << "threshold " << threshold << " n " << n << " from " << x;
                 ASSERT_EQ(skip_dark(row.data(), x, n, threshold), plain_skip_dark(row.data(), x, n, threshold))
                     << "dark, threshold " << threshold << " n " << n << " from " << x;
+            }
+            // The classes of the bytes from some start on, either way round;
+            // the byte past the end stays as it was.
+            const int from = n > 0 ? static_cast<int>(rng() % n) : 0;
+            for (bool flip : {false, true}) {
+                std::vector<unsigned char> got(row.size(), 7), want(row.size(), 7);
+                class_bytes(row.data() + from, got.data() + from, n - from, threshold, flip);
+                for (int x = from; x < n; x++) want[x] = ((row[x] & ~7) >= threshold) != flip;
+                ASSERT_EQ(got, want) << "classes, threshold " << threshold << " n " << n << " flip " << flip;
             }
         }
     }
