@@ -195,12 +195,16 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
     // gathered so far, instead of hanging the run.
     long long probes_left = 128LL * img.width() * img.height() + 64;
     const visit_table& steps = visit_steps();
+    // Columns 1 .. width - 2 and rows 1 .. height - 2 are off the edge.
+    const unsigned inner_w = img.width() > 2 ? static_cast<unsigned>(img.width() - 2) : 0;
+    const unsigned inner_h = img.height() > 2 ? static_cast<unsigned>(img.height() - 2) : 0;
+    const long start_at = at;
 
     for (;;) {
         // Visit the current pixel.
         img.set_mark_at(cx, cy, at, mark);
         // Every neighbour of a pixel off the image's edge is inside it.
-        const bool interior = cx > 0 && cy > 0 && cx < img.width() - 1 && cy < img.height() - 1;
+        const bool interior = static_cast<unsigned>(cx - 1) < inner_w && static_cast<unsigned>(cy - 1) < inner_h;
         if (h == 1 || m % h == 0) {
             if (i >= MAX_FRAME_VECTORS) {
                 b->frame_end[k] = i;
@@ -227,7 +231,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         // end between two probes), the probes of the visit are looked up.
         bool looked_up = false;
         if constexpr (Reader::table_walk) {
-            if (interior && (cx != x || cy != y) && probes_left > 8) {
+            if (interior && at != start_at && probes_left > 8) {
                 const visit_step v = steps.step[diagonal][dir][img.same_class(at, offsets, cls)];
                 if (v.k >= 0) {
                     if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
