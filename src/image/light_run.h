@@ -15,18 +15,24 @@ constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7f7f7f7f7f7f7f7f
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
 // The high bit of each byte of the word set when that byte is light
-// (at or above least, 0 < least < 256): with the low seven bits of a byte
-// plus add, the high bit says whether they reach the low seven bits of
-// least (from 128 on) or least itself (below 128); never more than 255,
-// so no carry.
+// (at or above least, 0 <= least <= 256): with the low seven bits of a
+// byte plus add, the high bit says whether they reach the low seven bits
+// of least (from 128 on) or least itself (below 128); never more than 255,
+// so no carry.  At 0 every byte is light, at 256 none.
+inline std::uint64_t light_add(int least) {
+    return kOnes * static_cast<std::uint64_t>(128 - (least >= 128 ? least - 128 : least));
+}
+template <bool High>
+std::uint64_t light_bytes(std::uint64_t w, std::uint64_t add) {
+    const std::uint64_t reach = (w & kLow) + add;
+    return (High ? w & reach : w | reach) & kHigh;
+}
 struct light_test {
     bool high;
     std::uint64_t add;
-    explicit light_test(int least)
-        : high(least >= 128), add(kOnes * static_cast<std::uint64_t>(128 - (least >= 128 ? least - 128 : least))) {}
+    explicit light_test(int least) : high(least >= 128), add(light_add(least)) {}
     std::uint64_t operator()(std::uint64_t w) const {
-        const std::uint64_t reach = (w & kLow) + add;
-        return (high ? w & reach : w | reach) & kHigh;
+        return high ? light_bytes<true>(w, add) : light_bytes<false>(w, add);
     }
 };
 

@@ -56,15 +56,17 @@ constexpr int kNeighbourBit[8] = {1, 0, 3, 5, 6, 7, 4, 2};
 
 // The same tests on the bytes themselves, without the smoothing read: a
 // pixel the walk already knows to be inside is read at its byte index,
-// which the walk steps along with its coordinates.
+// which the walk steps along with its coordinates.  High: the threshold is
+// 128 or more, which decides the form of the word test.
+template <bool High>
 struct byte_reader {
     unsigned char* pixels;
     int w, h;
     int below;  // a byte below this is dark: the threshold with the marks cleared
-    light_run_detail::light_test light;
+    std::uint64_t add;  // for the word test
 
     byte_reader(unsigned char* pixels_, int w_, int h_, int below_)
-        : pixels(pixels_), w(w_), h(h_), below(below_), light(std::clamp(below_, 1, 255)) {}
+        : pixels(pixels_), w(w_), h(h_), below(below_), add(light_run_detail::light_add(std::clamp(below_, 0, 256))) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     long index(int x, int y) const { return x + static_cast<long>(y) * w; }
     long offset(direction_step d) const { return d.dx + static_cast<long>(d.dy) * w; }
@@ -75,39 +77,31 @@ struct byte_reader {
     int height() const { return h; }
     static constexpr bool table_walk = true;
     // The mask (in the order of kNeighbourBit) of the dark neighbours of
-    // a pixel away from the image's edge.  Marks
-    // never change a class: they are the low bits, and below is a multiple
-    // of 8.  The eight bytes are put in one word and tested at once.
+    // a pixel away from the image's edge.  Marks never change a class:
+    // they are the low bits, and below is a multiple of 8.  The eight
+    // bytes are put in one word and tested at once.
     unsigned dark_neighbours(long at) const {
-        unsigned dark;
-        if (below <= 0) {
-            dark = 0;
-        } else if (below > 255) {
-            dark = 0xFFu;
+        std::uint64_t eight;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes from one before the pixel above, from one before
+            // the pixel, and from two before the pixel below (so that no
+            // load reaches past the last row).
+            std::uint32_t up, row, down;
+            std::memcpy(&up, pixels + at - w - 1, sizeof up);
+            std::memcpy(&row, pixels + at - 1, sizeof row);
+            std::memcpy(&down, pixels + at + w - 2, sizeof down);
+            eight = (up & 0xFFFFFFu) | static_cast<std::uint64_t>((row & 0xFFu) | (row >> 8 & 0xFF00u)) << 24 |
+                    static_cast<std::uint64_t>(down >> 8) << 40;
         } else {
-            std::uint64_t eight;
-            if constexpr (std::endian::native == std::endian::little) {
-                // Four bytes from one before the pixel above, from one
-                // before the pixel, and from two before the pixel below
-                // (so that no load reaches past the last row).
-                std::uint32_t up, row, down;
-                std::memcpy(&up, pixels + at - w - 1, sizeof up);
-                std::memcpy(&row, pixels + at - 1, sizeof row);
-                std::memcpy(&down, pixels + at + w - 2, sizeof down);
-                eight = (up & 0xFFFFFFu) | static_cast<std::uint64_t>((row & 0xFFu) | (row >> 8 & 0xFF00u)) << 24 |
-                        static_cast<std::uint64_t>(down >> 8) << 40;
-            } else {
-                const unsigned char* up = pixels + at - w;
-                const unsigned char* row = pixels + at;
-                const unsigned char* down = pixels + at + w;
-                const unsigned char b[8] = {up[-1], up[0], up[1], row[-1], row[1], down[-1], down[0], down[1]};
-                std::memcpy(&eight, b, sizeof eight);
-            }
-            // A flag in the lowest bit of each byte, gathered to bits 0..7.
-            const std::uint64_t flags = (light(eight) ^ light_run_detail::kHigh) >> 7;
-            dark = static_cast<unsigned>((flags * 0x0102040810204080ull) >> 56);
+            const unsigned char* up = pixels + at - w;
+            const unsigned char* row = pixels + at;
+            const unsigned char* down = pixels + at + w;
+            const unsigned char b[8] = {up[-1], up[0], up[1], row[-1], row[1], down[-1], down[0], down[1]};
+            std::memcpy(&eight, b, sizeof eight);
         }
-        return dark;
+        // A flag in the lowest bit of each byte, gathered to bits 0..7.
+        const std::uint64_t flags = (light_run_detail::light_bytes<High>(eight, add) ^ light_run_detail::kHigh) >> 7;
+        return static_cast<unsigned>((flags * 0x0102040810204080ull) >> 56);
     }
 };
 
@@ -325,8 +319,12 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
 int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
     const page_view img(b->image, threshold);
     if (img.filtered) return trace(b, view_reader{img}, x, y, mark, diagonal, start_direction);
-    const byte_reader bytes(img.pixels, img.width, img.height, (threshold + 7) & ~7);
-    return trace(b, bytes, x, y, mark, diagonal, start_direction);
+    const int below = (threshold + 7) & ~7;
+    if (std::clamp(below, 0, 256) >= 128)
+        return trace(b, byte_reader<true>(img.pixels, img.width, img.height, below), x, y, mark, diagonal,
+                     start_direction);
+    return trace(b, byte_reader<false>(img.pixels, img.width, img.height, below), x, y, mark, diagonal,
+                 start_direction);
 }
 
 int frame_vector_through_view(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {

@@ -193,7 +193,7 @@ TEST(OutlineTrace, ByteWalkAgreesWithTheWalkThroughThePixelReads) {
     // the image, both connectivities and thresholds off the multiples of 8.
     std::mt19937 rng(17);
     segment_job job;
-    for (int round = 0; round < 300; round++) {
+    for (int round = 0; round < 400; round++) {
         const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
         const int ink = 20 + static_cast<int>(rng() % 60);
         scoped_pix a(w, h), v(w, h);
@@ -202,7 +202,12 @@ TEST(OutlineTrace, ByteWalkAgreesWithTheWalkThroughThePixelReads) {
             a.p.pixels[i] = v.p.pixels[i] =
                 static_cast<unsigned char>((dark ? rng() % 150 : 150 + rng() % 106) & ~7);
         }
-        const int thr = 140 + static_cast<int>(rng() % 30), diagonal = static_cast<int>(rng() % 2);
+        // Mostly thresholds between the classes; now and then one below
+        // 128 (the word test takes another form there) or one at which
+        // every pixel is light or every pixel dark.
+        const int odd_thresholds[] = {0, 1, 60, 127, 128, 250, 255, 256, 300};
+        const int thr = rng() % 4 == 0 ? odd_thresholds[rng() % 9] : 140 + static_cast<int>(rng() % 30);
+        const int diagonal = static_cast<int>(rng() % 2);
         box ba = start_box(a.get(), 0, 0), bv = start_box(v.get(), 0, 0);
         for (int t = 0; t < 4; t++) {
             const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
