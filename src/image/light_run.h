@@ -45,44 +45,59 @@ inline int first_byte(std::uint64_t mask) {
 
 }  // namespace light_run_detail
 
-// The first column from x on (below n) whose byte in row is dark with
-// marks cleared ((b & ~7) < threshold), or n when there is none.
-inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
-    using namespace light_run_detail;
-    const int least = (threshold + 7) & ~7;  // the smallest light byte
-    if (least > 255) return x < n ? x : n;   // nothing is light
-    if (least > 0) {
-        const light_test light(least);
-        while (x + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, row + x, sizeof w);
-            const std::uint64_t dark = light(w) ^ kHigh;
-            if (dark) return x + first_byte(dark);
-            x += 8;
-        }
+// The word tests for one threshold, worked out once for the many runs of
+// a page.
+class run_scan {
+public:
+    explicit run_scan(int threshold)
+        : least_(clamped_least(threshold)), add_(light_run_detail::light_add(least_)), high_(least_ >= 128) {}
+    // The first column from x on (below n) whose byte in row is dark with
+    // marks cleared ((b & ~7) < threshold), or n when there is none.
+    int skip_light(const unsigned char* row, int x, int n) const {
+        return high_ ? skip<true, true>(row, x, n) : skip<false, true>(row, x, n);
     }
-    while (x < n && row[x] >= least) x++;
-    return x;
-}
+    // The first column from x on (below n) whose byte in row is light with
+    // marks cleared ((b & ~7) >= threshold), or n when there is none.
+    int skip_dark(const unsigned char* row, int x, int n) const {
+        return high_ ? skip<true, false>(row, x, n) : skip<false, false>(row, x, n);
+    }
 
-// The first column from x on (below n) whose byte in row is light with
-// marks cleared ((b & ~7) >= threshold), or n when there is none.
-inline int skip_dark(const unsigned char* row, int x, int n, int threshold) {
-    using namespace light_run_detail;
-    const int least = (threshold + 7) & ~7;
-    if (least <= 0) return x < n ? x : n;  // nothing is dark
-    if (least <= 255) {
-        const light_test light(least);
+private:
+    // The smallest light byte: the threshold rounded up to a multiple of
+    // 8, and 0 (all light) or 256 (none) beyond the bytes' range.
+    static int clamped_least(int threshold) {
+        if (threshold <= 0) return 0;
+        if (threshold > 248) return 256;
+        return (threshold + 7) & ~7;
+    }
+    template <bool High, bool Light>
+    int skip(const unsigned char* row, int x, int n) const {
+        using namespace light_run_detail;
+        // Where nothing can go on the run, a start past the end gives the end.
+        if (x > n && least_ == (Light ? 256 : 0)) return n;
         while (x + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, row + x, sizeof w);
-            const std::uint64_t l = light(w);
-            if (l) return x + first_byte(l);
+            // The high bits of the bytes that end the run.
+            const std::uint64_t end = light_bytes<High>(w, add_) ^ (Light ? kHigh : 0);
+            if (end) return x + first_byte(end);
             x += 8;
         }
+        while (x < n && (row[x] >= least_) == Light) x++;
+        return x;
     }
-    while (x < n && row[x] < least) x++;
-    return x;
+
+    int least_;
+    std::uint64_t add_;
+    bool high_;
+};
+
+// run_scan's tests for a single run.
+inline int skip_light(const unsigned char* row, int x, int n, int threshold) {
+    return run_scan(threshold).skip_light(row, x, n);
+}
+inline int skip_dark(const unsigned char* row, int x, int n, int threshold) {
+    return run_scan(threshold).skip_dark(row, x, n);
 }
 
 // to[i] = 1 when from[i] is light with marks cleared ((b & ~7) >= threshold)

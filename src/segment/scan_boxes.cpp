@@ -94,7 +94,7 @@ int scan_boxes(pix* page) {
     };
 
     bool out_of_memory = false;
-    const int threshold = j->thresholdValue;
+    const run_scan runs(j->thresholdValue);
     const int width = page->width;
     for (int y = 0; y < page->height && !out_of_memory; y++) {
         if (img.filtered) {
@@ -115,10 +115,10 @@ int scan_boxes(pix* page) {
         const unsigned char* row = bytes + static_cast<long>(y) * width;
         int x = 0;
         while (x < width && !out_of_memory) {
-            x = skip_light(row, x, width, threshold);
+            x = runs.skip_light(row, x, width);
             if (x == width) break;
             const int start = x;
-            x = skip_dark(row, x + 1, width, threshold) - 1;
+            x = runs.skip_dark(row, x + 1, width) - 1;
             const int end = x;
             if (start > 0 && !trace(start, y, 0)) out_of_memory = true;
             else if (end + 1 < width && !trace(end, y, 1)) out_of_memory = true;

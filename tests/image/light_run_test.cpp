@@ -12,12 +12,16 @@
 
 namespace {
 
+// A start past the end gives the start back, or the end where nothing
+// is light (or for skip_dark nothing dark).
 int plain_skip(const unsigned char* row, int x, int n, int threshold) {
+    if (x > n && threshold > 248) return n;
     while (x < n && (row[x] & ~7) >= threshold) x++;
     return x;
 }
 
 int plain_skip_dark(const unsigned char* row, int x, int n, int threshold) {
+    if (x > n && threshold <= 0) return n;
     while (x < n && (row[x] & ~7) < threshold) x++;
     return x;
 }
@@ -44,7 +48,7 @@ TEST(SkipLightAndDark, SameStopAsTheByteTestForEveryThreshold) {
                 v = static_cast<unsigned char>(hi < lo ? rng() % 256 : lo + static_cast<int>(rng() % (hi - lo + 1)));
                 if (!light && hi >= 0) v = static_cast<unsigned char>((std::min<int>(v, hi) & ~7) | (rng() % 8));
             }
-            for (int x = 0; x <= n; x++) {
+            for (int x = 0; x <= n + 2; x++) {
                 ASSERT_EQ(skip_light(row.data(), x, n, threshold), plain_skip(row.data(), x, n, threshold))
                     << "threshold " << threshold << " n " << n << " from " << x;
                 ASSERT_EQ(skip_dark(row.data(), x, n, threshold), plain_skip_dark(row.data(), x, n, threshold))
