@@ -203,8 +203,9 @@ private:
 };
 
 // The same map for a box whose map is at most 64 columns wide (most
-// characters): a row is one word, bit c for map column c, so the corner
-// test takes a few word operations per row and a ring a few shifts.
+// characters): a row is one word, bit c for map column c, so the test for
+// five ring pixels of the other class in a row (which a spike or notch
+// has) takes a few word operations per row, and a ring a few shifts.
 struct narrow_map {
     static constexpr int kMaxColumns = 64;
     int x0 = 0, y0 = 0, cols = 0;
@@ -250,9 +251,16 @@ struct narrow_map {
             const std::uint64_t left = d ^ (d << 1), right = d ^ (d >> 1), up = d ^ u, down = d ^ w;
             const std::uint64_t up_left = d ^ (u << 1), up_right = d ^ (u >> 1);
             const std::uint64_t down_left = d ^ (w << 1), down_right = d ^ (w >> 1);
-            const std::uint64_t corner = (left & up & up_left) | (up & right & up_right) |
-                                         (right & down & down_right) | (down & left & down_left);
-            corners.add_row(r - 2, 0, (corner & box_columns) >> 2);
+            // Whole words allow the test itself: five ring pixels of the
+            // other class in a row (in ring order: left, upper left, up,
+            // upper right, right, lower right, down, lower left).
+            const std::uint64_t top = up_left & up & up_right, bottom = down_right & down & down_left;
+            const std::uint64_t five = (left & top & right) | (top & right & down_right) |
+                                       (up & up_right & right & down_right & down) |
+                                       (up_right & right & bottom) | (right & bottom & left) |
+                                       (bottom & left & up_left) | (down & down_left & left & up_left & up) |
+                                       (down_left & left & top);
+            corners.add_row(r - 2, 0, (five & box_columns) >> 2);
         }
     }
     unsigned char at(int x, int y) const { return bit(x - x0, y - y0); }
