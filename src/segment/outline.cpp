@@ -205,6 +205,8 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
     const unsigned inner_w = img.width() > 2 ? static_cast<unsigned>(img.width() - 2) : 0;
     const unsigned inner_h = img.height() > 2 ? static_cast<unsigned>(img.height() - 2) : 0;
     const long start_at = at;
+    int last_move = -1;    // the direction of the move to the current pixel
+    bool thinned = false;  // points of the box were dropped during this walk
 
     for (;;) {
         // Visit the current pixel.
@@ -215,6 +217,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
             if (i >= MAX_FRAME_VECTORS) {
                 b->frame_end[k] = i;
                 thin_outline(b, 1);
+                thinned = true;
                 i = b->frame_end[k];
                 h = (b->x1 - b->x0 + b->y1 - b->y0) / 32 + 1;
             }
@@ -248,6 +251,8 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
                 probes_left -= v.probes;
                 turn += v.turn;
                 area += v.area_a + v.area_b * cx;
+                const bool same_way = v.move == last_move;
+                last_move = v.move;
                 cx += outline_directions[v.move].dx;
                 cy += outline_directions[v.move].dy;
                 at += offsets[v.move];
@@ -268,7 +273,11 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
                 points[i][0] = cx;
                 points[i][1] = cy;
                 if (i >= reach) reach = i + 1;
-                if (i - s > 1 && continues_straight(points, i))
+                // Until a thinning, the last point is the pixel before and
+                // the one before it lies behind on a straight line from it
+                // in the direction of the last move: the line goes on when
+                // this move goes the same way.
+                if (i - s > 1 && (thinned ? continues_straight(points, i) : same_way))
                     points[i - 1][0] = cx, points[i - 1][1] = cy;
                 else
                     i++;
@@ -301,6 +310,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
             if (((dir + diagonal) & 7) == 0) area += cx;
         }
         // Move, and turn back so that the next probe starts outside.
+        last_move = dir;
         at += offsets[dir];
         dir = (dir - diagonal + 6) & 7;
         turn -= 2 + diagonal;
