@@ -134,7 +134,7 @@ struct corner_rows {
 struct class_map {
     int x0 = 0, y0 = 0, cols = 0;
     std::vector<unsigned char> dark;
-    std::vector<unsigned char> corner;  // scratch: the corner test of every map byte
+    std::vector<unsigned char> corner;  // scratch: the corner test of one row
 
     void load(const page_view& v, const box* b, corner_rows& corners) {
         x0 = b->x0 - 2;
@@ -153,24 +153,22 @@ struct class_map {
                 for (int c = 0; c < cols; c++) row[c] = v.dark(x0 + c, y0 + r) ? 1 : 0;
             }
         }
-        // The corner test on the whole map as one run of bytes: the bytes
-        // of the border, where the neighbours wrap round to the next row,
-        // are worked out too but never asked.
-        corner.resize(n);
-        const unsigned char* d = dark.data();
-        const long up = -static_cast<long>(cols), down = cols;
-        for (size_t i = static_cast<size_t>(cols) + 1; i + static_cast<size_t>(cols) + 1 < n; i++) {
-            const unsigned char c = d[i];
-            const unsigned char l = d[i - 1] ^ c, r = d[i + 1] ^ c, u = d[i + up] ^ c, w = d[i + down] ^ c;
-            const unsigned char ul = d[i + up - 1] ^ c, ur = d[i + up + 1] ^ c;
-            const unsigned char dl = d[i + down - 1] ^ c, dr = d[i + down + 1] ^ c;
-            corner[i] = static_cast<unsigned char>((l & u & ul) | (u & r & ur) | (r & w & dr) | (w & l & dl));
-        }
+        // The corner test row by row into one row of scratch, whose
+        // corners are then put in by eight bytes at a time (they are few).
         const int box_cols = cols - 4, box_rows = rows - 4;
         corners.clear(box_cols, box_rows);
+        corner.resize(static_cast<size_t>(box_cols));
+        const long up = -static_cast<long>(cols), down = cols;
         for (int r = 0; r < box_rows; r++) {
-            const unsigned char* row = corner.data() + static_cast<size_t>(r + 2) * cols + 2;
-            // Corners are few: eight bytes of none are passed at once.
+            const unsigned char* d = dark.data() + static_cast<size_t>(r + 2) * cols + 2;
+            unsigned char* row = corner.data();
+            for (int i = 0; i < box_cols; i++) {
+                const unsigned char c = d[i];
+                const unsigned char l = d[i - 1] ^ c, rt = d[i + 1] ^ c, u = d[i + up] ^ c, w = d[i + down] ^ c;
+                const unsigned char ul = d[i + up - 1] ^ c, ur = d[i + up + 1] ^ c;
+                const unsigned char dl = d[i + down - 1] ^ c, dr = d[i + down + 1] ^ c;
+                row[i] = static_cast<unsigned char>((l & u & ul) | (u & rt & ur) | (rt & w & dr) | (w & l & dl));
+            }
             int c = 0;
             if constexpr (std::endian::native == std::endian::little) {
                 for (; c + 8 <= box_cols; c += 8) {
