@@ -120,8 +120,13 @@ int scan_boxes(pix* page) {
             const int start = x;
             x = runs.skip_dark(row, x + 1, width) - 1;
             const int end = x;
-            if (start > 0 && !trace(start, y, 0)) out_of_memory = true;
-            else if (end + 1 < width && !trace(end, y, 1)) out_of_memory = true;
+            // An edge a trace has passed carries the mark on both sides
+            // (trace tests it too; most run ends are such edges).
+            auto traced = [&](int a, int b) {
+                return (row[a] & kTraceMark) == kTraceMark && (row[b] & kTraceMark) == kTraceMark;
+            };
+            if (start > 0 && !traced(start, start - 1) && !trace(start, y, 0)) out_of_memory = true;
+            else if (end + 1 < width && !traced(end, end + 1) && !trace(end, y, 1)) out_of_memory = true;
             x++;
         }
     }
