@@ -243,6 +243,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         if constexpr (Reader::table_walk) {
             bool moved = false;  // on to a pixel whose visit is still to do
             bool ordinary = interior && at != start_at && probes_left > 8;
+            int written = -1;  // the last point written here
             while (ordinary) {
                 const visit_step v = table[dir][img.dark_neighbours(at)];
                 if (!v.probes) break;  // the plain loop probes this pixel
@@ -272,7 +273,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
                 img.set_mark_at(cx, cy, at, mark);
                 points[i][0] = cx;
                 points[i][1] = cy;
-                if (i >= reach) reach = i + 1;
+                written = i;  // i never falls in this loop: the last is the farthest
                 // Until a thinning, the last point is the pixel before and
                 // the one before it lies behind on a straight line from it
                 // in the direction of the last move: the line goes on when
@@ -283,6 +284,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
                     i++;
             }
             b->frame_end[k] = i;
+            if (written >= reach) reach = written + 1;
             if (moved) continue;
         }
         // Otherwise probe one neighbour after the other.
