@@ -5,6 +5,7 @@
 #include "core/box.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,28 @@ int box_free(box* b) {
 
 int box_free_data(void* b) { return box_free(static_cast<box*>(b)); }
 
+namespace {
+
+// to[i] = from[i] & ~7 for i < n, eight bytes at a time (the last word
+// overlapping the one before): a character's rows are too short for the
+// vectorised loop to leave its scalar tail.
+void clear_marks(const unsigned char* from, unsigned char* to, int n) {
+    if (n < 8) {
+        for (int i = 0; i < n; i++) to[i] = static_cast<unsigned char>(from[i] & ~7);
+        return;
+    }
+    for (int i = 0;; i += 8) {
+        if (i > n - 8) i = n - 8;
+        std::uint64_t w;
+        std::memcpy(&w, from + i, sizeof w);
+        w &= 0xF8F8F8F8F8F8F8F8ull;
+        std::memcpy(to + i, &w, sizeof w);
+        if (i == n - 8) break;
+    }
+}
+
+}  // namespace
+
 int copybox(pix* source, int x, int y, int dx, int dy, pix* target, int capacity) {
     if (!target || !target->pixels || dx < 0 || dy < 0 ||
         static_cast<long long>(dx) * dy > capacity) {
@@ -63,7 +86,7 @@ int copybox(pix* source, int x, int y, int dx, int dy, pix* target, int capacity
             // The columns inside the source, and white on either side.
             const int first = std::clamp(-x, 0, dx), last = std::clamp(source->width - x, first, dx);
             for (int i = 0; i < first; i++) row[i] = 248;
-            for (int i = first; i < last; i++) row[i] = static_cast<unsigned char>(from[x + i] & ~7);
+            clear_marks(from + x + first, row + first, last - first);
             for (int i = last; i < dx; i++) row[i] = 248;
         }
     } else {

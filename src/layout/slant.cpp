@@ -52,7 +52,7 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
     int start = spread;
     std::vector<unsigned char> dark;
     // (b & ~7) < threshold when b is below the threshold rounded up to eight.
-    const paper_skip paper((threshold + 7) & ~7);
+    const run_scan paper(threshold);
     for (const box* b : boxes) {
         if (b->y1 - b->y0 + 1 < MIN_BOX_HEIGHT) continue;
         // The box's rows on the bytes themselves when it lies inside the
@@ -69,9 +69,9 @@ line_ink collect_ink(pix* page, const std::vector<const box*>& boxes, int thresh
             if (direct) {
                 // Paper passed a word at a time.
                 const unsigned char* row = page->pixels + static_cast<long>(y) * page->width + b->x0;
-                for (int i = paper.skip(row, 0, w); i < w; i = paper.skip(row, i, w)) {
+                for (int i = paper.skip_light(row, 0, w); i < w; i = paper.skip_light(row, i, w)) {
                     const int from = i;
-                    while (i < w && row[i] < paper.least) i++;
+                    i = paper.skip_dark(row, i, w);
                     add_run(from, i, y);
                 }
                 continue;

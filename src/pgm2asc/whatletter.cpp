@@ -77,11 +77,30 @@ void erase_foreign_ink(pix* page, pix* copy, int l, int t, int r, int b, int sx,
             reached = true;
         }
     };
-    if (t > 0)
+    // Ink on both sides of an edge is rare; on the bytes, an edge without
+    // any is passed over at once.
+    const bool bytes = !probe_reads::smoothing() && l >= 0 && t >= 0 && l <= r && t <= b && r < page->width &&
+                       b < page->height;
+    const int least = (threshold + 7) & ~7;  // (byte & ~7) < threshold: byte < least
+    auto at = [&](int x, int y) { return page->pixels + x + static_cast<long>(y) * page->width; };
+    auto row_pair = [&](int y) {  // ink in rows y and y + 1 of a column from l to r
+        const unsigned char *a = at(l, y), *c = at(l, y + 1);
+        int both = 0;
+        for (int i = 0; i < W; i++) both |= (a[i] < least) & (c[i] < least);
+        return both != 0;
+    };
+    auto column_pair = [&](int x) {  // ink in columns x and x + 1 of a row from t to b
+        const unsigned char* a = at(x, t);
+        const long stride = page->width;
+        int both = 0;
+        for (int i = 0; i < H; i++, a += stride) both |= (a[0] < least) & (a[1] < least);
+        return both != 0;
+    };
+    if (t > 0 && (!bytes || row_pair(t - 1)))
         for (int x = l; x <= r; x++) reach_in(x, t - 1, x, t, x - l, 0);
-    if (l > 0)
+    if (l > 0 && (!bytes || column_pair(l - 1)))
         for (int y = t; y <= b; y++) reach_in(l - 1, y, l, y, 0, y - t);
-    if (r < page->width - 1)
+    if (r < page->width - 1 && (!bytes || column_pair(r)))
         for (int y = t; y <= b; y++) reach_in(r + 1, y, r, y, W - 1, y - t);
     // Nothing reaches in (the usual case): nothing to erase.  The rules
     // read grey values only, so the copy's marks do not matter.

@@ -11,11 +11,15 @@
 // considered from then on.
 #include "segment/outline.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/box_geometry.h"
+#include "image/light_run.h"
 #include "segment/page_view.h"
 
 namespace {
@@ -41,16 +45,28 @@ struct view_reader {
     int width() const { return v.width; }
     int height() const { return v.height; }
     static constexpr bool table_walk = false;
-    unsigned same_class(long, const long*, bool) const { return 0; }
+    unsigned dark_neighbours(long) const { return 0; }
 };
+
+// Where each neighbour's class stands in the mask of a visit: bit
+// kNeighbourBit[d] for the neighbour in direction d.  The order is that of
+// the bytes on the page, row above, own row, row below, so that the eight
+// classes are gathered from three loads.
+constexpr int kNeighbourBit[8] = {1, 0, 3, 5, 6, 7, 4, 2};
 
 // The same tests on the bytes themselves, without the smoothing read: a
 // pixel the walk already knows to be inside is read at its byte index,
-// which the walk steps along with its coordinates.
+// which the walk steps along with its coordinates.  High: the threshold is
+// 128 or more, which decides the form of the word test.
+template <bool High>
 struct byte_reader {
     unsigned char* pixels;
     int w, h;
     int below;  // a byte below this is dark: the threshold with the marks cleared
+    std::uint64_t add;  // for the word test
+
+    byte_reader(unsigned char* pixels_, int w_, int h_, int below_)
+        : pixels(pixels_), w(w_), h(h_), below(below_), add(light_run_detail::light_add(std::clamp(below_, 0, 256))) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     long index(int x, int y) const { return x + static_cast<long>(y) * w; }
     long offset(direction_step d) const { return d.dx + static_cast<long>(d.dy) * w; }
@@ -60,36 +76,56 @@ struct byte_reader {
     int width() const { return w; }
     int height() const { return h; }
     static constexpr bool table_walk = true;
-    // Bit d set when the neighbour in direction d (of a pixel away from the
-    // image's edge) has the class cls.  Marks never change a class: they
-    // are the low bits, and below is a multiple of 8.
-    unsigned same_class(long at, const long*, bool cls) const {
-        const unsigned char* up = pixels + at - w;
-        const unsigned char* row = pixels + at;
-        const unsigned char* down = pixels + at + w;
-        auto d = [&](unsigned char v, int bit) { return static_cast<unsigned>(v < below) << bit; };
-        const unsigned dark = d(up[0], 0) | d(up[-1], 1) | d(row[-1], 2) | d(down[-1], 3) | d(down[0], 4) |
-                              d(down[1], 5) | d(row[1], 6) | d(up[1], 7);
-        return cls ? dark : dark ^ 0xFFu;
+    // The mask (in the order of kNeighbourBit) of the dark neighbours of
+    // a pixel away from the image's edge.  Marks never change a class:
+    // they are the low bits, and below is a multiple of 8.  The eight
+    // bytes are put in one word and tested at once.
+    unsigned dark_neighbours(long at) const {
+        std::uint64_t eight;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes from one before the pixel above, from one before
+            // the pixel, and from two before the pixel below (so that no
+            // load reaches past the last row).
+            std::uint32_t up, row, down;
+            std::memcpy(&up, pixels + at - w - 1, sizeof up);
+            std::memcpy(&row, pixels + at - 1, sizeof row);
+            std::memcpy(&down, pixels + at + w - 2, sizeof down);
+            eight = (up & 0xFFFFFFu) | static_cast<std::uint64_t>((row & 0xFFu) | (row >> 8 & 0xFF00u)) << 24 |
+                    static_cast<std::uint64_t>(down >> 8) << 40;
+        } else {
+            const unsigned char* up = pixels + at - w;
+            const unsigned char* row = pixels + at;
+            const unsigned char* down = pixels + at + w;
+            const unsigned char b[8] = {up[-1], up[0], up[1], row[-1], row[1], down[-1], down[0], down[1]};
+            std::memcpy(&eight, b, sizeof eight);
+        }
+        // A flag in the lowest bit of each byte, gathered to bits 0..7.
+        const std::uint64_t flags = (light_run_detail::light_bytes<High>(eight, add) ^ light_run_detail::kHigh) >> 7;
+        return static_cast<unsigned>((flags * 0x0102040810204080ull) >> 56);
     }
 };
 
-// What the probes of one visit do, found from the classes of the eight
-// neighbours: from direction d0 the walk probes d0, d0 + r, d0 + 2r, ...
-// (r = 2 - diagonal) and moves to the first neighbour of its class, k
-// probes later.  Each probe that fails turns the walk by r and adds to the
-// area, and one towards the left or right neighbour marks it.  A visit
-// whose probes find no such neighbour within one turn is left to the plain
-// loop (k = -1).
+// What one visit does, found from the classes of the eight neighbours:
+// from direction d0 the walk probes d0, d0 + r, d0 + 2r, ... (r = 2 -
+// diagonal) and moves to the first neighbour of its class, k probes later.
+// Each probe that fails turns the walk by r and adds to the area, and one
+// towards the left or right neighbour marks it; the move turns the walk
+// back by 2 + diagonal.  A visit whose probes find no such neighbour
+// within one turn is left to the plain loop (probes 0).
 struct visit_step {
-    std::int8_t k;        // failed probes before the move, -1: not in the table
+    std::uint8_t probes;  // the probes made, k + 1; 0: not in the table
     std::uint8_t marks;   // bit 0: the left neighbour (direction 2) is marked, bit 1: the right one (6)
     std::int8_t area_a;   // the area grows by area_a + area_b * x
     std::int8_t area_b;
+    std::uint8_t move;    // the direction of the move
+    std::uint8_t next;    // the direction the next visit starts from
+    std::int8_t turn;     // what the visit adds to the turn
+    std::uint8_t unused;
 };
 
 struct visit_table {
-    visit_step step[2][8][256];  // [diagonal][d0][classes of the neighbours]
+    // [diagonal][class of the pixel][d0][the neighbours that are dark, as kNeighbourBit]
+    visit_step step[2][2][8][256];
 };
 
 const visit_table& visit_steps() {
@@ -97,25 +133,32 @@ const visit_table& visit_steps() {
         visit_table t{};
         for (int diagonal = 0; diagonal < 2; diagonal++) {
             const int rotation = 2 - diagonal, probes = 8 / rotation;
-            for (int d0 = 0; d0 < 8; d0++)
-                for (unsigned mask = 0; mask < 256; mask++) {
-                    visit_step v{-1, 0, 0, 0};
-                    int dir = d0, a = 0, bx = 0;
-                    std::uint8_t marks = 0;
-                    for (int j = 0; j < probes; j++) {
-                        if (mask >> dir & 1) {
-                            v = visit_step{static_cast<std::int8_t>(j), marks, static_cast<std::int8_t>(a),
-                                           static_cast<std::int8_t>(bx)};
-                            break;
+            for (int cls = 0; cls < 2; cls++)
+                for (int d0 = 0; d0 < 8; d0++)
+                    for (unsigned dark = 0; dark < 256; dark++) {
+                        const unsigned mask = cls ? dark : dark ^ 0xFFu;  // the neighbours of the pixel's class
+                        visit_step v{};
+                        int dir = d0, a = 0, bx = 0;
+                        std::uint8_t marks = 0;
+                        for (int j = 0; j < probes; j++) {
+                            if (mask >> kNeighbourBit[dir] & 1) {
+                                v.probes = static_cast<std::uint8_t>(j + 1);
+                                v.marks = marks;
+                                v.area_a = static_cast<std::int8_t>(a);
+                                v.area_b = static_cast<std::int8_t>(bx);
+                                v.move = static_cast<std::uint8_t>(dir);
+                                v.next = static_cast<std::uint8_t>((dir - diagonal + 6) & 7);
+                                v.turn = static_cast<std::int8_t>(j * rotation - 2 - diagonal);
+                                break;
+                            }
+                            if (dir == 2) marks |= 1;
+                            if (dir == 6) marks |= 2;
+                            dir = (dir + rotation) & 7;
+                            if (dir + diagonal == 4) a += 1, bx -= 1;
+                            if (((dir + diagonal) & 7) == 0) bx += 1;
                         }
-                        if (dir == 2) marks |= 1;
-                        if (dir == 6) marks |= 2;
-                        dir = (dir + rotation) & 7;
-                        if (dir + diagonal == 4) a += 1, bx -= 1;
-                        if (((dir + diagonal) & 7) == 0) bx += 1;
+                        t.step[diagonal][cls][d0][dark] = v;
                     }
-                    t.step[diagonal][d0][mask] = v;
-                }
         }
         return t;
     }();
@@ -157,16 +200,24 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
     // closed where the walk stands, with the area, moves and points
     // gathered so far, instead of hanging the run.
     long long probes_left = 128LL * img.width() * img.height() + 64;
+    const visit_step (*const table)[256] = visit_steps().step[diagonal][cls ? 1 : 0];
+    // Columns 1 .. width - 2 and rows 1 .. height - 2 are off the edge.
+    const unsigned inner_w = img.width() > 2 ? static_cast<unsigned>(img.width() - 2) : 0;
+    const unsigned inner_h = img.height() > 2 ? static_cast<unsigned>(img.height() - 2) : 0;
+    const long start_at = at;
+    int last_move = -1;    // the direction of the move to the current pixel
+    bool thinned = false;  // points of the box were dropped during this walk
 
     for (;;) {
         // Visit the current pixel.
         img.set_mark_at(cx, cy, at, mark);
         // Every neighbour of a pixel off the image's edge is inside it.
-        const bool interior = cx > 0 && cy > 0 && cx < img.width() - 1 && cy < img.height() - 1;
+        bool interior = static_cast<unsigned>(cx - 1) < inner_w && static_cast<unsigned>(cy - 1) < inner_h;
         if (h == 1 || m % h == 0) {
             if (i >= MAX_FRAME_VECTORS) {
                 b->frame_end[k] = i;
                 thin_outline(b, 1);
+                thinned = true;
                 i = b->frame_end[k];
                 h = (b->x1 - b->x0 + b->y1 - b->y0) / 32 + 1;
             }
@@ -186,26 +237,58 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         // Probe counter-clockwise for the next pixel of the class.
         int nx = 0, ny = 0;
         // Away from the edge and from the start pixel (where the walk may
-        // end between two probes), the probes of the visit are looked up.
-        bool looked_up = false;
+        // end between two probes), the visit is looked up, and so are the
+        // visits after it while they are as ordinary: each stores its point,
+        // none thins them.
         if constexpr (Reader::table_walk) {
-            if (interior && (cx != x || cy != y) && probes_left > 8) {
-                const visit_step v = visit_steps().step[diagonal][dir][img.same_class(at, offsets, cls)];
-                if (v.k >= 0) {
-                    if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
-                    if (v.marks & 2) img.set_mark_at(cx + 1, cy, at + offsets[6], mark);
-                    probes_left -= v.k + 1;
-                    turn += v.k * rotation;
-                    area += v.area_a + v.area_b * cx;
-                    dir = (dir + v.k * rotation) & 7;
-                    nx = cx + outline_directions[dir].dx;
-                    ny = cy + outline_directions[dir].dy;
-                    looked_up = true;
+            bool moved = false;  // on to a pixel whose visit is still to do
+            bool ordinary = interior && at != start_at && probes_left > 8;
+            int written = -1;  // the last point written here
+            while (ordinary) {
+                const visit_step v = table[dir][img.dark_neighbours(at)];
+                if (!v.probes) break;  // the plain loop probes this pixel
+                if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
+                if (v.marks & 2) img.set_mark_at(cx + 1, cy, at + offsets[6], mark);
+                probes_left -= v.probes;
+                turn += v.turn;
+                area += v.area_a + v.area_b * cx;
+                const bool same_way = v.move == last_move;
+                last_move = v.move;
+                cx += outline_directions[v.move].dx;
+                cy += outline_directions[v.move].dy;
+                at += offsets[v.move];
+                dir = v.next;
+                m++;
+                if (cx < b->x0) b->x0 = cx;
+                if (cx > b->x1) b->x1 = cx;
+                if (cy < b->y0) b->y0 = cy;
+                if (cy > b->y1) b->y1 = cy;
+                // The next visit.
+                interior = static_cast<unsigned>(cx - 1) < inner_w && static_cast<unsigned>(cy - 1) < inner_h;
+                ordinary = interior && at != start_at && probes_left > 8 && h == 1 && i < MAX_FRAME_VECTORS;
+                if (!ordinary) {
+                    moved = true;
+                    break;
                 }
+                img.set_mark_at(cx, cy, at, mark);
+                points[i][0] = cx;
+                points[i][1] = cy;
+                written = i;  // i never falls in this loop: the last is the farthest
+                // Until a thinning, the last point is the pixel before and
+                // the one before it lies behind on a straight line from it
+                // in the direction of the last move: the line goes on when
+                // this move goes the same way.
+                if (i - s > 1 && (thinned ? continues_straight(points, i) : same_way))
+                    points[i - 1][0] = cx, points[i - 1][1] = cy;
+                else
+                    i++;
             }
+            b->frame_end[k] = i;
+            if (written >= reach) reach = written + 1;
+            if (moved) continue;
         }
         // Otherwise probe one neighbour after the other.
-        while (!looked_up) {
+        for (;;) {
             if ((cx == x && cy == y && std::abs(turn) > 7) || --probes_left < 0) {
                 b->frame_area[k] = area;
                 b->frame_steps[k] = m - 1;
@@ -229,6 +312,7 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
             if (((dir + diagonal) & 7) == 0) area += cx;
         }
         // Move, and turn back so that the next probe starts outside.
+        last_move = dir;
         at += offsets[dir];
         dir = (dir - diagonal + 6) & 7;
         turn -= 2 + diagonal;
@@ -247,8 +331,12 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
 int frame_vector(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {
     const page_view img(b->image, threshold);
     if (img.filtered) return trace(b, view_reader{img}, x, y, mark, diagonal, start_direction);
-    const byte_reader bytes{img.pixels, img.width, img.height, (threshold + 7) & ~7};
-    return trace(b, bytes, x, y, mark, diagonal, start_direction);
+    const int below = (threshold + 7) & ~7;
+    if (std::clamp(below, 0, 256) >= 128)
+        return trace(b, byte_reader<true>(img.pixels, img.width, img.height, below), x, y, mark, diagonal,
+                     start_direction);
+    return trace(b, byte_reader<false>(img.pixels, img.width, img.height, below), x, y, mark, diagonal,
+                 start_direction);
 }
 
 int frame_vector_through_view(box* b, int x, int y, int threshold, int mark, int diagonal, int start_direction) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/box.h"
+#include "image/light_run.h"
 #include "main/job.h"
 #include "segment/region_fill.h"
 
@@ -147,7 +148,7 @@ struct light_run {
     int touches;  // runs of the next row it overlaps
 };
 
-int find_root(std::vector<light_run>& runs, int i) {
+int find_root(light_run* runs, int i) {
     while (runs[i].parent != i) {
         runs[i].parent = runs[runs[i].parent].parent;
         i = runs[i].parent;
@@ -193,7 +194,7 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
     const int pw = p ? p->width : 0, ph = p ? p->height : 0;
     const int first = std::clamp(-x0, 0, w), last = std::clamp(pw - x0, first, w);
     // (b & ~7) >= threshold is b >= the threshold rounded up to a multiple
-    // of 8, a byte compare that vectorises.
+    // of 8; the classes of a row are found eight bytes at a time.
     const int rounded = (threshold + 7) & ~7;
     // Eight bytes past the row read dark: they stop a run at the row's end
     // and let the scan below read a row eight bytes at a time.
@@ -210,8 +211,7 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
             if (rounded <= 0 || rounded > 255) {
                 std::fill(out + first, out + last, rounded <= 0);
             } else {
-                const unsigned char t = static_cast<unsigned char>(rounded);
-                for (int x = first; x < last; x++) out[x] = row[x0 + x] >= t;
+                class_bytes(row + x0 + first, out + first, last - first, threshold, false);
             }
             std::fill(out + last, out + w, outside_light);
         }
@@ -228,7 +228,7 @@ void light_runs(pix* p, int x0, int y0, int w, int h, int threshold, std::vector
 
 // Joins the overlapping light runs of neighbouring rows (4-connected) and
 // counts for each run the runs of the next row it overlaps.
-void join_runs(std::vector<light_run>& runs, const std::vector<int>& row_first, int h) {
+void join_runs(light_run* runs, const std::vector<int>& row_first, int h) {
     for (int y = 0; y + 1 < h; y++) {
         int j = row_first[y + 1];
         const int j_end = row_first[y + 2];
@@ -266,15 +266,17 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
     runs.clear();
     row_first.assign(static_cast<std::size_t>(h) + 1, 0);
     light_runs(p, x0, y0, w, h, threshold, runs, row_first, light);
-    join_runs(runs, row_first, h);
+    join_runs(runs.data(), row_first, h);
 
     // The regions in the order of their roots, the first run of each.
     regions.clear();
     static std::vector<int> region_of;
     region_of.assign(runs.size(), -1);
-    for (int i = 0; i < static_cast<int>(runs.size()); i++) {
-        const light_run& r = runs[i];
-        const int root = find_root(runs, i);
+    const int run_count = static_cast<int>(runs.size());
+    light_run* const run = runs.data();
+    for (int i = 0; i < run_count; i++) {
+        const light_run& r = run[i];
+        const int root = find_root(run, i);
         if (region_of[root] < 0) {
             region_of[root] = static_cast<int>(regions.size());
             light_region g;

@@ -94,7 +94,7 @@ int scan_boxes(pix* page) {
     };
 
     bool out_of_memory = false;
-    const int threshold = j->thresholdValue;
+    const run_scan runs(j->thresholdValue);
     const int width = page->width;
     for (int y = 0; y < page->height && !out_of_memory; y++) {
         if (img.filtered) {
@@ -113,16 +113,20 @@ int scan_boxes(pix* page) {
         // of a dark run have a light neighbour; they are visited in the
         // order of a pixel-by-pixel walk (left side before right side).
         const unsigned char* row = bytes + static_cast<long>(y) * width;
-        auto dark = [&](int x) { return (row[x] & ~7) < threshold; };
         int x = 0;
         while (x < width && !out_of_memory) {
-            x = skip_light(row, x, width, threshold);
+            x = runs.skip_light(row, x, width);
             if (x == width) break;
             const int start = x;
-            while (x + 1 < width && dark(x + 1)) x++;
+            x = runs.skip_dark(row, x + 1, width) - 1;
             const int end = x;
-            if (start > 0 && !trace(start, y, 0)) out_of_memory = true;
-            else if (end + 1 < width && !trace(end, y, 1)) out_of_memory = true;
+            // An edge a trace has passed carries the mark on both sides
+            // (trace tests it too; most run ends are such edges).
+            auto traced = [&](int a, int b) {
+                return (row[a] & kTraceMark) == kTraceMark && (row[b] & kTraceMark) == kTraceMark;
+            };
+            if (start > 0 && !traced(start, start - 1) && !trace(start, y, 0)) out_of_memory = true;
+            else if (end + 1 < width && !traced(end, end + 1) && !trace(end, y, 1)) out_of_memory = true;
             x++;
         }
     }

@@ -71,17 +71,20 @@ TEST(Box, CopyboxCopiesGreyWithoutMarksAndWhiteOutside) {
 TEST(Box, CopyboxAgreesWithThePixelReadOnRandomRectangles) {
     // The copy reads rows directly; it must give what read_pixel gives,
     // marks cleared and white outside, wherever the rectangle lies.
+    // Every other round is wide enough for rows of more than one word.
     std::mt19937 rng(7);
-    for (int round = 0; round < 200; round++) {
-        const int w = 1 + static_cast<int>(rng() % 9), h = 1 + static_cast<int>(rng() % 9);
+    for (int round = 0; round < 400; round++) {
+        const int size = round % 2 ? 40 : 9;
+        const int w = 1 + static_cast<int>(rng() % size), h = 1 + static_cast<int>(rng() % 9);
         std::vector<unsigned char> bytes(static_cast<size_t>(w) * h);
         for (auto& b : bytes) b = static_cast<unsigned char>(rng());
         pix src{bytes.data(), w, h, 1};
-        const int x = static_cast<int>(rng() % 15) - 4, y = static_cast<int>(rng() % 15) - 4;
-        const int dx = static_cast<int>(rng() % 8), dy = static_cast<int>(rng() % 8);
-        std::vector<unsigned char> out(64, 0x11);
+        const int x = static_cast<int>(rng() % (size + 6)) - 4, y = static_cast<int>(rng() % 15) - 4;
+        const int dx = static_cast<int>(rng() % (size - 1)), dy = static_cast<int>(rng() % 8);
+        std::vector<unsigned char> out(static_cast<size_t>(dx) * dy + 1, 0x11);
         pix target{out.data(), 0, 0, 0};
-        ASSERT_EQ(copybox(&src, x, y, dx, dy, &target, 64), 0);
+        ASSERT_EQ(copybox(&src, x, y, dx, dy, &target, dx * dy), 0);
+        ASSERT_EQ(out.back(), 0x11) << "round " << round << ": written past the rectangle";
         for (int j = 0; j < dy; j++)
             for (int i = 0; i < dx; i++)
                 ASSERT_EQ(out[static_cast<size_t>(i + j * dx)], read_pixel(&src, x + i, y + j))

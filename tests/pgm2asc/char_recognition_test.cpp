@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/whatletter.h"
+#include "segment/region_fill.h"
 
 namespace {
 
@@ -170,6 +172,78 @@ TEST(PrivateCopy, NeighboursInkIsErasedUnlessConnected) {
                               }));
     std::free(copy.pixels);
     free_pix(page);
+    job_free(&j);
+    current_job = saved;
+}
+
+// The copy done the plain way: every pixel pair across the top, left and
+// right edges tested through the pixel reads.
+std::vector<unsigned char> plain_own_pixels(pix* page, int l, int t, int r, int b, int sx, int sy, int thr) {
+    const int W = r - l + 1, H = b - t + 1;
+    std::vector<unsigned char> bytes(static_cast<size_t>(W) * H);
+    pix copy{bytes.data(), 0, 0, 0};
+    EXPECT_EQ(copybox(page, l, t, W, H, &copy, W * H), 0);
+    bool reached = false;
+    auto reach_in = [&](int xo, int yo, int xi, int yi, int cx, int cy) {
+        if (read_pixel(page, xo, yo) < thr && read_pixel(page, xi, yi) < thr && !(read_marks(&copy, cx, cy) & 1)) {
+            fill_region(&copy, cx, cy, thr, 1);
+            reached = true;
+        }
+    };
+    if (t > 0)
+        for (int x = l; x <= r; x++) reach_in(x, t - 1, x, t, x - l, 0);
+    if (l > 0)
+        for (int y = t; y <= b; y++) reach_in(l - 1, y, l, y, 0, y - t);
+    if (r < page->width - 1)
+        for (int y = t; y <= b; y++) reach_in(r + 1, y, r, y, W - 1, y - t);
+    if (!reached) return bytes;
+    fill_region(&copy, sx - l, sy - t, thr, 2);
+    for (unsigned char& p : bytes)
+        if ((p & 7) == 1 && (p & ~7) < thr) p = 0xF8;
+    return bytes;
+}
+
+TEST(PrivateCopy, SameCopyAsTestingEveryPairAcrossTheEdges) {
+    // Random strokes over a page, rectangles anywhere on it (at its edges
+    // too), a start pixel inside: the edges without ink on both sides are
+    // passed over at once, and that must not change the copy.
+    job j{};
+    job_init(&j);
+    job* saved = current_job;
+    current_job = &j;
+    std::mt19937 rng(41);
+    int erased = 0;
+    for (int round = 0; round < 300; round++) {
+        const int w = 8 + static_cast<int>(rng() % 30), h = 8 + static_cast<int>(rng() % 30);
+        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+        for (int stroke = 0; stroke < 6; stroke++) {
+            const bool across = rng() % 2 != 0;
+            const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+            const int n = 2 + static_cast<int>(rng() % 20);
+            for (int k = 0; k < n; k++) {
+                const int px = across ? x + k : x, py = across ? y : y + k;
+                if (px < w && py < h) rows[py][px] = '#';
+            }
+        }
+        pix page = make_pix(rows);
+        clear_marks(page);
+        const int l = static_cast<int>(rng() % w), t = static_cast<int>(rng() % h);
+        const int r = l + static_cast<int>(rng() % (w - l)), b = t + static_cast<int>(rng() % (h - t));
+        const int sx = l + static_cast<int>(rng() % (r - l + 1)), sy = t + static_cast<int>(rng() % (b - t + 1));
+        const int thr = 120 + static_cast<int>(rng() % 60);
+        const std::vector<unsigned char> want = plain_own_pixels(&page, l, t, r, b, sx, sy, thr);
+        pix copy;
+        ASSERT_TRUE(copy_own_pixels(&page, l, t, r, b, sx, sy, thr, copy));
+        const std::vector<unsigned char> got(copy.pixels, copy.pixels + want.size());
+        ASSERT_EQ(got, want) << "round " << round;
+        std::vector<unsigned char> plain_copy(want.size());
+        pix raw{plain_copy.data(), 0, 0, 0};
+        ASSERT_EQ(copybox(&page, l, t, r - l + 1, b - t + 1, &raw, static_cast<int>(want.size())), 0);
+        erased += got != plain_copy;
+        std::free(copy.pixels);
+        free_pix(page);
+    }
+    EXPECT_GT(erased, 10);  // rounds in which neighbours' ink was erased
     job_free(&j);
     current_job = saved;
 }

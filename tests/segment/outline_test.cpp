@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -193,19 +195,37 @@ TEST(OutlineTrace, ByteWalkAgreesWithTheWalkThroughThePixelReads) {
     // the image, both connectivities and thresholds off the multiples of 8.
     std::mt19937 rng(17);
     segment_job job;
-    for (int round = 0; round < 300; round++) {
-        const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
+    for (int round = 0; round < 400; round++) {
+        // Every fourth image is small, one blob with a ragged edge traced
+        // from its edge into one box again and again: the store fills and
+        // is thinned while the box is small, where every move still
+        // stores a point.
+        const bool crowded = round % 4 == 0;
+        const int size = crowded ? 16 : 40;
+        const int w = 1 + static_cast<int>(rng() % size), h = 1 + static_cast<int>(rng() % size);
         const int ink = 20 + static_cast<int>(rng() % 60);
         scoped_pix a(w, h), v(w, h);
+        // Its distance from the image's edge: 0 paper, 1 and 2 the blob's
+        // ragged edge, further in the blob.
+        auto depth = [&](int x, int y) { return std::min({x, y, w - 1 - x, h - 1 - y}); };
+        auto edge = [&](int x, int y) { return depth(x, y) == 1 || depth(x, y) == 2; };
         for (int i = 0; i < w * h; i++) {
-            const bool dark = static_cast<int>(rng() % 100) < ink;
+            const int d = depth(i % w, i / w);
+            const bool dark = crowded ? d > 2 || (d > 0 && rng() % 6 != 0) : static_cast<int>(rng() % 100) < ink;
             a.p.pixels[i] = v.p.pixels[i] =
                 static_cast<unsigned char>((dark ? rng() % 150 : 150 + rng() % 106) & ~7);
         }
-        const int thr = 140 + static_cast<int>(rng() % 30), diagonal = static_cast<int>(rng() % 2);
+        // Mostly thresholds between the classes; now and then one below
+        // 128 (the word test takes another form there) or one at which
+        // every pixel is light or every pixel dark.
+        const int odd_thresholds[] = {0, 1, 60, 127, 128, 250, 255, 256, 300};
+        const int thr = rng() % 4 == 0 ? odd_thresholds[rng() % 9] : 140 + static_cast<int>(rng() % 30);
+        const int diagonal = static_cast<int>(rng() % 2);
         box ba = start_box(a.get(), 0, 0), bv = start_box(v.get(), 0, 0);
-        for (int t = 0; t < 4; t++) {
-            const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+        for (int t = 0; t < (crowded ? 40 : 4); t++) {
+            int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+            while (crowded && w > 2 && h > 2 && !edge(x, y))
+                x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
             const int dir = static_cast<int>(rng() % 8), mark = 1 + static_cast<int>(rng() % 7);
             const int ra = frame_vector(&ba, x, y, thr, mark, diagonal, dir);
             const int rv = frame_vector_through_view(&bv, x, y, thr, mark, diagonal, dir);

@@ -330,12 +330,21 @@ TEST(ScanBoxesCount, HoleLabellingAgreesWithTheFillsOnRandomImages) {
         const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 40);
         scoped_pix img(w, h);
         const int ink = 30 + static_cast<int>(rng() % 50);  // percent
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
-                const bool dark = static_cast<int>(rng() % 100) < ink;
+        // Every third image in runs of up to 20 pixels, so that the runs
+        // are also found over whole words of light or dark bytes.
+        const bool runs = round % 3 == 0;
+        for (int y = 0; y < h; y++) {
+            bool dark = false;
+            for (int x = 0, left = 0; x < w; x++) {
+                if (!runs) dark = static_cast<int>(rng() % 100) < ink;
+                else if (left-- <= 0) dark = !dark, left = static_cast<int>(rng() % 20);
                 img.at(x, y) = static_cast<unsigned char>((dark ? rng() % 150 : 150 + rng() % 106) | (rng() % 8));
             }
-        const int thr = rng() % 8 == 0 ? 250 : 120 + static_cast<int>(rng() % 60);
+        }
+        // Now and then a threshold above 248 (the outside reads dark), or
+        // one at which every pixel is light or every pixel is dark.
+        const int odd_thresholds[] = {250, 0, 256, 260};
+        const int thr = rng() % 8 == 0 ? odd_thresholds[rng() % 4] : 120 + static_cast<int>(rng() % 60);
         const int x0 = static_cast<int>(rng() % (w + 4)) - 3, y0 = static_cast<int>(rng() % (h + 4)) - 3;
         const int x1 = x0 + static_cast<int>(rng() % (w + 4)), y1 = y0 + static_cast<int>(rng() % (h + 4));
         const std::vector<unsigned char> before(img.p.pixels, img.p.pixels + w * h);

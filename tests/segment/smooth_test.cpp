@@ -188,13 +188,17 @@ TEST(SmoothBigChars, SameResultAsReadingEveryRingPixelByPixel) {
     // wholly inside, partly outside and across other components.
     std::mt19937 rng(23);
     int flips = 0;
-    for (int round = 0; round < 40; round++) {
-        const int w = 30 + static_cast<int>(rng() % 40), h = 30 + static_cast<int>(rng() % 40);
+    for (int round = 0; round < 60; round++) {
+        // Every fifth page holds boxes taller than 64 rows, whose columns
+        // take more than one word of rows, and wider than 60 columns, whose
+        // rows take more than one word.
+        const bool tall = round % 5 == 0;
+        const int w = (tall ? 90 : 30) + static_cast<int>(rng() % 40), h = (tall ? 90 : 30) + static_cast<int>(rng() % 40);
         repair_job r(w, h);
         repair_job ref(w, h);
         for (int blob = 0; blob < 4; blob++) {
             const int x0 = static_cast<int>(rng() % w) - 5, y0 = static_cast<int>(rng() % h) - 5;
-            const int x1 = x0 + 8 + static_cast<int>(rng() % 20), y1 = y0 + 16 + static_cast<int>(rng() % 25);
+            const int x1 = x0 + 8 + static_cast<int>(rng() % (tall ? 90 : 20)), y1 = y0 + 16 + static_cast<int>(rng() % (tall ? 120 : 25));
             for (int y = y0; y <= y1; y++)
                 for (int x = x0; x <= x1; x++)
                     if (x >= 0 && y >= 0 && x < w && y < h && rng() % 9 != 0) r.j.page.pixels[x + y * w] = 0;
