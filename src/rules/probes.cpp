@@ -4,12 +4,14 @@
 #include "rules/probes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "core/error.h"
+#include "image/light_run.h"
 #include "main/job.h"
 
 namespace {
@@ -139,23 +141,6 @@ int probe_reads::line_crossings(int x0, int x1, int y0, int y1, pix* p, int thre
 
 namespace {
 
-// The light bytes (at or above below, 0 < below < 256) of eight bytes,
-// as the high bit of each byte.  The low seven bits of a byte plus add
-// carry into its high bit when they reach below's low seven bits (below
-// from 128 on) or below itself (below under 128); never past 255, so no
-// carry runs from byte to byte.
-struct light_bytes {
-    static constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7f7f7f7f7f7f7f7full;
-    bool high;
-    std::uint64_t add;
-    explicit light_bytes(int below)
-        : high(below >= 128), add(0x0101010101010101ull * static_cast<std::uint64_t>(128 - (below & 127))) {}
-    std::uint64_t of(std::uint64_t w) const {
-        const std::uint64_t reach = (w & kLow) + add;
-        return (high ? w & reach : w | reach) & kHigh;
-    }
-};
-
 // Black pixels after a white one along a row of n pixels, the pixel
 // before the first counting as white: eight bytes at a time, each
 // byte's left neighbour shifted in beside it.  The last few pixels are
@@ -165,18 +150,30 @@ struct light_bytes {
 int row_crossings(const unsigned char* image, const unsigned char* q, int n, int below) {
     if (below <= 0) return 0;    // nothing is black
     if (below > 255) return 1;   // everything is: one run
-    const light_bytes light(below);
+    if constexpr (std::endian::native != std::endian::little) {
+        // The shifts below move a byte to the next higher address only on
+        // a little-endian machine.
+        int count = 0;
+        bool previous_black = false;
+        for (int i = 0; i < n; i++) {
+            const bool b = q[i] < below;
+            count += b && !previous_black;
+            previous_black = b;
+        }
+        return count;
+    }
+    const light_words::test light(below);
     auto starts_in = [](std::uint64_t l, std::uint64_t before) {
-        const std::uint64_t starts = ~l & light_bytes::kHigh & ((l << 8) | (before >> 56));
+        const std::uint64_t starts = ~l & light_words::kHigh & ((l << 8) | (before >> 56));
         // One bit per byte at most: the sum of the bytes is the count.
         return static_cast<int>(((starts >> 7) * 0x0101010101010101ull) >> 56);
     };
     int count = 0, i = 0;
-    std::uint64_t before = light_bytes::kHigh;  // the light bit of the pixel before, in byte 7's place
+    std::uint64_t before = light_words::kHigh;  // the light bit of the pixel before, in byte 7's place
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, q + i, sizeof w);
-        const std::uint64_t l = light.of(w);
+        const std::uint64_t l = light.light(w);
         count += starts_in(l, before);
         before = l;
     }
@@ -185,12 +182,12 @@ int row_crossings(const unsigned char* image, const unsigned char* q, int n, int
     if (q + n - image >= 8) {
         std::uint64_t w;
         std::memcpy(&w, q + n - 8, sizeof w);
-        std::uint64_t l = light.of(w);
+        std::uint64_t l = light.light(w);
         // Byte 7 - left is the pixel before the rest: counted already, or
         // before the row and so white.
         if (i == 0) l |= std::uint64_t{0x80} << (8 * (7 - left));
         const std::uint64_t rest = ~std::uint64_t{0} << (8 * (8 - left));
-        const std::uint64_t starts = ~l & light_bytes::kHigh & (l << 8) & rest;
+        const std::uint64_t starts = ~l & light_words::kHigh & (l << 8) & rest;
         return count + static_cast<int>(((starts >> 7) * 0x0101010101010101ull) >> 56);
     }
     bool previous_black = !(before >> 63);
