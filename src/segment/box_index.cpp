@@ -60,7 +60,9 @@ box_grid make_grid(int x_min, int y_min, int x_max, int y_max, int n, int typica
     g.cell = static_cast<int>(cell);
     g.cols = static_cast<int>((w + cell - 1) / cell);
     g.rows = static_cast<int>((h + cell - 1) / cell);
-    g.cells.assign(static_cast<std::size_t>(g.cols) * g.rows, {});
+    g.first.assign(static_cast<std::size_t>(g.cols) * g.rows, -1);
+    g.last.assign(g.first.size(), -1);
+    g.entries.reserve(static_cast<std::size_t>(std::max(n, 0)) + 16);
     return g;
 }
 
@@ -97,19 +99,17 @@ grid_span grid_span_of(const box_grid& g, int x0, int y0, int x1, int y1) {
     return {col(x0), col(x1), row(y0), row(y1)};
 }
 
-namespace {
-
-template <class F>
-void for_cells(box_grid& g, int x0, int y0, int x1, int y1, F f) {
+void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
     const grid_span s = grid_span_of(g, x0, y0, x1, y1);
     for (int r = s.r0; r <= s.r1; r++)
-        for (int c = s.c0; c <= s.c1; c++) f(g.cells[static_cast<std::size_t>(r) * g.cols + c]);
-}
-
-}  // namespace
-
-void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
-    for_cells(g, x0, y0, x1, y1, [id](std::vector<int>& cell) { cell.push_back(id); });
+        for (int c = s.c0; c <= s.c1; c++) {
+            const std::size_t cell = static_cast<std::size_t>(r) * g.cols + c;
+            const int e = static_cast<int>(g.entries.size());
+            g.entries.push_back({id, -1});
+            if (g.last[cell] < 0) g.first[cell] = e;
+            else g.entries[g.last[cell]].next = e;
+            g.last[cell] = e;
+        }
 }
 
 std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {

@@ -47,7 +47,16 @@ struct box_grid {
     int x_min = 0, y_min = 0;
     int cell = 1;
     int cols = 1, rows = 1;
-    std::vector<std::vector<int>> cells;
+    // The items of a cell, in the order inserted, are a chain through
+    // entries from first[cell] to last[cell] (-1: none).  One store for
+    // all cells: a page's grid holds tens of thousands of registrations,
+    // and a growing vector per cell allocated again and again.
+    struct entry {
+        int id;
+        int next;  // the cell's next entry, -1 at its end
+    };
+    std::vector<int> first, last;
+    std::vector<entry> entries;
 };
 
 // A grid covering x_min..x_max, y_min..y_max for about n items of the given
@@ -72,8 +81,8 @@ void grid_visit(const box_grid& g, int x0, int y0, int x1, int y1, F f) {
     const grid_span s = grid_span_of(g, x0, y0, x1, y1);
     for (int r = s.r0; r <= s.r1; r++)
         for (int c = s.c0; c <= s.c1; c++)
-            for (int id : g.cells[static_cast<std::size_t>(r) * g.cols + c])
-                if (!f(id)) return;
+            for (int e = g.first[static_cast<std::size_t>(r) * g.cols + c]; e >= 0; e = g.entries[e].next)
+                if (!f(g.entries[e].id)) return;
 }
 
 // The ids of all items registered in cells overlapping the rectangle,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "segment/repair_fixture.h"
@@ -54,6 +55,51 @@ TEST(RepairIndex, GridFindsItemsThatReachBeyondItsArea) {
     // A query only narrows: every item whose rectangle meets it is there.
     const std::vector<int> near = grid_query_sorted(g, 39, 39, 41, 41);
     EXPECT_NE(std::find(near.begin(), near.end(), 3), near.end());
+}
+
+// The passes' results depend on the order a visit meets the items (a
+// visit may stop at the first that answers): cell by cell, and in each
+// cell in the order inserted.  Held to a grid of one vector per cell on
+// random rectangles, reaching outside the area too, and visits stopped
+// after a random number of items.
+TEST(RepairIndex, GridVisitsCellsInOrderAndEachCellInInsertionOrder) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 50; round++) {
+        const int n = 1 + static_cast<int>(rng() % 300);
+        box_grid g = make_grid(0, 0, 499, 299, n, 1 + static_cast<int>(rng() % 20));
+        std::vector<std::vector<int>> cells(static_cast<std::size_t>(g.cols) * g.rows);
+        auto place = [&](int x0, int y0, int x1, int y1, int id) {
+            const grid_span s = grid_span_of(g, x0, y0, x1, y1);
+            for (int r = s.r0; r <= s.r1; r++)
+                for (int c = s.c0; c <= s.c1; c++) cells[static_cast<std::size_t>(r) * g.cols + c].push_back(id);
+        };
+        auto rectangle = [&](int& x0, int& y0, int& x1, int& y1) {
+            x0 = static_cast<int>(rng() % 600) - 50, y0 = static_cast<int>(rng() % 400) - 50;
+            x1 = x0 + static_cast<int>(rng() % (rng() % 8 ? 30 : 300)), y1 = y0 + static_cast<int>(rng() % 30);
+        };
+        for (int id = 0; id < n; id++) {
+            int x0, y0, x1, y1;
+            rectangle(x0, y0, x1, y1);
+            grid_insert(g, x0, y0, x1, y1, id);
+            place(x0, y0, x1, y1, id);
+            // Queries between insertions see what is in so far.
+            if (rng() % 4) continue;
+            rectangle(x0, y0, x1, y1);
+            // The visit stops once f says so, after the item it was given.
+            const std::size_t stop = 1 + rng() % 40;
+            std::vector<int> got, want;
+            grid_visit(g, x0, y0, x1, y1, [&](int i) {
+                got.push_back(i);
+                return got.size() < stop;
+            });
+            const grid_span s = grid_span_of(g, x0, y0, x1, y1);
+            for (int r = s.r0; r <= s.r1 && want.size() < stop; r++)
+                for (int c = s.c0; c <= s.c1 && want.size() < stop; c++)
+                    for (int i : cells[static_cast<std::size_t>(r) * g.cols + c])
+                        if (want.size() < stop) want.push_back(i);
+            ASSERT_EQ(got, want) << "round " << round << " after item " << id;
+        }
+    }
 }
 
 }  // namespace
