@@ -25,48 +25,10 @@ enum class outside {
     white,    // the whole width (rows) or height (columns): the line is white
 };
 
-struct glyph_view {
+struct glyph_view : glyph_measures {
     const rule_context& ctx;
-    const box* b;
-    alternatives_out out;  // where the member adds its alternatives
-    pix* img;              // the box image, box coordinates
-    pix* page;             // the page the box lies in, page coordinates
-    int thr;
-    int x0, y0, x1, y1;  // the box on the page
-    int W, H, dx, dy;    // dx = W - 1, dy = H - 1
-    int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
-    // The box image's bytes for the tests of its rows and columns below,
-    // read directly while no smoothing read is on (and the image has the
-    // box's size, as it always does); else they take the probes' general
-    // walks (out of line, so that every call site holds one loop only).
-    const unsigned char* px;
-    int ih;     // rows of the box image (a narrowed view keeps them)
-    int below;  // a byte below this is black (the threshold with the marks cleared)
-    bool direct;
-
-    explicit glyph_view(const rule_context& c)
-        : ctx(c),
-          b(c.box),
-          out(c.out),
-          img(c.box_image),
-          page(c.box->image),
-          thr(c.threshold),
-          x0(b->x0),
-          y0(b->y0),
-          x1(b->x1),
-          y1(b->y1),
-          W(b->x1 - b->x0 + 1),
-          H(b->y1 - b->y0 + 1),
-          dx(W - 1),
-          dy(H - 1),
-          m1(b->m1),
-          m2(b->m2),
-          m3(b->m3),
-          m4(b->m4),
-          px(img ? img->pixels : nullptr),
-          ih(img ? img->height : 0),
-          below(probe_reads::black_below(thr)),
-          direct(img && img->pixels && img->width == W && img->height >= H && !probe_reads::smoothing()) {}
+    // The fields of glyph_measures, measured once per box with the context.
+    explicit glyph_view(const rule_context& c) : glyph_measures(c.view), ctx(c) {}
 
     // Whether row y / column x lies in the box.  A member may narrow the
     // view to a part of the box (H, dy and y1 of a copy): rows below the
