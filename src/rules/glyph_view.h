@@ -153,20 +153,26 @@ struct glyph_view : glyph_measures {
 
     // The page, in page coordinates.  White run on page row y from the
     // box's left edge rightwards / its right edge leftwards, at most max_len.
-    int page_lm(int y, int max_len) const { return run_length(page, x0, y, max_len, thr, WHITE, RIGHT); }
-    int page_rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
-    bool page_ink(int xa, int xb, int ya, int yb) const {
-        return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) == ANY_BLACK;
-    }
-    bool page_white(int xa, int xb, int ya, int yb) const {
-        return rect_colours(xa, xb, ya, yb, page, thr, ANY_WHITE) == ANY_WHITE;
-    }
+    int page_lm(int y, int max_len) const { return page_run(x0, y, WHITE, RIGHT, max_len); }
+    int page_rm(int y, int max_len) const { return page_run(x1, y, WHITE, LEFT, max_len); }
+    bool page_ink(int xa, int xb, int ya, int yb) const { return page_colours(xa, xb, ya, yb, ANY_BLACK) == ANY_BLACK; }
+    bool page_white(int xa, int xb, int ya, int yb) const { return page_colours(xa, xb, ya, yb, ANY_WHITE) == ANY_WHITE; }
     int page_run(int x, int y, int colour, int dir, int max_len) const {
-        return run_length(page, x, y, max_len, thr, colour, dir);
+        if (smoothed) return run_length(page, x, y, max_len, thr, colour, dir);
+        if (!probe_reads::inside(page, x, y) || dir < UP || dir > LEFT || max_len <= 0) return 0;
+        return probe_reads::byte_run(page->pixels, page->width, page->height, x, y, max_len, below, colour, dir);
     }
-    int page_cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, page, thr); }
-    int page_cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, page, thr); }
-    int page_cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, page, thr); }
+    int page_cross(int xa, int ya, int xb, int yb) const {
+        if ((xa == xb || ya == yb) && !smoothed && probe_reads::inside(page, xa, ya) && probe_reads::inside(page, xb, yb))
+            return probe_reads::byte_straight_crossings(page->pixels, page->width, xa, xb, ya, yb, below);
+        return probe_reads::line_crossings(xa, xb, ya, yb, page, thr);
+    }
+    int page_cross_row(int y, int xa, int xb) const { return page_cross(xa, y, xb, y); }
+    int page_cross_col(int x, int ya, int yb) const { return page_cross(x, ya, x, yb); }
+    int page_colours(int xa, int xb, int ya, int yb, int mask) const {
+        if (smoothed) return probe_reads::rect_colours(xa, xb, ya, yb, page, thr, mask);
+        return probe_reads::byte_rect_colours(page->pixels, page->width, page->height, xa, xb, ya, yb, below, mask);
+    }
     // The holes counted over a page rectangle.
     int page_holes(int xa, int xb, int ya, int yb) const { return num_hole(xa, xb, ya, yb, page, thr, nullptr); }
 

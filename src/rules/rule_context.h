@@ -70,6 +70,7 @@ struct glyph_measures {
     int ih;     // rows of the box image (a narrowed view keeps them)
     int below;  // a byte below this is black (the threshold with the marks cleared)
     bool direct;
+    bool smoothed;  // the smoothing read is on: the page tests take the probes' walks
 };
 
 struct rule_context {

@@ -54,7 +54,8 @@ glyph_measures view_measures(const rule_context& c) {
     v.px = v.img ? v.img->pixels : nullptr;
     v.ih = v.img ? v.img->height : 0;
     v.below = probe_reads::black_below(v.thr);
-    v.direct = v.img && v.img->pixels && v.img->width == v.W && v.img->height >= v.H && !probe_reads::smoothing();
+    v.smoothed = probe_reads::smoothing();
+    v.direct = v.img && v.img->pixels && v.img->width == v.W && v.img->height >= v.H && !v.smoothed;
     return v;
 }
 
