@@ -32,6 +32,7 @@ int upright_phase(const pix& own, int top, int m3, int shear, int threshold) {
     // phase to the next a row moves by a column or stays, and the counts
     // and their squares follow the rows that move.
     std::vector<int> ink;
+    ink.reserve(static_cast<std::size_t>(std::max(W, 0)) * std::max(H, 0));
     std::vector<int> row_end(static_cast<std::size_t>(std::max(H, 0)));
     for (int y = 0; y < H; y++) {
         const unsigned char* row = own.pixels + static_cast<std::size_t>(y) * W;
