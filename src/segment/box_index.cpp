@@ -112,13 +112,18 @@ void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
         }
 }
 
-std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
-    std::vector<int> ids;
+void grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1, std::vector<int>& ids) {
+    ids.clear();
     grid_visit(g, x0, y0, x1, y1, [&ids](int id) {
         ids.push_back(id);
         return true;
     });
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
+    std::vector<int> ids;
+    grid_query_sorted(g, x0, y0, x1, y1, ids);
     return ids;
 }

@@ -88,3 +88,6 @@ void grid_visit(const box_grid& g, int x0, int y0, int x1, int y1, F f) {
 // The ids of all items registered in cells overlapping the rectangle,
 // each once, in increasing order (that is, in list order).
 std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1);
+// The same into ids (cleared first), for a loop of queries that reuses
+// one vector.
+void grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1, std::vector<int>& ids);

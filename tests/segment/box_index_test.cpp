@@ -77,6 +77,7 @@ TEST(RepairIndex, GridVisitsCellsInOrderAndEachCellInInsertionOrder) {
             x0 = static_cast<int>(rng() % 600) - 50, y0 = static_cast<int>(rng() % 400) - 50;
             x1 = x0 + static_cast<int>(rng() % (rng() % 8 ? 30 : 300)), y1 = y0 + static_cast<int>(rng() % 30);
         };
+        std::vector<int> reused{-1, -2, -3};
         for (int id = 0; id < n; id++) {
             int x0, y0, x1, y1;
             rectangle(x0, y0, x1, y1);
@@ -98,6 +99,15 @@ TEST(RepairIndex, GridVisitsCellsInOrderAndEachCellInInsertionOrder) {
                     for (int i : cells[static_cast<std::size_t>(r) * g.cols + c])
                         if (want.size() < stop) want.push_back(i);
             ASSERT_EQ(got, want) << "round " << round << " after item " << id;
+            // The sorted query, into a vector that held an earlier answer.
+            std::vector<int> all;
+            for (int r = s.r0; r <= s.r1; r++)
+                for (int c = s.c0; c <= s.c1; c++)
+                    for (int i : cells[static_cast<std::size_t>(r) * g.cols + c]) all.push_back(i);
+            std::sort(all.begin(), all.end());
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            grid_query_sorted(g, x0, y0, x1, y1, reused);
+            ASSERT_EQ(reused, all) << "round " << round << " after item " << id;
         }
     }
 }
