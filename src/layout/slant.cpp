@@ -171,12 +171,23 @@ upright_extent sheared_extent(const box& b, int shear, int threshold) {
     // upright bodies.  A box lying wholly below the base line (a comma)
     // keeps all its rows.
     const int last_row = b.y0 <= b.m3 ? std::min(b.y1, b.m3) : b.y1;
+    const pix* p = b.image;
+    // Rows that lie on the page are read from the bytes while no smoothing
+    // read is on: a byte is light from the threshold rounded up to eight on.
+    const bool bytes = !(current_job && current_job->nrun > 0) && b.x0 >= 0 && b.x1 < p->width;
+    const int light = (threshold + 7) & ~7;
     for (int y = b.y0; y <= last_row; y++) {
-        int first = b.x0;
-        while (first <= b.x1 && read_pixel(b.image, first, y) >= threshold) first++;
-        if (first > b.x1) continue;
-        int last = b.x1;
-        while (read_pixel(b.image, last, y) >= threshold) last--;
+        int first = b.x0, last = b.x1;
+        if (bytes && y >= 0 && y < p->height) {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
+            while (first <= b.x1 && row[first] >= light) first++;
+            if (first > b.x1) continue;
+            while (row[last] >= light) last--;
+        } else {
+            while (first <= b.x1 && read_pixel(b.image, first, y) >= threshold) first++;
+            if (first > b.x1) continue;
+            while (read_pixel(b.image, last, y) >= threshold) last--;
+        }
         const int off = shear_offset(y, b.m3, shear);
         if (!any || first - off < e.x0) e.x0 = first - off;
         if (!any || last - off > e.x1) e.x1 = last - off;

@@ -23,39 +23,61 @@ int phased_offset(int y, int m3, int shear, int phase) {
     return static_cast<int>(h >= 0 ? h / SHEAR_ONE : -((-h + SHEAR_ONE - 1) / SHEAR_ONE));
 }
 
-// The phase at which the rows of this letter step over in time with its
-// own pixel stairs, so that its stems come out straight rather than
-// wobbling by a column: the one of eight that piles the ink into the
-// fewest columns (largest sum of squared column counts).
-int best_phase(const pix& own, int top, int m3, int shear, int threshold) {
+}  // namespace
+
+int upright_phase(const pix& own, int top, int m3, int shear, int threshold) {
     const int W = own.width, H = own.height;
     const int span = std::abs(phased_offset(top, m3, shear, 0)) + std::abs(phased_offset(top + H - 1, m3, shear, 0)) + 2;
-    std::vector<int> cols(static_cast<std::size_t>(W + 2 * span));
-    int best = 0;
-    long long best_score = -1;
-    for (int phase = 0; phase < SHEAR_ONE; phase += SHEAR_ONE / 8) {
-        std::fill(cols.begin(), cols.end(), 0);
-        for (int y = 0; y < H; y++) {
-            const int off = phased_offset(top + y, m3, shear, phase);
-            for (int x = 0; x < W; x++)
-                if ((own.pixels[x + y * W] & ~7) < threshold) {
-                    const int c = x - off + span;
-                    if (c >= 0 && c < static_cast<int>(cols.size())) cols[static_cast<std::size_t>(c)]++;
-                }
+    // The columns of the dark pixels of each row, found once: from one
+    // phase to the next a row moves by a column or stays, and the counts
+    // and their squares follow the rows that move.
+    std::vector<int> ink;
+    ink.reserve(static_cast<std::size_t>(std::max(W, 0)) * std::max(H, 0));
+    std::vector<int> row_end(static_cast<std::size_t>(std::max(H, 0)));
+    for (int y = 0; y < H; y++) {
+        const unsigned char* row = own.pixels + static_cast<std::size_t>(y) * W;
+        for (int x = 0; x < W; x++)
+            if ((row[x] & ~7) < threshold) ink.push_back(x);
+        row_end[static_cast<std::size_t>(y)] = static_cast<int>(ink.size());
+    }
+    std::vector<int> cols(static_cast<std::size_t>(W + 2 * span), 0);
+    const int n = static_cast<int>(cols.size());
+    long long score = 0;  // the sum of the squared column counts
+    // Adds (step 1) or takes away (step -1) the ink of row y shifted by shift.
+    auto place_row = [&](int y, int shift, int step) {
+        for (int i = y > 0 ? row_end[static_cast<std::size_t>(y - 1)] : 0; i < row_end[static_cast<std::size_t>(y)]; i++) {
+            const int c = ink[static_cast<std::size_t>(i)] + shift;
+            if (c < 0 || c >= n) continue;  // outside the counted columns
+            int& v = cols[static_cast<std::size_t>(c)];
+            score += step > 0 ? 2LL * v + 1 : 1 - 2LL * v;
+            v += step;
         }
-        long long score = 0;
-        for (int v : cols) score += static_cast<long long>(v) * v;
+    };
+    std::vector<int> shift(static_cast<std::size_t>(std::max(H, 0)));
+    for (int y = 0; y < H; y++) {
+        shift[static_cast<std::size_t>(y)] = span - phased_offset(top + y, m3, shear, 0);
+        place_row(y, shift[static_cast<std::size_t>(y)], 1);
+    }
+    int best = 0;
+    long long best_score = score;
+    for (int phase = SHEAR_ONE / 8; phase < SHEAR_ONE; phase += SHEAR_ONE / 8) {
+        for (int y = 0; y < H; y++) {
+            const int s = span - phased_offset(top + y, m3, shear, phase);
+            int& was = shift[static_cast<std::size_t>(y)];
+            if (s == was) continue;
+            place_row(y, was, -1);
+            place_row(y, s, 1);
+            was = s;
+        }
         if (score > best_score) best_score = score, best = phase;
     }
     return best;
 }
 
-}  // namespace
-
 void make_upright_copy(const box& b, const pix& own, int shear, int threshold, upright_copy& out) {
     const int W = own.width, H = own.height;
     const int top = b.y0;
-    const int phase = best_phase(own, top, b.m3, shear, threshold);
+    const int phase = upright_phase(own, top, b.m3, shear, threshold);
     auto shear_offset = [&](int y, int m3, int s) { return phased_offset(y, m3, s, phase); };
     // Offsets of the top and bottom rows bound those of every row between.
     const int off_top = shear_offset(top, b.m3, shear), off_bottom = shear_offset(top + H - 1, b.m3, shear);

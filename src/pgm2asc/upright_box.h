@@ -21,6 +21,13 @@ struct upright_copy {
     box b;
 };
 
+// The phase at which the rows of a letter step over in time with its own
+// pixel stairs, so that its stems come out straight rather than wobbling
+// by a column: the one of eight (steps of SHEAR_ONE / 8) that piles the
+// ink of own, whose top row is page row top, into the fewest columns
+// (largest sum of squared column counts); the first of equals.
+int upright_phase(const pix& own, int top, int m3, int shear, int threshold);
+
 // Shears own (the box's own pixels, origin at b's top-left corner, b's
 // size) by shear (layout/slant.h) into out.  out.b is b's record with
 // page coordinates replaced by those of out.image and no alternative

@@ -25,48 +25,10 @@ enum class outside {
     white,    // the whole width (rows) or height (columns): the line is white
 };
 
-struct glyph_view {
+struct glyph_view : glyph_measures {
     const rule_context& ctx;
-    const box* b;
-    alternatives_out out;  // where the member adds its alternatives
-    pix* img;              // the box image, box coordinates
-    pix* page;             // the page the box lies in, page coordinates
-    int thr;
-    int x0, y0, x1, y1;  // the box on the page
-    int W, H, dx, dy;    // dx = W - 1, dy = H - 1
-    int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
-    // The box image's bytes for the tests of its rows and columns below,
-    // read directly while no smoothing read is on (and the image has the
-    // box's size, as it always does); else they take the probes' general
-    // walks (out of line, so that every call site holds one loop only).
-    const unsigned char* px;
-    int ih;     // rows of the box image (a narrowed view keeps them)
-    int below;  // a byte below this is black (the threshold with the marks cleared)
-    bool direct;
-
-    explicit glyph_view(const rule_context& c)
-        : ctx(c),
-          b(c.box),
-          out(c.out),
-          img(c.box_image),
-          page(c.box->image),
-          thr(c.threshold),
-          x0(b->x0),
-          y0(b->y0),
-          x1(b->x1),
-          y1(b->y1),
-          W(b->x1 - b->x0 + 1),
-          H(b->y1 - b->y0 + 1),
-          dx(W - 1),
-          dy(H - 1),
-          m1(b->m1),
-          m2(b->m2),
-          m3(b->m3),
-          m4(b->m4),
-          px(img ? img->pixels : nullptr),
-          ih(img ? img->height : 0),
-          below(probe_reads::black_below(thr)),
-          direct(img && img->pixels && img->width == W && img->height >= H && !probe_reads::smoothing()) {}
+    // The fields of glyph_measures, measured once per box with the context.
+    explicit glyph_view(const rule_context& c) : glyph_measures(c.view), ctx(c) {}
 
     // Whether row y / column x lies in the box.  A member may narrow the
     // view to a part of the box (H, dy and y1 of a copy): rows below the
@@ -191,20 +153,26 @@ struct glyph_view {
 
     // The page, in page coordinates.  White run on page row y from the
     // box's left edge rightwards / its right edge leftwards, at most max_len.
-    int page_lm(int y, int max_len) const { return run_length(page, x0, y, max_len, thr, WHITE, RIGHT); }
-    int page_rm(int y, int max_len) const { return run_length(page, x1, y, max_len, thr, WHITE, LEFT); }
-    bool page_ink(int xa, int xb, int ya, int yb) const {
-        return rect_colours(xa, xb, ya, yb, page, thr, ANY_BLACK) == ANY_BLACK;
-    }
-    bool page_white(int xa, int xb, int ya, int yb) const {
-        return rect_colours(xa, xb, ya, yb, page, thr, ANY_WHITE) == ANY_WHITE;
-    }
+    int page_lm(int y, int max_len) const { return page_run(x0, y, WHITE, RIGHT, max_len); }
+    int page_rm(int y, int max_len) const { return page_run(x1, y, WHITE, LEFT, max_len); }
+    bool page_ink(int xa, int xb, int ya, int yb) const { return page_colours(xa, xb, ya, yb, ANY_BLACK) == ANY_BLACK; }
+    bool page_white(int xa, int xb, int ya, int yb) const { return page_colours(xa, xb, ya, yb, ANY_WHITE) == ANY_WHITE; }
     int page_run(int x, int y, int colour, int dir, int max_len) const {
-        return run_length(page, x, y, max_len, thr, colour, dir);
+        if (smoothed) return run_length(page, x, y, max_len, thr, colour, dir);
+        if (!probe_reads::inside(page, x, y) || dir < UP || dir > LEFT || max_len <= 0) return 0;
+        return probe_reads::byte_run(page->pixels, page->width, page->height, x, y, max_len, below, colour, dir);
     }
-    int page_cross(int xa, int ya, int xb, int yb) const { return line_crossings(xa, xb, ya, yb, page, thr); }
-    int page_cross_row(int y, int xa, int xb) const { return line_crossings(xa, xb, y, y, page, thr); }
-    int page_cross_col(int x, int ya, int yb) const { return line_crossings(x, x, ya, yb, page, thr); }
+    int page_cross(int xa, int ya, int xb, int yb) const {
+        if ((xa == xb || ya == yb) && !smoothed && probe_reads::inside(page, xa, ya) && probe_reads::inside(page, xb, yb))
+            return probe_reads::byte_straight_crossings(page->pixels, page->width, xa, xb, ya, yb, below);
+        return probe_reads::line_crossings(xa, xb, ya, yb, page, thr);
+    }
+    int page_cross_row(int y, int xa, int xb) const { return page_cross(xa, y, xb, y); }
+    int page_cross_col(int x, int ya, int yb) const { return page_cross(x, ya, x, yb); }
+    int page_colours(int xa, int xb, int ya, int yb, int mask) const {
+        if (smoothed) return probe_reads::rect_colours(xa, xb, ya, yb, page, thr, mask);
+        return probe_reads::byte_rect_colours(page->pixels, page->width, page->height, xa, xb, ya, yb, below, mask);
+    }
     // The holes counted over a page rectangle.
     int page_holes(int xa, int xb, int ya, int yb) const { return num_hole(xa, xb, ya, yb, page, thr, nullptr); }
 

@@ -4,10 +4,14 @@
 #include "rules/probes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "core/error.h"
+#include "image/light_run.h"
 #include "main/job.h"
 
 namespace {
@@ -135,16 +139,82 @@ int probe_reads::line_crossings(int x0, int x1, int y0, int y1, pix* p, int thre
     return count;
 }
 
-int probe_reads::byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1,
-                                         int below) {
-    const long step = y0 == y1 ? 1 : width;
-    const int n = y0 == y1 ? std::abs(x1 - x0) : std::abs(y1 - y0);
-    const unsigned char* q = pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * width;
-    int count = *q < below ? 1 : 0;
-    for (int i = 1; i <= n; i++) count += (q[i * step] < below) & (q[(i - 1) * step] >= below);
+namespace {
+
+// Black pixels after a white one along a row of n pixels, the pixel
+// before the first counting as white: eight bytes at a time, each
+// byte's left neighbour shifted in beside it.  The last few pixels are
+// read as the end of a word that reaches back over pixels already
+// counted (or before the row, when the image's bytes reach back eight
+// from the row's end), whose starts are masked off.
+int row_crossings(const unsigned char* image, const unsigned char* q, int n, int below) {
+    if (below <= 0) return 0;    // nothing is black
+    if (below > 255) return 1;   // everything is: one run
+    if constexpr (std::endian::native != std::endian::little) {
+        // The shifts below move a byte to the next higher address only on
+        // a little-endian machine.
+        int count = 0;
+        bool previous_black = false;
+        for (int i = 0; i < n; i++) {
+            const bool b = q[i] < below;
+            count += b && !previous_black;
+            previous_black = b;
+        }
+        return count;
+    }
+    const light_run_detail::light_test light(below);
+    auto starts_in = [](std::uint64_t l, std::uint64_t before) {
+        const std::uint64_t starts = ~l & light_run_detail::kHigh & ((l << 8) | (before >> 56));
+        // One bit per byte at most: the sum of the bytes is the count.
+        return static_cast<int>(((starts >> 7) * 0x0101010101010101ull) >> 56);
+    };
+    int count = 0, i = 0;
+    std::uint64_t before = light_run_detail::kHigh;  // the light bit of the pixel before, in byte 7's place
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, q + i, sizeof w);
+        const std::uint64_t l = light(w);
+        count += starts_in(l, before);
+        before = l;
+    }
+    const int left = n - i;
+    if (left == 0) return count;
+    if (q + n - image >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, q + n - 8, sizeof w);
+        std::uint64_t l = light(w);
+        // Byte 7 - left is the pixel before the rest: counted already, or
+        // before the row and so white.
+        if (i == 0) l |= std::uint64_t{0x80} << (8 * (7 - left));
+        const std::uint64_t rest = ~std::uint64_t{0} << (8 * (8 - left));
+        const std::uint64_t starts = ~l & light_run_detail::kHigh & (l << 8) & rest;
+        return count + static_cast<int>(((starts >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    bool previous_black = !(before >> 63);
+    for (; i < n; i++) {
+        const bool b = q[i] < below;
+        count += b && !previous_black;
+        previous_black = b;
+    }
     return count;
 }
 
+}  // namespace
+
+int probe_reads::byte_straight_crossings(const unsigned char* pixels, int width, int x0, int x1, int y0, int y1,
+                                         int below) {
+    const unsigned char* q = pixels + std::min(x0, x1) + static_cast<long>(std::min(y0, y1)) * width;
+    if (y0 == y1) return row_crossings(pixels, q, std::abs(x1 - x0) + 1, below);
+    const int n = std::abs(y1 - y0);
+    int count = 0;
+    bool previous_black = false;
+    for (int i = 0; i <= n; i++, q += width) {
+        const bool b = *q < below;
+        count += b && !previous_black;
+        previous_black = b;
+    }
+    return count;
+}
 
 int probe_reads::rect_colours(int x0, int x1, int y0, int y1, pix* p, int threshold, int mask) {
     const colour_reader r(p, threshold);

@@ -50,6 +50,29 @@ private:
 // Rows and columns of the box image whose crossings rule_context keeps.
 constexpr int CROSSINGS_KEPT = 128;
 
+// What every member's view of the box reads first (glyph_view.h says what
+// each is), measured once with the context: the members ask for a view
+// hundreds of thousands of times on a page.
+struct glyph_measures {
+    const ::box* b;
+    alternatives_out out;  // where the member adds its alternatives
+    pix* img;              // the box image, box coordinates
+    pix* page;             // the page the box lies in, page coordinates
+    int thr;
+    int x0, y0, x1, y1;  // the box on the page
+    int W, H, dx, dy;    // dx = W - 1, dy = H - 1
+    int m1, m2, m3, m4;  // the line's guide heights (0 on no line)
+    // The box image's bytes for the tests of its rows and columns, read
+    // directly while no smoothing read is on (and the image has the box's
+    // size, as it always does); else the view takes the probes' general
+    // walks (out of line, so that every call site holds one loop only).
+    const unsigned char* px;
+    int ih;     // rows of the box image (a narrowed view keeps them)
+    int below;  // a byte below this is black (the threshold with the marks cleared)
+    bool direct;
+    bool smoothed;  // the smoothing read is on: the page tests take the probes' walks
+};
+
 struct rule_context {
     const ::box* box;  // the box being recognised, read only
     alternatives_out out;
@@ -65,7 +88,10 @@ struct rule_context {
     // The members ask for the same lines again and again.
     mutable std::int16_t row_crossings[CROSSINGS_KEPT];
     mutable std::int16_t col_crossings[CROSSINGS_KEPT];
+    glyph_measures view;  // the start of every glyph_view of the box
 };
 
-// Fills the context for box b: the zone flags, the corners and the holes.
+// Fills the context for box b: the zone flags, the corners, the holes and
+// the view's measures.  The box's position and guide lines, its image and
+// the smoothing read must not change while the members read the context.
 void measure_rule_context(rule_context& ctx, ::box* b, pix* box_image, int threshold);

@@ -4,6 +4,7 @@
 #include "rules/rule_context.h"
 
 #include "pgm2asc/alternatives.h"
+#include "rules/probes.h"
 
 namespace {
 
@@ -38,6 +39,26 @@ void find_corners(rule_context& ctx) {
     }
 }
 
+glyph_measures view_measures(const rule_context& c) {
+    const box* b = c.box;
+    glyph_measures v{};
+    v.b = b;
+    v.out = c.out;
+    v.img = c.box_image;
+    v.page = b->image;
+    v.thr = c.threshold;
+    v.x0 = b->x0, v.y0 = b->y0, v.x1 = b->x1, v.y1 = b->y1;
+    v.W = b->x1 - b->x0 + 1, v.H = b->y1 - b->y0 + 1;
+    v.dx = v.W - 1, v.dy = v.H - 1;
+    v.m1 = b->m1, v.m2 = b->m2, v.m3 = b->m3, v.m4 = b->m4;
+    v.px = v.img ? v.img->pixels : nullptr;
+    v.ih = v.img ? v.img->height : 0;
+    v.below = probe_reads::black_below(v.thr);
+    v.smoothed = probe_reads::smoothing();
+    v.direct = v.img && v.img->pixels && v.img->width == v.W && v.img->height >= v.H && !v.smoothed;
+    return v;
+}
+
 }  // namespace
 
 void alternatives_out::add(std::uint16_t code, int weight) const { setac(b_, code, weight); }
@@ -51,5 +72,6 @@ void measure_rule_context(rule_context& ctx, box* b, pix* box_image, int thresho
     ctx.ascends = zone_ascends(b);
     ctx.descends = zone_descends(b);
     find_corners(ctx);
+    ctx.view = view_measures(ctx);
     if (b->num_frames > 0) num_hole(b->x0, b->x1, b->y0, b->y1, b->image, threshold, &ctx.holes);
 }

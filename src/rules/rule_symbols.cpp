@@ -2,6 +2,7 @@
 // the chain.  Each is a small test of its own; + $ & ? end the member at
 // once when they are sure.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "rules/bowl_measures.h"
@@ -200,15 +201,34 @@ void exclamation(const glyph_view& g, bool position) {
 }
 
 // The arms of a star crossing a ring around its centre.
+constexpr int RING_POINTS = 72;
+
+// The directions of the ring's points, worked out once: every box that
+// may be a star asks for two rings.
+struct ring_direction {
+    double cos, sin;
+};
+const std::array<ring_direction, RING_POINTS>& ring_directions() {
+    static const std::array<ring_direction, RING_POINTS> table = [] {
+        std::array<ring_direction, RING_POINTS> t{};
+        for (int i = 0; i < RING_POINTS; i++) {
+            const double a = 2 * M_PI * i / RING_POINTS;
+            t[i] = {std::cos(a), std::sin(a)};
+        }
+        return t;
+    }();
+    return table;
+}
+
 int ring_crossings(const glyph_view& g, double r) {
-    constexpr int N = 72;
+    constexpr int N = RING_POINTS;
     const double cx = g.dx / 2.0, cy = g.dy / 2.0, rx = r * g.W, ry = r * g.H;
+    const std::array<ring_direction, RING_POINTS>& ring = ring_directions();
     int runs = 0;
     bool prev = false, first = false;
     for (int i = 0; i < N; i++) {
-        const double a = 2 * M_PI * i / N;
-        const bool b = g.black(static_cast<int>(std::lround(cx + rx * std::cos(a))),
-                               static_cast<int>(std::lround(cy + ry * std::sin(a))));
+        const bool b = g.black(static_cast<int>(std::lround(cx + rx * ring[i].cos)),
+                               static_cast<int>(std::lround(cy + ry * ring[i].sin)));
         if (i == 0) first = b;
         else if (b && !prev) runs++;
         prev = b;

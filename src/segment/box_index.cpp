@@ -61,9 +61,8 @@ box_grid make_grid(int x_min, int y_min, int x_max, int y_max, int n, int typica
     g.cols = static_cast<int>((w + cell - 1) / cell);
     g.rows = static_cast<int>((h + cell - 1) / cell);
     g.first.assign(static_cast<std::size_t>(g.cols) * g.rows, -1);
-    g.last.assign(static_cast<std::size_t>(g.cols) * g.rows, -1);
-    g.items.reserve(static_cast<std::size_t>(std::max(n, 0)) + 16);
-    g.next.reserve(static_cast<std::size_t>(std::max(n, 0)) + 16);
+    g.last.assign(g.first.size(), -1);
+    g.entries.reserve(static_cast<std::size_t>(std::max(n, 0)) + 16);
     return g;
 }
 
@@ -104,25 +103,27 @@ void grid_insert(box_grid& g, int x0, int y0, int x1, int y1, int id) {
     const grid_span s = grid_span_of(g, x0, y0, x1, y1);
     for (int r = s.r0; r <= s.r1; r++)
         for (int c = s.c0; c <= s.c1; c++) {
-            const auto cell = static_cast<std::size_t>(r) * g.cols + c;
-            const int e = static_cast<int>(g.items.size());
-            g.items.push_back(id);
-            g.next.push_back(-1);
-            if (g.last[cell] < 0)
-                g.first[cell] = e;
-            else
-                g.next[static_cast<std::size_t>(g.last[cell])] = e;
+            const std::size_t cell = static_cast<std::size_t>(r) * g.cols + c;
+            const int e = static_cast<int>(g.entries.size());
+            g.entries.push_back({id, -1});
+            if (g.last[cell] < 0) g.first[cell] = e;
+            else g.entries[g.last[cell]].next = e;
             g.last[cell] = e;
         }
 }
 
-std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
-    std::vector<int> ids;
+void grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1, std::vector<int>& ids) {
+    ids.clear();
     grid_visit(g, x0, y0, x1, y1, [&ids](int id) {
         ids.push_back(id);
         return true;
     });
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1) {
+    std::vector<int> ids;
+    grid_query_sorted(g, x0, y0, x1, y1, ids);
     return ids;
 }

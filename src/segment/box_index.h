@@ -47,12 +47,16 @@ struct box_grid {
     int x_min = 0, y_min = 0;
     int cell = 1;
     int cols = 1, rows = 1;
-    // Each cell's items as a chain in insertion order through flat arrays:
-    // first[cell] and last[cell] are entries (-1: empty), an entry holds an
-    // item and the next entry of its cell.  A page inserts hundreds of
-    // thousands of items; one vector per cell would allocate for most.
+    // The items of a cell, in the order inserted, are a chain through
+    // entries from first[cell] to last[cell] (-1: none).  One store for
+    // all cells: a page's grid holds tens of thousands of registrations,
+    // and a growing vector per cell allocated again and again.
+    struct entry {
+        int id;
+        int next;  // the cell's next entry, -1 at its end
+    };
     std::vector<int> first, last;
-    std::vector<int> items, next;
+    std::vector<entry> entries;
 };
 
 // A grid covering x_min..x_max, y_min..y_max for about n items of the given
@@ -77,10 +81,13 @@ void grid_visit(const box_grid& g, int x0, int y0, int x1, int y1, F f) {
     const grid_span s = grid_span_of(g, x0, y0, x1, y1);
     for (int r = s.r0; r <= s.r1; r++)
         for (int c = s.c0; c <= s.c1; c++)
-            for (int e = g.first[static_cast<std::size_t>(r) * g.cols + c]; e >= 0; e = g.next[static_cast<std::size_t>(e)])
-                if (!f(g.items[static_cast<std::size_t>(e)])) return;
+            for (int e = g.first[static_cast<std::size_t>(r) * g.cols + c]; e >= 0; e = g.entries[e].next)
+                if (!f(g.entries[e].id)) return;
 }
 
 // The ids of all items registered in cells overlapping the rectangle,
 // each once, in increasing order (that is, in list order).
 std::vector<int> grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1);
+// The same into ids (cleared first), for a loop of queries that reuses
+// one vector.
+void grid_query_sorted(const box_grid& g, int x0, int y0, int x1, int y1, std::vector<int>& ids);

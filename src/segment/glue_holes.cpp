@@ -105,12 +105,13 @@ int glue_holes_inside_chars(pix* page) {
     for (int k = 0; k < n; k++) grid_insert(g, t.boxes[k]->x0, t.boxes[k]->y0, t.boxes[k]->x0, t.boxes[k]->y0, k);
 
     int glued = 0, same = 0;
+    std::vector<int> in_b;  // the boxes whose corner lies in box id's cells
     for (int id = 0; id < n; id++) {
         if (!t.alive[id]) continue;
         progress_report(id, pc);
         box* b = t.boxes[id];
         if (b->c == PICTURE || b->subboxes > 7) continue;
-        const std::vector<int> in_b = grid_query_sorted(g, b->x0, b->y0, b->x1, b->y1);
+        grid_query_sorted(g, b->x0, b->y0, b->x1, b->y1, in_b);
         for (int o_id : in_b) {
             if (o_id == id || !t.alive[o_id]) continue;
             box* o = t.boxes[o_id];

@@ -86,10 +86,7 @@ int mean_stroke_width(const job* j, const box* b) {
         }
         const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
         const int x = skip_light(row, b->x0, std::min(p->width, b->x0 + w), cs);
-        const int end = std::min(p->width, x + w);
-        int n = x;
-        while (n < end && (row[n] & ~7) < cs) n++;
-        sum += n - x;
+        sum += skip_dark(row, x, std::min(p->width, x + w), cs) - x;
     }
     const int n = b->y1 - b->y0 - 1;
     return n > 0 ? (sum + n / 2) / n : sum;

@@ -86,4 +86,22 @@ TEST(SkipLight, SkipAtLeastStopsAtTheFirstByteBelowForEveryLeast) {
     }
 }
 
+TEST(SkipDark, SameStopAsTheByteTestForEveryThreshold) {
+    std::mt19937 rng(8);
+    for (int threshold = 0; threshold <= 257; threshold++) {
+        for (int round = 0; round < 40; round++) {
+            const int n = static_cast<int>(rng() % 40);
+            std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
+            // Long dark runs (strokes) with values near the threshold, marks set.
+            for (auto& v : row) {
+                const int near = threshold + static_cast<int>(rng() % 24) - 20;
+                v = static_cast<unsigned char>(rng() % 6 ? std::clamp(near, 0, 255) : rng() % 256);
+            }
+            for (int x = 0; x <= n; x++)
+                ASSERT_EQ(skip_dark(row.data(), x, n, threshold), plain_skip_dark(row.data(), x, n, threshold))
+                    << "threshold " << threshold << " n " << n << " from " << x;
+        }
+    }
+}
+
 }  // namespace

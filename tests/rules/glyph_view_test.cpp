@@ -63,6 +63,11 @@ TEST_F(GlyphView, MeasuresInsideAndOutsideTheBox) {
         {"run down", [](const glyph_view& v) { return v.run(3, 1, BLACK, DOWN); }, 2},
         {"run capped", [](const glyph_view& v) { return v.run(1, 2, BLACK, RIGHT, 2); }, 2},
         {"page_lm from the box edge", [](const glyph_view& v) { return v.page_lm(0, 9); }, 1},
+        {"page_rm from the box edge", [](const glyph_view& v) { return v.page_rm(1, 9); }, 1},
+        {"page_cross_row", [](const glyph_view& v) { return v.page_cross_row(1, 0, 4); }, 2},
+        {"page_cross_col", [](const glyph_view& v) { return v.page_cross_col(3, 0, 3); }, 1},
+        {"page_ink of a white row", [](const glyph_view& v) { return v.page_ink(0, 4, 3, 3) ? 1 : 0; }, 0},
+        {"page_white of a stroke", [](const glyph_view& v) { return v.page_white(1, 3, 2, 2) ? 1 : 0; }, 0},
         // Outside the box: margins answer 0 unless the member asks for white.
         {"lm above", [](const glyph_view& v) { return v.lm(-1); }, 0},
         {"lm below", [](const glyph_view& v) { return v.lm(4); }, 0},
@@ -111,7 +116,7 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
     // The view reads its rows and columns from the box image's bytes and
     // keeps the crossings of whole lines; the same view made to ask the
     // probes must answer alike, for whole and narrowed views, lines inside
-    // and outside, marks in the bytes.
+    // and outside, marks in the bytes; so must the tests of the page.
     std::mt19937 rng(21);
     for (int round = 0; round < 200; round++) {
         const int w = 1 + static_cast<int>(rng() % 14), h = 1 + static_cast<int>(rng() % 14);
@@ -129,6 +134,7 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
         }
         glyph_view probes = g;
         probes.direct = false;
+        probes.smoothed = true;  // the page tests too take the probes' walks
         for (int k = -2; k < std::max(w, h) + 2; k++) {
             for (outside o : {outside::nothing, outside::white}) {
                 ASSERT_EQ(g.lm(k, o), probes.lm(k, o)) << "round " << round << " lm " << k;
@@ -160,6 +166,15 @@ TEST_F(GlyphView, ByteReadsAgreeWithTheProbesOnRandomBoxes) {
                 ASSERT_EQ(g.cross_col(k, y, y2), probes.cross_col(k, y, y2)) << "round " << round << " cross_col part";
                 ASSERT_EQ(g.ink(x, x2, y, y2), probes.ink(x, x2, y, y2)) << "round " << round << " ink";
                 ASSERT_EQ(g.any_white(x, x2, y, y2), probes.any_white(x, x2, y, y2)) << "round " << round;
+                ASSERT_EQ(g.page_run(x, y, colour, dir, len), probes.page_run(x, y, colour, dir, len))
+                    << "round " << round << " page_run";
+                ASSERT_EQ(g.page_lm(y, len), probes.page_lm(y, len)) << "round " << round << " page_lm";
+                ASSERT_EQ(g.page_rm(y, len), probes.page_rm(y, len)) << "round " << round << " page_rm";
+                ASSERT_EQ(g.page_cross_row(k, x, x2), probes.page_cross_row(k, x, x2)) << "round " << round;
+                ASSERT_EQ(g.page_cross_col(k, y, y2), probes.page_cross_col(k, y, y2)) << "round " << round;
+                ASSERT_EQ(g.page_cross(x, y, x2, y2), probes.page_cross(x, y, x2, y2)) << "round " << round;
+                ASSERT_EQ(g.page_ink(x, x2, y, y2), probes.page_ink(x, x2, y, y2)) << "round " << round << " page_ink";
+                ASSERT_EQ(g.page_white(x, x2, y, y2), probes.page_white(x, x2, y, y2)) << "round " << round;
             }
             const glyph_view whole(ctx);
             ASSERT_EQ(whole.cross_col(k), whole.col_inside(k) ? line_crossings(k, k, 0, whole.dy, &page, 160) : 0)

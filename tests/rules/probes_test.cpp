@@ -333,4 +333,33 @@ TEST(Probes, DirectReadsAgreeWithThePlainWalksOnRandomImages) {
     }
 }
 
+// Rows are counted eight bytes at a time: long rows with runs that start,
+// end or fill a word at every offset, and thresholds at the ends of the
+// scale (nothing black, everything black, either side of 128), must count
+// as the plain walk does, forwards and backwards, at any start column.
+TEST(Probes, RowAndColumnCrossingsAgreeWithThePlainWalkOnLongLines) {
+    std::mt19937 rng(29);
+    const int thresholds[] = {0, 1, 8, 9, 120, 127, 128, 129, 136, 200, 248, 249, 255, 256, 300};
+    for (int round = 0; round < 400; round++) {
+        const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 40);
+        std::vector<unsigned char> bytes(static_cast<size_t>(w) * h);
+        // Strokes: runs of one colour of random length, grey levels near the threshold too.
+        for (size_t i = 0; i < bytes.size();) {
+            const bool dark = rng() % 2 != 0;
+            for (size_t run = 1 + rng() % 12; run > 0 && i < bytes.size(); run--, i++)
+                bytes[i] = static_cast<unsigned char>(dark ? rng() % 140 : 100 + rng() % 156);
+        }
+        pix img{bytes.data(), w, h, 1};
+        const int thr = round % 3 ? thresholds[rng() % std::size(thresholds)] : static_cast<int>(rng() % 257);
+        for (int k = 0; k < 10; k++) {
+            const int y = static_cast<int>(rng() % h), xa = static_cast<int>(rng() % w), xb = static_cast<int>(rng() % w);
+            ASSERT_EQ(line_crossings(xa, xb, y, y, &img, thr), plain_line_crossings(xa, xb, y, y, &img, thr))
+                << "round " << round << " row " << y << " from " << xa << " to " << xb << " threshold " << thr;
+            const int x = static_cast<int>(rng() % w), ya = static_cast<int>(rng() % h), yb = static_cast<int>(rng() % h);
+            ASSERT_EQ(line_crossings(x, x, ya, yb, &img, thr), plain_line_crossings(x, x, ya, yb, &img, thr))
+                << "round " << round << " column " << x << " from " << ya << " to " << yb << " threshold " << thr;
+        }
+    }
+}
+
 }  // namespace

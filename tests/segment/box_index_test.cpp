@@ -57,35 +57,57 @@ TEST(RepairIndex, GridFindsItemsThatReachBeyondItsArea) {
     EXPECT_NE(std::find(near.begin(), near.end(), 3), near.end());
 }
 
-TEST(RepairIndex, GridVisitsEachCellsItemsInInsertionOrder) {
-    // The visit of a rectangle against one list per cell: the same items,
-    // cell by cell, each cell's in the order they went in, with queries
-    // between the inserts; and a visit stops where f says so.
+// The passes' results depend on the order a visit meets the items (a
+// visit may stop at the first that answers): cell by cell, and in each
+// cell in the order inserted.  Held to a grid of one vector per cell on
+// random rectangles, reaching outside the area too, and visits stopped
+// after a random number of items.
+TEST(RepairIndex, GridVisitsCellsInOrderAndEachCellInInsertionOrder) {
     std::mt19937 rng(5);
     for (int round = 0; round < 50; round++) {
-        box_grid g = make_grid(0, 0, 199, 149, 1 + static_cast<int>(rng() % 300), 1 + static_cast<int>(rng() % 20));
-        std::vector<std::vector<int>> lists(static_cast<std::size_t>(g.cols) * g.rows);
-        for (int id = 0; id < 300; id++) {
-            const int x0 = static_cast<int>(rng() % 240) - 20, y0 = static_cast<int>(rng() % 190) - 20;
-            const int x1 = x0 + static_cast<int>(rng() % 40), y1 = y0 + static_cast<int>(rng() % 40);
-            grid_insert(g, x0, y0, x1, y1, id);
+        const int n = 1 + static_cast<int>(rng() % 300);
+        box_grid g = make_grid(0, 0, 499, 299, n, 1 + static_cast<int>(rng() % 20));
+        std::vector<std::vector<int>> cells(static_cast<std::size_t>(g.cols) * g.rows);
+        auto place = [&](int x0, int y0, int x1, int y1, int id) {
             const grid_span s = grid_span_of(g, x0, y0, x1, y1);
             for (int r = s.r0; r <= s.r1; r++)
-                for (int c = s.c0; c <= s.c1; c++) lists[static_cast<std::size_t>(r) * g.cols + c].push_back(id);
-            const int qx = static_cast<int>(rng() % 240) - 20, qy = static_cast<int>(rng() % 190) - 20;
-            const int qx1 = qx + static_cast<int>(rng() % 60), qy1 = qy + static_cast<int>(rng() % 60);
-            std::vector<int> want, got;
-            const grid_span q = grid_span_of(g, qx, qy, qx1, qy1);
-            for (int r = q.r0; r <= q.r1; r++)
-                for (int c = q.c0; c <= q.c1; c++)
-                    for (int item : lists[static_cast<std::size_t>(r) * g.cols + c]) want.push_back(item);
-            const std::size_t stop = want.empty() ? 0 : rng() % (want.size() + 1);
-            grid_visit(g, qx, qy, qx1, qy1, [&](int item) {
-                got.push_back(item);
-                return got.size() != stop;
+                for (int c = s.c0; c <= s.c1; c++) cells[static_cast<std::size_t>(r) * g.cols + c].push_back(id);
+        };
+        auto rectangle = [&](int& x0, int& y0, int& x1, int& y1) {
+            x0 = static_cast<int>(rng() % 600) - 50, y0 = static_cast<int>(rng() % 400) - 50;
+            x1 = x0 + static_cast<int>(rng() % (rng() % 8 ? 30 : 300)), y1 = y0 + static_cast<int>(rng() % 30);
+        };
+        std::vector<int> reused{-1, -2, -3};
+        for (int id = 0; id < n; id++) {
+            int x0, y0, x1, y1;
+            rectangle(x0, y0, x1, y1);
+            grid_insert(g, x0, y0, x1, y1, id);
+            place(x0, y0, x1, y1, id);
+            // Queries between insertions see what is in so far.
+            if (rng() % 4) continue;
+            rectangle(x0, y0, x1, y1);
+            // The visit stops once f says so, after the item it was given.
+            const std::size_t stop = 1 + rng() % 40;
+            std::vector<int> got, want;
+            grid_visit(g, x0, y0, x1, y1, [&](int i) {
+                got.push_back(i);
+                return got.size() < stop;
             });
-            if (stop > 0) want.resize(stop);
-            ASSERT_EQ(got, want) << "round " << round << " id " << id;
+            const grid_span s = grid_span_of(g, x0, y0, x1, y1);
+            for (int r = s.r0; r <= s.r1 && want.size() < stop; r++)
+                for (int c = s.c0; c <= s.c1 && want.size() < stop; c++)
+                    for (int i : cells[static_cast<std::size_t>(r) * g.cols + c])
+                        if (want.size() < stop) want.push_back(i);
+            ASSERT_EQ(got, want) << "round " << round << " after item " << id;
+            // The sorted query, into a vector that held an earlier answer.
+            std::vector<int> all;
+            for (int r = s.r0; r <= s.r1; r++)
+                for (int c = s.c0; c <= s.c1; c++)
+                    for (int i : cells[static_cast<std::size_t>(r) * g.cols + c]) all.push_back(i);
+            std::sort(all.begin(), all.end());
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            grid_query_sorted(g, x0, y0, x1, y1, reused);
+            ASSERT_EQ(reused, all) << "round " << round << " after item " << id;
         }
     }
 }
