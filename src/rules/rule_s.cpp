@@ -23,8 +23,12 @@ std::uint16_t rule_s(const rule_context& ctx) {
     for (int y = H / 8; y < H / 2 && !open; y++) open = g.rm(y) > W / 4;  // a 9 is closed there
     if (!open) return g.b->c;
     // A bar along the top out to the right edge is a 5 (the top of an S
-    // is an arc, highest in the middle).
-    if (g.rm(0) <= W / 16 && g.rm(1) <= W / 8) return g.b->c;
+    // is an arc, highest in the middle).  The bar of a 5 starts at its
+    // stem; an s whose upper terminal turns down at the right edge (a
+    // typewriter's serif, a serif italic's ball) reaches that edge too,
+    // but its top row starts right of the bow below, rounded off.
+    const bool rounded_top = !ctx.ascends && !ctx.descends && g.lm(0) > l4 + 1;
+    if (g.rm(0) <= W / 16 && g.rm(1) <= W / 8 && !rounded_top) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;
     const int xb = dx - g.rm(yb);
