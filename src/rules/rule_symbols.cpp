@@ -280,10 +280,10 @@ void sharp_s(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (H <= 6 || W < 4 || ctx.holes.num >= 3) return;
-    // It rises above the x-height as the b and the h do: a box of x-height
-    // with two upright sides (a bold u, an a) is none, wherever the line
-    // tells its x-height from its capital height.
-    if (!ctx.ascends && g.b->m1 < g.b->m2) return;
+    // It rises above the x-height as the b and the h do: a box whose top
+    // stays at or under the x-height of a line that tells its x-height from
+    // its capital height (a bold u, an a) is none.
+    if (!ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return;
     if (g.cross_row(H / 4) != 2) return;
     // A stem down the left side from a rounded top.
     if (g.lm(0, outside::white) < W / 8) return;

@@ -84,8 +84,8 @@ TEST_F(ItalicGates, SmallSWhoseUpperTerminalReachesTheRightEdge) {
 // Liberation Sans Bold Italic at 11 pt and 150 dpi: the u's left side
 // steps out by a column half-way down and its right side bulges where the
 // stem meets the bowl, as the two bows of a sharp s do; but it stands at
-// the x-height.  The sharp s of the same page, which rises to the capital
-// height, keeps its reading.
+// the x-height, its top no higher than that line.  The sharp s of the
+// same page, which rises to the capital height, keeps its reading.
 TEST_F(ItalicGates, SharpSRisesAboveTheXHeight) {
     const std::vector<std::string> u = {
         ".###....####", ".###.....###", ".###.....###", ".###.....###", ".###.....###", ".###....####", "####....###.",
