@@ -5,16 +5,18 @@
 // x-height, up to the capital height, or down into the descender zone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "rules/drawn_box_fixture.h"
 #include "rules/rule_family.h"
 #include "rules/rule_page.h"
 
 namespace {
 
-enum class zone { x_height, ascender, descender };
+enum class zone { x_height, ascender, descender, both };
 
 struct gate_case {
     const char* what;
@@ -25,37 +27,78 @@ struct gate_case {
     int min_weight;  // at least this weight, or 0: the member must not give it
 };
 
-class ItalicGates : public drawn_box_test {
-protected:
-    void run(const gate_case& c) {
-        draw_art(c.art);
-        const int h = page.height;
-        switch (c.where) {
-        case zone::x_height:  // top at the x-height, foot on the base line
-            b.m2 = 0, b.m3 = h - 1, b.m1 = -(3 * h) / 4, b.m4 = h + h / 2;
-            break;
-        case zone::ascender:  // top at the capital height
-            b.m1 = 0, b.m2 = (2 * h) / 5, b.m3 = h - 1, b.m4 = h + h / 3;
-            break;
-        case zone::descender:  // the lowest third hangs below the base line
-            b.m2 = 0, b.m3 = (2 * h) / 3, b.m1 = -(h / 2), b.m4 = h + 1;
-            break;
+// The drawing written as a 1-bit page beside a row of rings from the
+// x-height down to the base line, so that the line gets its guide lines
+// where the case's zone puts them, and scanned with the rules off: the
+// glyph's box then carries its traced outline and holes.
+class glyph_on_line {
+public:
+    glyph_on_line(const std::vector<std::string>& art, zone where) {
+        const int H = static_cast<int>(art.size()), W = static_cast<int>(art[0].size());
+        int top = 0, base = H - 1;  // rows of the drawing at the x-height and on the base line
+        if (where == zone::ascender) top = (2 * H) / 5;
+        if (where == zone::descender) base = (2 * H) / 3;
+        if (where == zone::both) top = H / 5, base = (3 * H) / 4;
+        top_ = top, base_ = base, tall_ = where == zone::ascender || where == zone::both;
+        const int o = base - top + 1;  // the rings' height
+        const int width = 40 + W + 4 * (o + 12), height = H + 40;
+        std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (art[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                    rows[static_cast<std::size_t>(20 + y)][static_cast<std::size_t>(20 + x)] = '1';
+        for (int k = 0; k < 4; k++) {
+            const int r = o / 2, cx = 20 + W + 12 + k * (o + 12) + r, cy = 20 + base - r;
+            for (int y = cy - r; y <= cy + r; y++)
+                for (int x = cx - r; x <= cx + r; x++) {
+                    const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (d <= r * r && d >= (r - 3) * (r - 3))
+                        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
+                }
         }
-        rule_context ctx;
-        measure_rule_context(ctx, &b, &own, 160);
-        c.member(ctx);
-    }
-    void check(const std::vector<gate_case>& cases) {
-        for (const gate_case& c : cases) {
-            run(c);
-            const int w = rule_page::weight_of(&b, c.code);
-            if (c.min_weight > 0)
-                EXPECT_GE(w, c.min_weight) << c.what;
-            else
-                EXPECT_EQ(w, 0) << c.what;
+        path_ = testing::TempDir() + "/italic-gate.pbm";
+        {
+            std::ofstream out(path_);
+            out << "P1\n" << width << " " << height << "\n";
+            for (const std::string& r : rows) out << r << "\n";
         }
+        page_ = std::make_unique<rule_page>(path_);
     }
+    ~glyph_on_line() { std::remove(path_.c_str()); }
+    glyph_on_line(const glyph_on_line&) = delete;
+    glyph_on_line& operator=(const glyph_on_line&) = delete;
+
+    bool ok() { return page_->ok() && !page_->glyphs().empty(); }
+    // The weight the member gives code on the drawing's box (the page's
+    // first), its guide lines set where the zone puts them (the line's own
+    // are measured from a few rings only).
+    int weight(rule_member member, char32_t code) {
+        rule_glyph& g = page_->glyphs().front();
+        const int xh = base_ - top_;
+        g.b->m2 = g.b->y0 + top_, g.b->m3 = g.b->y0 + base_;
+        g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (2 * xh) / 3, g.b->m4 = g.b->m3 + xh / 2;
+        page_->run(g, member);
+        return rule_page::weight_of(g.b, static_cast<std::uint16_t>(code));
+    }
+
+private:
+    int top_ = 0, base_ = 0;
+    bool tall_ = false;  // the drawing's top at the capital height
+    std::string path_;
+    std::unique_ptr<rule_page> page_;
 };
+
+void check(const std::vector<gate_case>& cases) {
+    for (const gate_case& c : cases) {
+        glyph_on_line line(c.art, c.where);
+        ASSERT_TRUE(line.ok()) << c.what;
+        const int w = line.weight(c.member, c.code);
+        if (c.min_weight > 0)
+            EXPECT_GE(w, c.min_weight) << c.what;
+        else
+            EXPECT_EQ(w, 0) << c.what;
+    }
+}
 
 // Nimbus Mono PS Italic s, 10 pt at 200 dpi: the upper terminal turns
 // down in a serif at the right edge, so the top row runs out to that edge
@@ -68,7 +111,7 @@ const std::vector<std::string> mono_s = {
     ".........##.", "..........##", "##........##", ".##.......##", ".#####.####.", ".#.######...",
 };
 
-TEST_F(ItalicGates, SmallSWhoseUpperTerminalReachesTheRightEdge) {
+TEST(ItalicGates, SmallSWhoseUpperTerminalReachesTheRightEdge) {
     std::vector<std::string> five = mono_s;
     five[0] = "############", five[1] = "##..........", five[2] = "##..........", five[3] = "##..........",
     five[4] = "##.#####....", five[5] = "#####..###..";
@@ -86,7 +129,7 @@ TEST_F(ItalicGates, SmallSWhoseUpperTerminalReachesTheRightEdge) {
 // stem meets the bowl, as the two bows of a sharp s do; but it stands at
 // the x-height, its top no higher than that line.  The sharp s of the
 // same page, which rises to the capital height, keeps its reading.
-TEST_F(ItalicGates, SharpSRisesAboveTheXHeight) {
+TEST(ItalicGates, SharpSRisesAboveTheXHeight) {
     const std::vector<std::string> u = {
         ".###....####", ".###.....###", ".###.....###", ".###.....###", ".###.....###", ".###....####", "####....###.",
         ".###.....###", ".###.....###", ".###....####", ".####.######", ".###########", "..#####.###.",
@@ -99,6 +142,46 @@ TEST_F(ItalicGates, SharpSRisesAboveTheXHeight) {
     check({
         {"bold italic u", rule_symbols, zone::x_height, u, U'\u00DF', 0},
         {"bold italic sharp s", rule_symbols, zone::ascender, sharp_s, U'\u00DF', 98},
+    });
+}
+
+// DejaVu Sans Bold Oblique q, 10 pt at 200 dpi: the bowl's bottom runs
+// into the stem as one heavy stroke and comes in from the left only over
+// the rows down to the stem alone.  A 4 whose bar reaches out left on
+// every row down to its stem (set as an old-style figure, hanging below
+// the base line) and a JetBrains Mono Bold Q, whose ring of capital height
+// rounds off the same way into a tail that hangs below, stay no q.
+TEST(ItalicGates, SmallQWhoseBowlRunsIntoTheStem) {
+    const std::vector<std::string> q = {
+        "......#####...####.", "....###############", "...################", "...################",
+        "..#######...#######", ".#######.....######", ".######......######", ".#####.......######",
+        "######.......######", ".######.......#####", ".######......######", ".######.....#######",
+        ".#######...########", "..#################", "...################", "....########..#####",
+        "......#####..######", ".............######", ".............######", "..............#####",
+        "..............#####", "..............#####", ".............######", ".............#####.",
+    };
+    const std::vector<std::string> four = {
+        ".........######.....", "........########....", "........########....", ".......#########....",
+        ".......#########....", "......##########....", ".....#####.#####....", "....#####.######....",
+        "...#####..######....", "....####...#####....", "...####....#####....", "..#####....#####....",
+        ".#####....######....", "#####.....######....", "####.....########...", ".###################",
+        "###################.", "###################.", ".#################..", ".........#######....",
+        "...........#####....", "...........#####....", "..........#####.....",
+    };
+    std::vector<std::string> capital_q = {
+        ".....#######.....", "...###########...", "..#############..", ".###############.", "######....#######",
+        "#####......######", "#####.......#####",
+    };
+    for (int y = 7; y < 20; y++) capital_q.push_back("####........#####");
+    for (const char* r : {"#####.......#####", "#####......######", "######....#######", ".###############.",
+                          "..#############..", "...###########...", ".....#########...", "........######...",
+                          ".........######..", "..........#####..", "...........#####.", "...........#####.",
+                          "............#####", ".............####"})
+        capital_q.push_back(r);
+    check({
+        {"bold oblique q", rule_q, zone::descender, q, U'q', 99},
+        {"old-style 4", rule_q, zone::descender, four, U'q', 0},
+        {"monospaced bold Q", rule_q, zone::both, capital_q, U'q', 0},
     });
 }
 
