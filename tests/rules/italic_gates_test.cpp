@@ -18,9 +18,17 @@ namespace {
 
 enum class zone { x_height, ascender, descender, both };
 
+// A member of the chain, or one of the rules after it.
+struct gate_rule {
+    gate_rule(rule_member m) : member(m) {}
+    gate_rule(after_chain_rule a) : after(a) {}
+    rule_member member = nullptr;
+    after_chain_rule after = nullptr;
+};
+
 struct gate_case {
     const char* what;
-    rule_member member;
+    gate_rule rule;
     zone where;
     std::vector<std::string> art;
     char32_t code;   // the character the member gives or must not give
@@ -72,12 +80,15 @@ public:
     // The weight the member gives code on the drawing's box (the page's
     // first), its guide lines set where the zone puts them (the line's own
     // are measured from a few rings only).
-    int weight(rule_member member, char32_t code) {
+    int weight(gate_rule rule, char32_t code) {
         rule_glyph& g = page_->glyphs().front();
         const int xh = base_ - top_;
         g.b->m2 = g.b->y0 + top_, g.b->m3 = g.b->y0 + base_;
         g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (2 * xh) / 3, g.b->m4 = g.b->m3 + xh / 2;
-        page_->run(g, member);
+        if (rule.member)
+            page_->run(g, rule.member);
+        else
+            page_->run_after(g, rule.after);
         return rule_page::weight_of(g.b, static_cast<std::uint16_t>(code));
     }
 
@@ -92,7 +103,7 @@ void check(const std::vector<gate_case>& cases) {
     for (const gate_case& c : cases) {
         glyph_on_line line(c.art, c.where);
         ASSERT_TRUE(line.ok()) << c.what;
-        const int w = line.weight(c.member, c.code);
+        const int w = line.weight(c.rule, c.code);
         if (c.min_weight > 0)
             EXPECT_GE(w, c.min_weight) << c.what;
         else
@@ -182,6 +193,25 @@ TEST(ItalicGates, SmallQWhoseBowlRunsIntoTheStem) {
         {"bold oblique q", rule_q, zone::descender, q, U'q', 99},
         {"old-style 4", rule_q, zone::descender, four, U'q', 0},
         {"monospaced bold Q", rule_q, zone::both, capital_q, U'q', 0},
+    });
+}
+
+// C059 Italic u at 11 pt and 150 dpi: its arms lean and its exit stroke
+// stands apart at the lower right, so the lower rows cross three strokes
+// as a percent sign's rings and slash do; but it stays within the
+// x-height.  A percent sign of the digits' height keeps its reading.
+TEST(ItalicGates, PercentStandsAsHighAsTheDigits) {
+    const std::vector<std::string> u = {
+        "####.....##.", "..##....##..", "..##....##..", ".##.....##..", ".##....##...", ".##....##...",
+        "###...###...", "##....###..#", "##...###..#.", "#####.####..", ".###...##...",
+    };
+    const std::vector<std::string> percent = {
+        ".###.....##", "#..#....#..", "#..#...#...", "#..#..#....", ".##..#.....", "....#......",
+        "...#..##...", "..#..#..#..", ".#...#..#..", "#....#..#..", "......##...",
+    };
+    check({
+        {"italic u", rule_percent, zone::x_height, u, U'%', 0},
+        {"percent sign", rule_percent, zone::ascender, percent, U'%', 96},
     });
 }
 
