@@ -23,6 +23,9 @@ void capital_l(const rule_context& ctx, const glyph_view& g) {
     if (foot < 0 || widest < 3 * W / 4) return;
     const int lm2 = g.lm(H / 2), sw2 = g.sw(H / 2);
     if (lm2 + sw2 > W / 2) return;
+    // The arm reaches out right of the stem a quarter of the height at
+    // least; the exit stroke of an italic l curls out by a stroke's width.
+    if (4 * (W - lm2 - sw2) < H) return;
     for (int y = H / 8; y <= dy - H / 4; y++)
         if (g.lm(y) > lm2 + 1 + W / 16) return;  // the stem follows the left edge
     if (g.cross_row(dy - H / 2) != 1 || g.cross_row(H / 3) != 1 || g.cross_row(H / 8) != 1) return;

@@ -215,4 +215,23 @@ TEST(ItalicGates, PercentStandsAsHighAsTheDigits) {
     });
 }
 
+// Liberation Serif Italic l at 11 pt and 150 dpi, read upright: a flag at
+// the top left and an exit stroke at the foot that curls out right by a
+// stroke's width, over the box's whole width.  It is an l and no L; an L
+// of the same height and stem, whose arm reaches out a quarter of the
+// height, stays an L.
+TEST(ItalicGates, CapitalLReachesOutAQuarterOfItsHeight) {
+    const std::vector<std::string> l = {
+        "###.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.",
+        "##..", "##..", ".##.", ".##.", ".##.", ".##.", "##..", "####",
+    };
+    std::vector<std::string> capital_l(15, "##....");
+    capital_l.push_back("######");
+    check({
+        {"italic l, no L", rule_l, zone::ascender, l, U'L', 0},
+        {"italic l", rule_l, zone::ascender, l, U'l', 99},
+        {"L", rule_l, zone::ascender, capital_l, U'L', 99},
+    });
+}
+
 }  // namespace
