@@ -39,6 +39,14 @@ std::uint16_t rule_F(const rule_context& ctx) {
     if (arm < 0) return g.b->c;
     int arm_end = arm;
     while (arm_end < dy && g.sw(arm_end + 1) > need) arm_end++;
+    // An f read upright at a low resolution: its hook's top row starts
+    // right of the stem's left edge on every row of the middle, and the
+    // hook is narrower than the crossbar, which reaches out on both sides
+    // of the stem.  (The corner of an F's top bar may be rounded off by a
+    // pixel too, but the bar reaches as far as the arm at least.)
+    int stem_left = 0;
+    for (int y = H / 4; y <= 3 * H / 4; y++) stem_left = std::max(stem_left, g.lm(y, outside::white));
+    if (g.lm(0, outside::white) > stem_left && std::max(g.sw(0), g.sw(1)) < g.sw(arm)) return g.b->c;
 
     for (int y = 1; y <= H / 2; y++)
         if (!g.ink(0, W / 2, y, y)) return g.b->c;

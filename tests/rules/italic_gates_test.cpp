@@ -234,4 +234,32 @@ TEST(ItalicGates, CapitalLReachesOutAQuarterOfItsHeight) {
     });
 }
 
+// Universalis ADF Italic f at 11 pt and 150 dpi, read upright: the
+// hook's top row starts right of the stem and is narrower than the
+// crossbar, which reaches out on both sides of the stem.  Two F's whose
+// top corner is rounded off by a pixel at a low resolution (DejaVu Sans
+// at 200 dpi, Universalis ADF Bold at 150 dpi, its arm as high as the
+// x-height) have a top bar as long as the arm and stay F's.
+TEST(ItalicGates, CapitalFHasATopBarAsLongAsItsArm) {
+    const std::vector<std::string> f = {
+        "..####", ".###..", ".##...", ".##...", ".##...", ".#....", "#####.", ".##...", ".##...",
+        ".##...", ".#....", ".##...", ".##...", ".##...", ".##...", ".#....", ".##...",
+    };
+    const std::vector<std::string> sans_f = {
+        ".###########", "############", "####........", "###.........", "###.........", "###.........",
+        "###.........", "####........", "###########.", "###########.", "####........", "###.........",
+        "###.........", "###.........", "###.........", "###.........", "###.........", "###.........",
+        "###.........", ".##.........",
+    };
+    const std::vector<std::string> bold_f = {
+        ".######.", "########", "########", "##......", "##......", "###.....", "########", "########",
+        "###.....", "##......", "##......", "##......", "##......", "##......", "##......", "##......",
+    };
+    check({
+        {"italic f", rule_F, zone::ascender, f, U'F', 0},
+        {"sans F", rule_F, zone::ascender, sans_f, U'F', 96},
+        {"bold F", rule_F, zone::ascender, bold_f, U'F', 96},
+    });
+}
+
 }  // namespace
