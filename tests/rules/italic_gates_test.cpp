@@ -262,4 +262,40 @@ TEST(ItalicGates, CapitalFHasATopBarAsLongAsItsArm) {
     });
 }
 
+// Nimbus Mono PS Italic k at 11 pt and 150 dpi, read upright: the serifs
+// at the top and the foot stand out left of the stem, so the outline's
+// left side dips in to the stem as to an X's notch; but the stem keeps to
+// that column over most of the height.  An X and an x, whose arms meet in
+// a point, and a Times-like x, whose heavy arm makes a broad notch, keep
+// their readings.
+TEST(ItalicGates, XsNotchIsAPointWhereTheArmsMeet) {
+    const std::vector<std::string> k = {
+        ".###........", "...#........", "...#........", "..##........", "...#...####.", "...#...##...", "...#..##....",
+        "..####......", "..####......", "...##.##....", "...#..##....", "...#...##...", "..##....##..", "####...#####",
+    };
+    const std::vector<std::string> x = {
+        "...####..####", "...##.....##.", "....##...##..", ".....##.##...", "......##.....",
+        ".....###.....", "....##.##....", "...##...##...", ".###.....##..", "#####..#####.",
+    };
+    const std::vector<std::string> capital_x = {
+        "####.....####", ".##.......##.", "..##.....##..", "...##...##...", "....##.##....",
+        ".....###.....", ".....###.....", "....##.##....", "...##...##...", "..##.....##..",
+        ".##.......##.", "####.....####",
+    };
+    const std::vector<std::string> serif_x = {
+        "########...######..", "..#####.....###....", "...####.....##.....", "....####...##......",
+        "....####...#.......", ".....####.##.......", "......#####........", "......#####........",
+        ".......####........", ".......#####.......", ".......#####.......", "......##.####......",
+        ".....##..####......", ".....#....####.....", "....##.....####....", "...##......####....",
+        "...##.......####...", "..##........#####..", "######.....########",
+    };
+    check({
+        {"serif x", rule_x, zone::x_height, serif_x, U'x', 99},
+        {"typewriter italic k, no X", rule_x, zone::ascender, k, U'X', 0},
+        {"typewriter italic k, no x", rule_x, zone::ascender, k, U'x', 0},
+        {"x", rule_x, zone::x_height, x, U'x', 99},
+        {"X", rule_x, zone::ascender, capital_x, U'X', 99},
+    });
+}
+
 }  // namespace
