@@ -30,9 +30,11 @@ std::uint16_t rule_F(const rule_context& ctx) {
     for (int y = 0; y <= H / 4 && bar < 0; y++)
         if (g.sw(y) > W / 2) bar = y;
     if (bar < 0) return g.b->c;
-    // The middle arm, longer than the stem is wide.
+    // The middle arm, longer than the stem is wide (in a narrow box by a
+    // quarter of the width at least: the stem of an italic r read upright
+    // wobbles out by a pixel here and there).
     const int stem_w = g.sw(3 * H / 4);
-    const int need = std::max(W / 3, W > 8 ? 2 * stem_w : stem_w);
+    const int need = std::max(W / 3, W > 8 ? 2 * stem_w : stem_w + std::max(1, W / 4));
     int arm = -1;
     for (int y = H / 3; y <= 2 * H / 3 && arm < 0; y++)
         if (g.lm(y, outside::white) <= W / 3 && g.sw(y) > need) arm = y;

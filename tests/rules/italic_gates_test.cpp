@@ -298,4 +298,23 @@ TEST(ItalicGates, XsNotchIsAPointWhereTheArmsMeet) {
     });
 }
 
+// Liberation Sans Bold Italic r at 11 pt and 150 dpi, read upright: the
+// stem wobbles out right by a pixel half-way down, which is no F's arm.
+// A narrow F of the same size, whose arm reaches out a quarter of its
+// width beyond the stem, stays an F.
+TEST(ItalicGates, CapitalFsArmReachesOutBeyondTheStem) {
+    const std::vector<std::string> r = {
+        "#...###.", "########", "#######.", "####....", "###.....", "###.....", "###.....",
+        "####....", "###.....", "###.....", "###.....", "###.....", "####....",
+    };
+    const std::vector<std::string> narrow_f = {
+        "#######", "#######", "###....", "###....", "###....", "###....", "######.",
+        "######.", "###....", "###....", "###....", "###....", "###....",
+    };
+    check({
+        {"bold italic r", rule_F, zone::x_height, r, U'F', 0},
+        {"narrow F", rule_F, zone::ascender, narrow_f, U'F', 96},
+    });
+}
+
 }  // namespace
