@@ -75,8 +75,11 @@ bool slash(const glyph_view& g) {
             if (d < 0) up -= d;
         }
     }
+    // It leans by a seventh of its height at least: an italic l or I whose
+    // copy is sheared upright a little short of its own slant still leans
+    // by a column or two.
     const int shift = g.lm(0) - g.lm(H - 1);
-    if (std::abs(shift) < W / 2 || std::abs(shift) < 2) return false;
+    if (std::abs(shift) < W / 2 || std::abs(shift) < 2 || 7 * std::abs(shift) < H) return false;
     // Straight: halfway down, the stroke is halfway across (a J or a j
     // turns only at its foot).
     if (std::abs(2 * g.lm(H / 2) - g.lm(0) - g.lm(H - 1)) > 2 + W / 4) return false;

@@ -317,4 +317,26 @@ TEST(ItalicGates, CapitalFsArmReachesOutBeyondTheStem) {
     });
 }
 
+// Karla Italic l at 10 pt and 200 dpi, its copy sheared upright a little
+// short of its own slant: a plain stroke that still steps two columns
+// over nineteen rows, which is no slash.  A slash of the same height and
+// stroke that leans by a seventh of its height stays one.
+TEST(ItalicGates, SlashLeansBySeventhOfItsHeight) {
+    const std::vector<std::string> l = {
+        "..##", "..##", "..##", "..##", "..##", "..##", "..##", ".###", ".###", ".###",
+        ".###", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", "###.", "###.",
+    };
+    std::vector<std::string> slash;
+    for (int y = 0; y < 19; y++) {
+        std::string r(5, '.');
+        const int x = 3 - (3 * y) / 18;
+        r[static_cast<std::size_t>(x)] = r[static_cast<std::size_t>(x + 1)] = '#';
+        slash.push_back(r);
+    }
+    check({
+        {"italic l", rule_brackets, zone::ascender, l, U'/', 0},
+        {"steep slash", rule_brackets, zone::ascender, slash, U'/', 99},
+    });
+}
+
 }  // namespace
