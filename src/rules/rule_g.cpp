@@ -1,6 +1,8 @@
 // rule_g: the small g (a bowl above a descender that turns back to the
 // left, closed into a loop or left open) and the capital G (an open bowl
 // with a spur coming in from the right below the opening).
+#include <algorithm>
+
 #include "rules/bowl_measures.h"
 #include "rules/probes.h"
 #include "rules/rule_family.h"
@@ -155,6 +157,13 @@ void open_tail_g(const glyph_view& g) {
     // cedilla hangs from the middle instead).
     for (int y = H / 2; y <= g.dy - H / 4; y++)
         if (g.rm(y, outside::white) > W / 3) return;
+    // The tail turns back to the left at the stem's foot: its bottom rows
+    // reach no further right than the stem (a q's foot serif, or a swash
+    // foot, spreads out on both sides of it).
+    int stem_right = W;
+    for (int y = H / 2; y <= g.dy - H / 4; y++) stem_right = std::min(stem_right, g.rm(y, outside::white));
+    for (int y = g.dy - H / 8; y <= g.dy; y++)
+        if (g.rm(y, outside::white) + 1 < stem_right) return;
     // Between the bowl and the hook the left side is open.
     bool open_left = false;
     for (int y = H / 2; y <= g.dy - H / 8 && !open_left; y++) open_left = g.lm(y, outside::white) > W / 3;

@@ -339,4 +339,34 @@ TEST(ItalicGates, SlashLeansBySeventhOfItsHeight) {
     });
 }
 
+// Linden Hill Italic q at 12 pt and 300 dpi: its stem ends in a foot that
+// spreads out on both sides, so there is ink at the lower left as under
+// an open-tail g; but a g's tail turns back left at the stem's foot and
+// reaches no further right than the stem.  DejaVu Serif Bold Italic g at
+// 200 dpi, whose tail turns back into a hook at the lower left, stays a g
+// and no q.
+TEST(ItalicGates, QsFootSpreadsBothWaysAndGsTailTurnsBack) {
+    const std::vector<std::string> q = {
+        ".............#.", ".......###...#.", "......########.", "....##...#####.", "....#.....####.", "...##.....####.",
+        "..##......####.", "..##......###..", ".###......###..", ".##.......###..", ".##.......###..", "###.......###..",
+        "###.......###..", "###......####..", "###......####..", "###.....#.###..", "####...#..###..", "####..##..###..",
+        ".######...###..", ".#####....##...", "..###.....##...", "..........##...", ".........###...", ".........###...",
+        ".........###...", ".........###...", ".........###...", ".........###...", ".........###...", ".........###...",
+        ".........###...", "........#####..", "......#########", "...###########.",
+    };
+    const std::vector<std::string> g = {
+        ".......########..", ".....############", "...#######.######", "..######...#####.", ".######....#####.",
+        ".#####.....#####.", ".######.....#####", ".#####.....######", "######.....#####.", "######.....#####.",
+        "######.....#####.", ".######....######", "..######..#######", "..##############.", "...#######.#####.",
+        "......##...#####.", "...........#####.", "..##.......#####.", "..###.....#####..", "..############...",
+        "..##########.....",
+    };
+    check({
+        {"italic q", rule_q, zone::descender, q, U'q', 96},
+        {"italic q, no g", rule_g, zone::descender, q, U'g', 0},
+        {"bold italic g", rule_g, zone::descender, g, U'g', 95},
+        {"bold italic g, no q", rule_q, zone::descender, g, U'q', 0},
+    });
+}
+
 }  // namespace
