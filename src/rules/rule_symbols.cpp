@@ -162,6 +162,22 @@ int first_empty_row(const glyph_view& g) {
     return g.H;
 }
 
+// The stroke above the gap runs from the left half out to the right half
+// and comes back in by a quarter of the width at least, as the arc of a ?
+// does (in a box a quarter as wide as tall at least: the stroke of a !
+// read upright wobbles by a column or two in its narrow box).
+bool swings_out_and_back(const glyph_view& g, int gap) {
+    const int W = g.W;
+    if (4 * W < g.H || g.lm(0, outside::white) >= W / 2) return false;
+    int out = -1;
+    for (int y = 0; y < gap; y++) {
+        const int l = g.lm(y, outside::white);
+        out = std::max(out, l >= W / 2 ? l : -1);
+        if (out >= 0 && l + std::max(2, W / 4) <= out) return true;
+    }
+    return false;
+}
+
 bool question(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.ctx.holes.num > 1) return false;
@@ -170,6 +186,9 @@ bool question(const glyph_view& g) {
     if (gap < H / 2 && gap < H) return false;
     bool hook = false;
     for (int y = 1; y < std::min(gap, H / 2) && !hook; y++) hook = g.cross_row(y) == 2;
+    // A hook whose ball is joined to the arc crosses every row once: the
+    // stroke then swings from the left out to the right half and back.
+    if (!hook) hook = swings_out_and_back(g, gap);
     if (!hook) return false;
     const int dot = dot_row(g, g.y0 + gap);
     if (dot < 0) return false;
@@ -188,6 +207,7 @@ void exclamation(const glyph_view& g, bool position) {
     for (int y = 0; y < gap; y++)
         if (g.cross_row(y) > 1) return;
     if (g.rm(H / 8, outside::white) - g.rm(0, outside::white) > W / 4 + 1) return;
+    if (swings_out_and_back(g, gap)) return;  // the arc of a ?
     if (dot_row(g, g.y0 + gap) < 0) return;
     // A dot standing apart under the stem inside the box (glued to it as
     // one character) is what no l or stem letter has: the mark is sure,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/drawn_box_fixture.h"
 #include "rules/rule_family.h"
 #include "rules/rule_page.h"
 
@@ -366,6 +367,61 @@ TEST(ItalicGates, QsFootSpreadsBothWaysAndGsTailTurnsBack) {
         {"italic q, no g", rule_g, zone::descender, q, U'g', 0},
         {"bold italic g", rule_g, zone::descender, g, U'g', 95},
         {"bold italic g, no q", rule_q, zone::descender, g, U'q', 0},
+    });
+}
+
+// Marks whose dot stands apart under the stroke are read from the drawing
+// as one box, as the slanted lines glue them: the page's own boxes would
+// keep the dot apart.
+class DrawnGates : public drawn_box_test {
+protected:
+    void check(const std::vector<gate_case>& cases) {
+        for (const gate_case& c : cases) {
+            draw_art(c.art);
+            const int h = page.height;  // top at the capital height, foot on the base line
+            b.m1 = 0, b.m2 = (2 * h) / 5, b.m3 = h - 1, b.m4 = h + h / 3;
+            rule_context ctx;
+            measure_rule_context(ctx, &b, &own, 160);
+            c.rule.member(ctx);
+            const int w = rule_page::weight_of(&b, static_cast<std::uint16_t>(c.code));
+            if (c.min_weight > 0)
+                EXPECT_GE(w, c.min_weight) << c.what;
+            else
+                EXPECT_EQ(w, 0) << c.what;
+        }
+    }
+};
+
+// Junicode ? at 12 pt and 300 dpi: the ball at the top is joined to the
+// arc, so no row crosses the hook twice; the stroke swings from the left
+// out to the right half and back, which no ! does.  The ! of the same
+// page and the ! of Liberation Serif Italic at 9 pt read upright (its
+// narrow stroke wobbling by a column) stay ! and no ?.
+TEST_F(DrawnGates, QuestionMarkWhoseBallJoinsTheArc) {
+    const std::vector<std::string> question = {
+        ".####......", "#######....", "########...", ".########..", "......###..", "........##.", "........##.",
+        ".........##", ".........##", ".........##", "........###", ".......####", "......#####", "....######.",
+        "..#######..", ".#######...", ".#####.....", ".####......", ".###.......", ".##........", "..#........",
+        "..##.......", "...........", "...........", "...........", "...........", "...........", "...........",
+        ".####......", ".#####.....", "######.....", "######.....", ".#####.....", "...#.......",
+    };
+    const std::vector<std::string> exclamation = {
+        "..###.", ".#####", ".#####", ".#####", ".#####", ".#####", ".#####", ".#####", ".####.", "..###.", "..###.",
+        "..###.", "..###.", "..###.", "..###.", "..###.", "..###.", "..###.", "..###.", "..##..", "..##..", "..##..",
+        "...#..", "...#..", "......", "......", "......", "......", "......", ".####.", ".#####", "######", ".#####",
+        ".#####", "...#..",
+    };
+    const std::vector<std::string> italic_exclamation = {
+        ".####", ".###.", ".###.", ".###.", ".###.", ".##..", ".###.", ".###.", ".###.", ".###.", ".##..", ".##..", ".##..",
+        "..##.", "..#..", ".##..", ".##..", ".##..", ".....", ".....", ".....", ".##..", "####.", "####.", ".##..",
+    };
+    check({
+        {"question mark", rule_symbols, zone::ascender, question, U'?', 98},
+        {"question mark, no !", rule_symbols, zone::ascender, question, U'!', 0},
+        {"exclamation mark", rule_symbols, zone::ascender, exclamation, U'!', 99},
+        {"exclamation mark, no ?", rule_symbols, zone::ascender, exclamation, U'?', 0},
+        {"italic exclamation mark", rule_symbols, zone::ascender, italic_exclamation, U'!', 96},
+        {"italic exclamation mark, no ?", rule_symbols, zone::ascender, italic_exclamation, U'?', 0},
     });
 }
 
