@@ -370,16 +370,21 @@ TEST(ItalicGates, QsFootSpreadsBothWaysAndGsTailTurnsBack) {
     });
 }
 
-// Marks whose dot stands apart under the stroke are read from the drawing
-// as one box, as the slanted lines glue them: the page's own boxes would
-// keep the dot apart.
+// The drawing read as it stands, as one box: marks whose dot stands apart
+// under the stroke (the slanted lines glue it on; the page's own boxes
+// would keep it apart), and letters that need their pixels exactly as
+// recognition had them (scanned as a page, the drawing's edges change by
+// a pixel here and there).
 class DrawnGates : public drawn_box_test {
 protected:
     void check(const std::vector<gate_case>& cases) {
         for (const gate_case& c : cases) {
             draw_art(c.art);
-            const int h = page.height;  // top at the capital height, foot on the base line
-            b.m1 = 0, b.m2 = (2 * h) / 5, b.m3 = h - 1, b.m4 = h + h / 3;
+            const int h = page.height;  // top at the capital height (or the x-height), foot on the base line
+            if (c.where == zone::x_height)
+                b.m2 = 0, b.m1 = -(h / 2), b.m3 = h - 1, b.m4 = h + h / 3;
+            else
+                b.m1 = 0, b.m2 = (2 * h) / 5, b.m3 = h - 1, b.m4 = h + h / 3;
             rule_context ctx;
             measure_rule_context(ctx, &b, &own, 160);
             c.rule.member(ctx);
@@ -422,6 +427,39 @@ TEST_F(DrawnGates, QuestionMarkWhoseBallJoinsTheArc) {
         {"exclamation mark, no ?", rule_symbols, zone::ascender, exclamation, U'?', 0},
         {"italic exclamation mark", rule_symbols, zone::ascender, italic_exclamation, U'!', 96},
         {"italic exclamation mark, no ?", rule_symbols, zone::ascender, italic_exclamation, U'?', 0},
+    });
+}
+
+// Nimbus Roman Bold Italic n at 12 pt and 300 dpi, read upright: the
+// right stem bows in by a few columns between its top and the exit
+// stroke, which passed for a K's arms coming in to the middle.  A K's
+// arms meet well inside; the K of the same face at 200 dpi and a bold
+// sans K keep their readings.
+TEST_F(DrawnGates, KsArmsMeetWellInside) {
+    const std::vector<std::string> n = {
+        ".......##......####.......", "##########....#######.....", "#########....########.....", "..#######...##########....",
+        "...######..##...######....", "....#####..##...######....", "...######.##....######....", "...######.#.....######....",
+        "...#######......######....", "...########.....######....", "...#######......######....", "...#######......######....",
+        "...######......######.....", "...#######......######....", "...######.......######....", "...######......######.....",
+        "...#######......######....", "...######.......######...#", "...######.......#####...##", "...######......######..##.",
+        "...######.......##########", "...######.......#########.", "....####.........#######..", "..................####....",
+    };
+    const std::vector<std::string> serif_k = {
+        "#########..######..", "..#####.....###....", "..#####.....##.....", "...####.....##.....", "...####....##......",
+        "..#####...##.......", "..#####..#.........", "...####.##.........", "...########........", "..#########........",
+        "...####.####.......", "...####.#####......", "..#####..####......", "..#####..#####.....", "...####....####....",
+        "...####....#####...", "..#####.....####...", "..#####....######..", ".#########.########",
+    };
+    const std::vector<std::string> sans_k = {
+        ".####........######.", "######......######..", "######.....######...", "######....######....", "######...######.....",
+        "######.#######......", "#############.......", "############........", "###########.........", "###########.........",
+        "###########.........", "############........", "#############.......", "######.#######......", "######..#######.....",
+        "######...#######....", "######....#######...", "######.....#######..", "######......#######.", ".####........#######",
+    };
+    check({
+        {"bold italic n", rule_K, zone::x_height, n, U'K', 0},
+        {"bold italic K", rule_K, zone::ascender, serif_k, U'K', 99},
+        {"bold sans K", rule_K, zone::ascender, sans_k, U'K', 99},
     });
 }
 
