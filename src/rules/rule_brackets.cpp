@@ -85,6 +85,10 @@ bool slash(const glyph_view& g) {
     if (std::abs(2 * g.lm(H / 2) - g.lm(0) - g.lm(H - 1)) > 2 + W / 4) return false;
     const int quarter = std::abs(shift) / 4;
     if (std::abs(g.lm(H / 2) - g.lm(0)) < quarter || std::abs(g.lm(H / 2) - g.lm(H - 1)) < quarter) return false;
+    // It moves over the middle half of its height too: the flag and the
+    // foot of a typewriter l read upright stand out left at the top and
+    // right at the bottom of an upright stem.
+    if (std::abs(g.lm(H / 4) - g.lm(3 * H / 4)) < quarter) return false;
     int w = 100;
     // Steady: hardly any step against the slant.
     const int against = shift > 0 ? down : up;

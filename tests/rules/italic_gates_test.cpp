@@ -65,7 +65,10 @@ public:
                         rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '1';
                 }
         }
-        path_ = testing::TempDir() + "/italic-gate.pbm";
+        // A name of its own: ctest runs the tests of this file side by side.
+        static int serial = 0;
+        path_ = testing::TempDir() + "/italic-gate-" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                "-" + std::to_string(serial++) + ".pbm";
         {
             std::ofstream out(path_);
             out << "P1\n" << width << " " << height << "\n";
@@ -460,6 +463,29 @@ TEST_F(DrawnGates, KsArmsMeetWellInside) {
         {"bold italic n", rule_K, zone::x_height, n, U'K', 0},
         {"bold italic K", rule_K, zone::ascender, serif_k, U'K', 99},
         {"bold sans K", rule_K, zone::ascender, sans_k, U'K', 99},
+    });
+}
+
+// Liberation Mono Italic l at 9 pt and 300 dpi, read upright: a flag
+// standing out left at the top and a foot curling out right at the bottom
+// of an upright stem, so the left margin moves from the top row to the
+// bottom one as a backslash's does, but not over the middle half.  A
+// backslash of the same height, which leans all the way, stays one.
+TEST(ItalicGates, BackslashLeansOverTheMiddleToo) {
+    std::vector<std::string> l = {"#########.......", "########........", ".....####......."};
+    for (int y = 3; y < 22; y++) l.push_back(y == 6 ? "......##........" : "......###.......");
+    for (const char* r : {".......##.......", ".......###......", ".......#####....", "........########", ".........#######"})
+        l.push_back(r);
+    std::vector<std::string> backslash;
+    for (int y = 0; y < 27; y++) {
+        std::string r(16, '.');
+        const int x = (12 * y) / 26;
+        for (int k = x; k < x + 3; k++) r[static_cast<std::size_t>(k)] = '#';
+        backslash.push_back(r);
+    }
+    check({
+        {"typewriter italic l", rule_brackets, zone::ascender, l, U'\\', 0},
+        {"backslash", rule_brackets, zone::ascender, backslash, U'\\', 96},
     });
 }
 
