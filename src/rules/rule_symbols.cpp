@@ -188,7 +188,9 @@ bool question(const glyph_view& g) {
     for (int y = 1; y < std::min(gap, H / 2) && !hook; y++) hook = g.cross_row(y) == 2;
     // A hook whose ball is joined to the arc crosses every row once: the
     // stroke then swings from the left out to the right half and back.
-    if (!hook) hook = swings_out_and_back(g, gap);
+    // (Its dot must then stand in the box: below a hook alone, as the bowl
+    // of a 5 whose bar broke off, ink further down the page is no dot.)
+    if (!hook && gap < H) hook = swings_out_and_back(g, gap);
     if (!hook) return false;
     const int dot = dot_row(g, g.y0 + gap);
     if (dot < 0) return false;
