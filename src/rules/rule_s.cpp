@@ -1,5 +1,6 @@
 // rule_s: s and S, a spine that runs from the upper left to the lower right
 // between two bows, open on the right above and on the left below.
+#include <algorithm>
 #include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
@@ -35,8 +36,15 @@ std::uint16_t rule_s(const rule_context& ctx) {
     if (!path_connects(g.img, l4, ya, xb, yb, g.thr) && !joined_within(g, l4, ya, xb, yb)) return g.b->c;
     if (ctx.holes.num == 1 && ctx.holes.hole[0].y0 > H / 4) return g.b->c;
     // The upper left bow bulges outwards (a 5 has a straight stem there).
-    if (g.lm(H / 16) + g.lm(7 * H / 16) <= 2 * l4 + W / 32) return g.b->c;
-    if (l4 >= g.lm(H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
+    // In a small s of x-height the bow's outermost rows may lie a row off
+    // the quarter height: it is its furthest point between the rows
+    // compared.  (A 5 rises to the digits' height.)
+    int bow = l4;
+    if (!ctx.ascends && !ctx.descends)
+        for (int y = H / 16 + 1; y < 7 * H / 16; y++) bow = std::min(bow, g.lm(y));
+    const bool bulges = bow < g.lm(H / 16) && bow < g.lm(7 * H / 16);
+    if (g.lm(H / 16) + g.lm(7 * H / 16) <= 2 * l4 + W / 32 && !bulges) return g.b->c;
+    if (bow >= g.lm(H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
     // A lower stroke heavier than the upper one (in an S both bows have
     // the same weight).
     const int top_stroke = g.run(W / 2, g.tm(W / 2), BLACK, DOWN, H),

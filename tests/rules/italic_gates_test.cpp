@@ -489,4 +489,19 @@ TEST(ItalicGates, BackslashLeansOverTheMiddleToo) {
     });
 }
 
+// Liberation Serif Italic s at 11 pt and 150 dpi, read upright: seven
+// columns by eleven rows, its upper bow bulging out on the rows just above
+// and below the quarter height rather than on it.  The same shape at the
+// digits' height (a 5's stem wobbling by a pixel) stays no S.
+TEST(ItalicGates, SmallSWhoseBowBulgesOffTheQuarterHeight) {
+    const std::vector<std::string> s = {
+        ".#####.", "##...#.", ".#....#", "###....", ".###...", "..####.",
+        "....###", ".....##", ".....##", "##...##", ".#####.",
+    };
+    check({
+        {"small italic s", rule_s, zone::x_height, s, U's', 95},
+        {"the shape at capital height", rule_s, zone::ascender, s, U'S', 0},
+    });
+}
+
 }  // namespace
