@@ -504,4 +504,23 @@ TEST(ItalicGates, SmallSWhoseBowBulgesOffTheQuarterHeight) {
     });
 }
 
+// Nimbus Roman Italic i at 10 pt and 200 dpi, its dot split off and its
+// copy sheared upright a little short of its slant: five columns by
+// twelve rows, a flag at the top, a stem drifting a column or two, and
+// the exit curl as a bar at the foot.  A z is about as wide as tall; the
+// z of the same page keeps its reading.
+TEST(ItalicGates, ZIsAboutAsWideAsTall) {
+    const std::vector<std::string> i = {
+        ".####", "..###", "..###", "..###", "..##.", ".###.", ".###.", ".##..", ".##..", "###.#", "#####", ".##..",
+    };
+    const std::vector<std::string> z = {
+        "#########..", ".########..", ".#.....#...", "......#....", ".....#.....", ".....#.....", "....##.....",
+        "...##......", "...#.......", "...#.......", "..####.....", ".######..##", "....####.##", ".......####",
+    };
+    check({
+        {"italic i stem", rule_z, zone::x_height, i, U'z', 0},
+        {"italic z", rule_z, zone::x_height, z, U'z', 97},
+    });
+}
+
 }  // namespace
