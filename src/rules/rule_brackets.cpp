@@ -5,6 +5,7 @@
 // pixel runs: a slash is one thin stroke whose margins shift steadily, <
 // the mirror of >, round brackets one bowed stroke, square brackets a bar
 // with serifs pointing one way, braces a stroke with a spike in the middle.
+#include <algorithm>
 #include "pgm2asc/alternatives.h"
 #include "rules/outline_measures.h"
 #include "rules/rule_family.h"
@@ -65,10 +66,15 @@ bool slash(const glyph_view& g) {
     // below it is a comma, however it leans.
     if (g.b->m3 > g.b->m2 && 2 * g.y0 >= g.b->m2 + g.b->m3) return false;
     const int thick = 1 + W / 2 > 2 + H / 8 ? 1 + W / 2 : 2 + H / 8;
+    // Of one width all along: a row much wider than the stroke half-way
+    // down is the crossbar of an italic f read upright a little short of
+    // its slant.
+    const int mid = g.sw(H / 2), bar = std::max(2 * mid, mid + 2);
     int up = 0, down = 0;
     for (int y = 0; y < H; y++) {
         if (g.cross_row(y) != 1) return false;
         if (g.sw(y) > thick) return false;
+        if (y > 0 && y < H - 1 && g.sw(y) > bar) return false;
         if (y > 0) {
             const int d = g.lm(y) - g.lm(y - 1);
             if (d > 0) down += d;

@@ -5,6 +5,7 @@
 // x-height, up to the capital height, or down into the descender zone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -520,6 +521,28 @@ TEST(ItalicGates, ZIsAboutAsWideAsTall) {
     check({
         {"italic i stem", rule_z, zone::x_height, i, U'z', 0},
         {"italic z", rule_z, zone::x_height, z, U'z', 97},
+    });
+}
+
+// Universalis ADF Italic f at 11 pt and 150 dpi, sheared upright a little
+// short of its slant: a stroke that leans as a slash does, but with a
+// crossbar row two and a half times the stroke's width.  A thin slash of
+// the same height (one or two pixels a row) stays one.
+TEST(ItalicGates, SlashIsOfOneWidthAllAlong) {
+    const std::vector<std::string> f = {
+        ".....####", "....###..", "...##....", "...##....", "...##....", "...#.....", ".#####...", "..##.....", "..##.....",
+        "..##.....", "..#......", ".##......", ".##......", ".##......", ".##......", ".#.......", "##.......",
+    };
+    std::vector<std::string> slash;
+    for (int y = 0; y < 17; y++) {
+        std::string r(9, '.');
+        const int x0 = 8 - (8 * y) / 16, x1 = 8 - (8 * (y + 1) - 1) / 16;
+        for (int x = std::max(0, x1); x <= x0; x++) r[static_cast<std::size_t>(x)] = '#';
+        slash.push_back(r);
+    }
+    check({
+        {"italic f", rule_brackets, zone::ascender, f, U'/', 0},
+        {"thin slash", rule_brackets, zone::ascender, slash, U'/', 96},
     });
 }
 
