@@ -20,6 +20,14 @@ const hole_entry* hole_in(const glyph_view& g, int ya, int yb) {
     return nullptr;
 }
 
+// A 6 or an 8 stands as high as the capitals, even as an old-style
+// figure, and on the base line: a box that hangs into the descender zone
+// without rising above the x-height (a two-storey italic g, its ear
+// standing up a little) is neither.
+bool hangs_without_rising(const glyph_view& g) {
+    return g.ctx.descends && !g.ctx.ascends && g.b->m1 < g.b->m2;
+}
+
 // 5: returns true when the member is to stop.
 bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
@@ -308,6 +316,7 @@ void digit_6(const glyph_view& g) {
     // The bowl: two strokes across its middle.
     const int yb = (h->y0 + h->y1) / 2;
     if (g.cross_row(yb) != 2) return;
+    if (hangs_without_rising(g)) return;
     int w = 100;
     if (b->dots) w = penalise(w, 98);
     if (g.holes() == 2) w = penalise(w, 95);
@@ -358,6 +367,7 @@ void digit_8(const glyph_view& g) {
     // loop of an ampersand its arm stands out to the right.
     for (int y = lo.y0; y <= yl; y++)
         if (g.cross_row(y, lo.x1 + 1, g.dx) > 1) return;
+    if (hangs_without_rising(g)) return;
     int w = 100;
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);

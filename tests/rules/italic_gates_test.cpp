@@ -546,4 +546,41 @@ TEST(ItalicGates, SlashIsOfOneWidthAllAlong) {
     });
 }
 
+// C059 Italic g at 12 pt and 300 dpi: a two-storey g, a bowl on top of a
+// wider loop, its ear standing up a little above the x-height; the digit
+// member read it as an 8 (and a 6).  A 6 or an 8 stands as high as the
+// capitals and on the base line; an 8 of two rings of the same size does
+// stay an 8.
+TEST(ItalicGates, EightAndSixDoNotHangBelowTheBaseLine) {
+    const std::vector<std::string> g = {
+        "...................##...", "................######..", ".......######..########.", "....#############..####.",
+        "....#####.....####...##.", "...#####.......####.....", "..#####........####.....", "..####..........####....",
+        "..#####..........####...", "..#####.........#####...", "..####..........#####...", "..####..........#####...",
+        "...####..........####...", "...#####........#####...", "....####.......#####....", ".....####.....#####.....",
+        "....###############.....", "..###############.......", "..###...................", "..###...................",
+        "..####..................", "..######................", "..###############.......", "....#################...",
+        ".....#################..", "...###################..", ".#####...........######.", ".####..............#####",
+        "#####...............####", "####................####", "####................###.", ".####...............####",
+        "..####.............####.", "..######.........#####..", "...#################....", ".......############.....",
+    };
+    std::vector<std::string> eight;
+    for (int y = 0; y < 34; y++) {
+        std::string r(20, '.');
+        const int cy = y < 16 ? 8 : 25, ry = y < 16 ? 8 : 9, rx = y < 16 ? 8 : 9;
+        for (int x = 0; x < 20; x++) {
+            const int dx = x - 10, dy = y - cy;
+            const int d = dx * dx * ry * ry + dy * dy * rx * rx, out = rx * rx * ry * ry;
+            const int in = (rx - 4) * (rx - 4) * (ry - 4) * (ry - 4);
+            if (d <= out && dx * dx * (ry - 4) * (ry - 4) + dy * dy * (rx - 4) * (rx - 4) >= in)
+                r[static_cast<std::size_t>(x)] = '#';
+        }
+        eight.push_back(r);
+    }
+    check({
+        {"italic g, no 8", rule_digits, zone::descender, g, U'8', 0},
+        {"italic g, no 6", rule_digits, zone::descender, g, U'6', 0},
+        {"8", rule_digits, zone::ascender, eight, U'8', 95},
+    });
+}
+
 }  // namespace
