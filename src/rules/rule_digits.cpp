@@ -313,6 +313,10 @@ void digit_6(const glyph_view& g) {
     // The left side bows out below the top (a b has an upright stem).
     if (g.lm(H / 10) <= g.lm(H / 2) + W / 16) return;
     if (g.lm(H / 2) > W / 4) return;
+    // ... and comes back in at the bottom of the bowl (the stem of an
+    // italic k read upright a little short of its slant runs out to the
+    // lower left corner).
+    if (g.lm(g.dy) <= g.lm(3 * H / 4)) return;
     // The bowl: two strokes across its middle.
     const int yb = (h->y0 + h->y1) / 2;
     if (g.cross_row(yb) != 2) return;

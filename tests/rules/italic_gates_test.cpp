@@ -583,4 +583,26 @@ TEST(ItalicGates, EightAndSixDoNotHangBelowTheBaseLine) {
     });
 }
 
+// C059 Italic k at 11 pt and 150 dpi, sheared upright a little short of
+// its slant: the stem drifts from the middle of the top out to the lower
+// left corner, as a 6's side bows out, and the looped arm closes a bowl
+// on the right.  A 6's side comes back in at the bottom of its bowl; the
+// 6 of the same face and size keeps its reading.
+TEST(ItalicGates, SixsSideComesBackInAtTheBottom) {
+    const std::vector<std::string> k = {
+        "..#####....", "....##.....", "....##.....", "....##.....", "....##.....", "...##......",
+        "...##..###.", "...##.#####", "..####...##", "..###...##.", "..##...##..", ".#######...",
+        ".##...#....", ".##...##..#", ".##...##..#", "##....##.#.", "##....###..",
+    };
+    const std::vector<std::string> six = {
+        "....####...", "..###..##..", "..##....##.", ".###....##.", ".##.....##.", "###........",
+        ".##........", "###.#####..", "####...###.", "###.....##.", "###.....##.", ".##......##",
+        ".##......##", ".##.....###", ".##.....##.", "..##...##..", "....#####..",
+    };
+    check({
+        {"italic k", rule_digits, zone::ascender, k, U'6', 0},
+        {"italic 6", rule_digits, zone::ascender, six, U'6', 98},
+    });
+}
+
 }  // namespace
