@@ -76,6 +76,10 @@ bool dollar_stubs(const glyph_view& g) {
     int bottom = dy;
     while (bottom > 2 * H / 3 && stub(bottom)) bottom--;
     if (top == 0 || bottom == dy || bottom - top < H / 2) return false;
+    // The stubs stand out for a few rows in a large box: the narrow top
+    // and bottom rows of a bold italic s's arcs are no stubs.
+    const int stub_rows = H >= 16 ? std::max(2, H / 16) : 1;
+    if (top < stub_rows || dy - bottom < stub_rows) return false;
     const int h = bottom - top;
     // The S: open on the right below its top arc, open on the left above
     // its bottom arc, one stroke across the middle.

@@ -605,4 +605,27 @@ TEST(ItalicGates, SixsSideComesBackInAtTheBottom) {
     });
 }
 
+// DejaVu Serif Bold Italic s at 12 pt and 300 dpi: the top and bottom
+// rows of its arcs are narrow, as the stubs of a dollar's bar are; but
+// they stand out by a row only.  The same s with stubs of three rows above
+// and below is a dollar.
+TEST_F(DrawnGates, DollarsStubsStandOutForAFewRows) {
+    const std::vector<std::string> s = {
+        "........######..........", "....################....", "...###################..", "..########......#######.",
+        ".########.........#####.", "########...........###..", "#######............###..", ".#######.............##.",
+        "#########...............", "###########.............", "##############..........", "#################.......",
+        ".####################...", "..####################..", "...####################.", "....###################.",
+        ".......################.", "...........############.", "..............##########", ".##............#########",
+        "###............#########", "###............########.", "####...........########.", "######.........########.",
+        "#######......#########..", "#####################...", ".##################.....", ".......#######..........",
+    };
+    std::vector<std::string> dollar(3, "..........####..........");
+    dollar.insert(dollar.end(), s.begin(), s.end());
+    for (int k = 0; k < 3; k++) dollar.push_back("..........####..........");
+    check({
+        {"bold italic s", rule_symbols, zone::x_height, s, U'$', 0},
+        {"dollar", rule_symbols, zone::ascender, dollar, U'$', 98},
+    });
+}
+
 }  // namespace
