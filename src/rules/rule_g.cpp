@@ -64,6 +64,10 @@ bool capital_g(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 5 || ctx.holes.num >= 2) return false;
+    // A capital: a box whose top stays at or under the x-height of a line
+    // that tells its x-height from its capital height is a c whose lower
+    // terminal turns up into a spur (a bold italic c).
+    if (!ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return false;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y0 + H / 3, g.y0 + H / 3)) return false;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y1 - H / 3, g.y1 - H / 3)) return false;
     if (!g.page_ink(g.x0 + W / 2, g.x1, g.y0, g.y0 + H / 4)) return false;

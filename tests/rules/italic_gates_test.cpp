@@ -628,4 +628,21 @@ TEST_F(DrawnGates, DollarsStubsStandOutForAFewRows) {
     });
 }
 
+// Liberation Sans Bold Italic c at 9 pt and 300 dpi, read upright: its
+// lower terminal turns up into a spur at the right, as a G's does; but it
+// stands at the x-height.  The same shape at the capital height is a G.
+TEST(ItalicGates, CapitalGRisesAboveTheXHeight) {
+    const std::vector<std::string> c = {
+        ".......#####.......", "....###########....", "....#############..", "...######..######..", "..######....######.",
+        ".######......#####.", ".#####........###..", ".######............", ".#####.............", ".#####.............",
+        ".#####.............", "######.............", ".#####.............", ".#####.............", ".######.......####.",
+        "..#####......######", "..######....######.", "...#######..######.", "....#############..", ".....###########...",
+        "........######.....",
+    };
+    check({
+        {"bold italic c", rule_g, zone::x_height, c, U'G', 0},
+        {"the shape at capital height", rule_g, zone::ascender, c, U'G', 95},
+    });
+}
+
 }  // namespace
