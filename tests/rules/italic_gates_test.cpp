@@ -645,4 +645,28 @@ TEST(ItalicGates, CapitalGRisesAboveTheXHeight) {
     });
 }
 
+// PT Mono l at 10 pt and 200 dpi: a flag standing out left at the top of
+// the stem and a foot curling out right as far as an L's arm.  An L's
+// stem is cut square at the top or has serifs on both sides: the serifed
+// L's of DejaVu Serif Bold Italic and Quattrocento at 150 dpi, whose top
+// serifs reach one column right of the stem, stay L's.
+TEST(ItalicGates, CapitalLHasNoFlag) {
+    std::vector<std::string> l = {"####.......", "#####......", "..###......"};
+    for (int y = 3; y < 17; y++) l.push_back("...##......");
+    for (const char* r : {"...###...##", "...########", "....######."}) l.push_back(r);
+    const std::vector<std::string> serif_l = {
+        "########.......", "########.......", "..######.......", "..#####........", "..####.........", "..####.........",
+        "..####.........", "..#####........", "..#####........", "..####.........", "..####.........", "..####.........",
+        "..#####........", "..#####......##", "..####.......##", "..############.", "##############.",
+    };
+    std::vector<std::string> light_l = {"#####......"};
+    for (int y = 1; y < 12; y++) light_l.push_back("..##.......");
+    for (const char* r : {"..##......#", "..##.....#.", "##########."}) light_l.push_back(r);
+    check({
+        {"typewriter l, no L", rule_l, zone::ascender, l, U'L', 0},
+        {"bold italic serif L", rule_l, zone::ascender, serif_l, U'L', 99},
+        {"light serif L", rule_l, zone::ascender, light_l, U'L', 99},
+    });
+}
+
 }  // namespace
