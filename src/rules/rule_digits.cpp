@@ -28,6 +28,13 @@ bool hangs_without_rising(const glyph_view& g) {
     return g.ctx.descends && !g.ctx.ascends && g.b->m1 < g.b->m2;
 }
 
+// A box whose top stays at or under the x-height of a line that tells its
+// x-height from its capital height: a small letter (a bold s whose
+// counters close up), not a digit of the capitals' height.
+bool within_x_height(const glyph_view& g) {
+    return !g.ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2;
+}
+
 // 5: returns true when the member is to stop.
 bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
@@ -371,7 +378,7 @@ void digit_8(const glyph_view& g) {
     // loop of an ampersand its arm stands out to the right.
     for (int y = lo.y0; y <= yl; y++)
         if (g.cross_row(y, lo.x1 + 1, g.dx) > 1) return;
-    if (hangs_without_rising(g)) return;
+    if (hangs_without_rising(g) || within_x_height(g)) return;
     int w = 100;
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);

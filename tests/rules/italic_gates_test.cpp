@@ -692,4 +692,18 @@ TEST(ItalicGates, CapitalMRisesAboveTheXHeight) {
     });
 }
 
+// C059 Bold s at 10 pt and 200 dpi: its counters close up into two holes
+// stacked with a waist between them, as an 8's are; but it stands within
+// the x-height.  The same shape rising to the capital height is an 8.
+TEST(ItalicGates, EightStandsAsHighAsTheCapitals) {
+    const std::vector<std::string> s = {
+        "...########.", ".###########", "####....####", "####.....###", "#######...#.", "##########..", ".##########.",
+        "..##########", "##...#######", "##......####", "###.....####", "###########.", "#########...",
+    };
+    check({
+        {"bold s", rule_digits, zone::x_height, s, U'8', 0},
+        {"the shape at capital height", rule_digits, zone::ascender, s, U'8', 95},
+    });
+}
+
 }  // namespace
