@@ -198,6 +198,11 @@ bool rule_percent(const rule_context& ctx) {
     const glyph_view g(ctx);
     const int W = g.W, H = g.H;
     if (W <= 5 || H < 8 || ctx.holes.num > 2) return false;
+    // It stands as high as the digits: a box whose top stays at or under
+    // the x-height of a line that tells its x-height from its capital
+    // height (an italic u whose arms lean, read at a low resolution) is
+    // none.
+    if (!ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return false;
     if (g.cross_row(g.dy - H / 4) != 3 && g.cross_row(g.dy - H / 8) != 3) return false;
     if (g.page_cross(g.x0, g.y1, g.x1, g.y0) > 3) return false;  // along the slash
     if (W >= 8 && H >= 13) {

@@ -5,6 +5,7 @@
 // pixel runs: a slash is one thin stroke whose margins shift steadily, <
 // the mirror of >, round brackets one bowed stroke, square brackets a bar
 // with serifs pointing one way, braces a stroke with a spike in the middle.
+#include <algorithm>
 #include "pgm2asc/alternatives.h"
 #include "rules/outline_measures.h"
 #include "rules/rule_family.h"
@@ -65,23 +66,35 @@ bool slash(const glyph_view& g) {
     // below it is a comma, however it leans.
     if (g.b->m3 > g.b->m2 && 2 * g.y0 >= g.b->m2 + g.b->m3) return false;
     const int thick = 1 + W / 2 > 2 + H / 8 ? 1 + W / 2 : 2 + H / 8;
+    // Of one width all along: a row much wider than the stroke half-way
+    // down is the crossbar of an italic f read upright a little short of
+    // its slant.
+    const int mid = g.sw(H / 2), bar = std::max(2 * mid, mid + 2);
     int up = 0, down = 0;
     for (int y = 0; y < H; y++) {
         if (g.cross_row(y) != 1) return false;
         if (g.sw(y) > thick) return false;
+        if (y > 0 && y < H - 1 && g.sw(y) > bar) return false;
         if (y > 0) {
             const int d = g.lm(y) - g.lm(y - 1);
             if (d > 0) down += d;
             if (d < 0) up -= d;
         }
     }
+    // It leans by a seventh of its height at least: an italic l or I whose
+    // copy is sheared upright a little short of its own slant still leans
+    // by a column or two.
     const int shift = g.lm(0) - g.lm(H - 1);
-    if (std::abs(shift) < W / 2 || std::abs(shift) < 2) return false;
+    if (std::abs(shift) < W / 2 || std::abs(shift) < 2 || 7 * std::abs(shift) < H) return false;
     // Straight: halfway down, the stroke is halfway across (a J or a j
     // turns only at its foot).
     if (std::abs(2 * g.lm(H / 2) - g.lm(0) - g.lm(H - 1)) > 2 + W / 4) return false;
     const int quarter = std::abs(shift) / 4;
     if (std::abs(g.lm(H / 2) - g.lm(0)) < quarter || std::abs(g.lm(H / 2) - g.lm(H - 1)) < quarter) return false;
+    // It moves over the middle half of its height too: the flag and the
+    // foot of a typewriter l read upright stand out left at the top and
+    // right at the bottom of an upright stem.
+    if (std::abs(g.lm(H / 4) - g.lm(3 * H / 4)) < quarter) return false;
     int w = 100;
     // Steady: hardly any step against the slant.
     const int against = shift > 0 ? down : up;

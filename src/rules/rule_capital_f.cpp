@@ -30,15 +30,25 @@ std::uint16_t rule_F(const rule_context& ctx) {
     for (int y = 0; y <= H / 4 && bar < 0; y++)
         if (g.sw(y) > W / 2) bar = y;
     if (bar < 0) return g.b->c;
-    // The middle arm, longer than the stem is wide.
+    // The middle arm, longer than the stem is wide (in a narrow box by a
+    // quarter of the width at least: the stem of an italic r read upright
+    // wobbles out by a pixel here and there).
     const int stem_w = g.sw(3 * H / 4);
-    const int need = std::max(W / 3, W > 8 ? 2 * stem_w : stem_w);
+    const int need = std::max(W / 3, W > 8 ? 2 * stem_w : stem_w + std::max(1, W / 4));
     int arm = -1;
     for (int y = H / 3; y <= 2 * H / 3 && arm < 0; y++)
         if (g.lm(y, outside::white) <= W / 3 && g.sw(y) > need) arm = y;
     if (arm < 0) return g.b->c;
     int arm_end = arm;
     while (arm_end < dy && g.sw(arm_end + 1) > need) arm_end++;
+    // An f read upright at a low resolution: its hook's top row starts
+    // right of the stem's left edge on every row of the middle, and the
+    // hook is narrower than the crossbar, which reaches out on both sides
+    // of the stem.  (The corner of an F's top bar may be rounded off by a
+    // pixel too, but the bar reaches as far as the arm at least.)
+    int stem_left = 0;
+    for (int y = H / 4; y <= 3 * H / 4; y++) stem_left = std::max(stem_left, g.lm(y, outside::white));
+    if (g.lm(0, outside::white) > stem_left && std::max(g.sw(0), g.sw(1)) < g.sw(arm)) return g.b->c;
 
     for (int y = 1; y <= H / 2; y++)
         if (!g.ink(0, W / 2, y, y)) return g.b->c;

@@ -51,6 +51,10 @@ std::uint16_t rule_K(const rule_context& ctx) {
     const int rt = g.rm(H / 4), rb = g.rm(dy - H / 4);
     if (rt > W / 2 || rt >= std::max(g.rm(H / 2), g.rm(3 * H / 8))) return g.b->c;
     if (rb > W / 2 || rb >= std::max(g.rm(H / 2), g.rm(dy - 3 * H / 8))) return g.b->c;
+    // They meet well inside, a third of the width in from the right at
+    // least: the right stem of a bold italic u or n read upright bows in
+    // by a few columns only between its top and its exit stroke.
+    if (std::max({g.rm(H / 2), g.rm(3 * H / 8), g.rm(dy - 3 * H / 8)}) < W / 3) return g.b->c;
     // Stem and arms are straight strokes.
     const int ya = H / 8, yb = dy - H / 8, ym = H / 2;
     if (!straight(g, g.lm(ya) + g.sw(ya) / 2, ya, g.lm(yb) + g.sw(yb) / 2, yb)) return g.b->c;

@@ -49,6 +49,10 @@ std::uint16_t rule_M(const rule_context& ctx) {
         if (g.cross_row(y) == 1) w = penalise(w, 95);
     if (g.tm(3 * W / 8) > H / 2 && g.bm(5 * W / 8) > H / 2) w = penalise(w, 95);
     if (!ctx.ascends) {
+        // On a line that tells its x-height from its capital height, a box
+        // whose top stays at or under the x-height is small letters glued
+        // together ("an", "rn"), not a capital.
+        if (g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return g.b->c;
         if (g.lm(H / 4) < g.lm(dy - H / 8) - W / 16) return g.b->c;
         // An M of the small letters' height still shows the arms of its V
         // between the stems above the V's tip; an italic u has only its

@@ -20,6 +20,21 @@ const hole_entry* hole_in(const glyph_view& g, int ya, int yb) {
     return nullptr;
 }
 
+// A 6 or an 8 stands as high as the capitals, even as an old-style
+// figure, and on the base line: a box that hangs into the descender zone
+// without rising above the x-height (a two-storey italic g, its ear
+// standing up a little) is neither.
+bool hangs_without_rising(const glyph_view& g) {
+    return g.ctx.descends && !g.ctx.ascends && g.b->m1 < g.b->m2;
+}
+
+// A box whose top stays at or under the x-height of a line that tells its
+// x-height from its capital height: a small letter (a bold s whose
+// counters close up), not a digit of the capitals' height.
+bool within_x_height(const glyph_view& g) {
+    return !g.ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2;
+}
+
 // 5: returns true when the member is to stop.
 bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
@@ -305,9 +320,14 @@ void digit_6(const glyph_view& g) {
     // The left side bows out below the top (a b has an upright stem).
     if (g.lm(H / 10) <= g.lm(H / 2) + W / 16) return;
     if (g.lm(H / 2) > W / 4) return;
+    // ... and comes back in at the bottom of the bowl (the stem of an
+    // italic k read upright a little short of its slant runs out to the
+    // lower left corner).
+    if (g.lm(g.dy) <= g.lm(3 * H / 4)) return;
     // The bowl: two strokes across its middle.
     const int yb = (h->y0 + h->y1) / 2;
     if (g.cross_row(yb) != 2) return;
+    if (hangs_without_rising(g)) return;
     int w = 100;
     if (b->dots) w = penalise(w, 98);
     if (g.holes() == 2) w = penalise(w, 95);
@@ -358,6 +378,7 @@ void digit_8(const glyph_view& g) {
     // loop of an ampersand its arm stands out to the right.
     for (int y = lo.y0; y <= yl; y++)
         if (g.cross_row(y, lo.x1 + 1, g.dx) > 1) return;
+    if (hangs_without_rising(g) || within_x_height(g)) return;
     int w = 100;
     if (g.rm(ym) <= min2(g.rm(yu), g.rm(yl))) w = penalise(w, 97);
     if (g.ctx.descends) w = penalise(w, 98);

@@ -1,6 +1,8 @@
 // rule_g: the small g (a bowl above a descender that turns back to the
 // left, closed into a loop or left open) and the capital G (an open bowl
 // with a spur coming in from the right below the opening).
+#include <algorithm>
+
 #include "rules/bowl_measures.h"
 #include "rules/probes.h"
 #include "rules/rule_family.h"
@@ -62,6 +64,10 @@ bool capital_g(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W < 4 || H < 5 || ctx.holes.num >= 2) return false;
+    // A capital: a box whose top stays at or under the x-height of a line
+    // that tells its x-height from its capital height is a c whose lower
+    // terminal turns up into a spur (a bold italic c).
+    if (!ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return false;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y0 + H / 3, g.y0 + H / 3)) return false;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y1 - H / 3, g.y1 - H / 3)) return false;
     if (!g.page_ink(g.x0 + W / 2, g.x1, g.y0, g.y0 + H / 4)) return false;
@@ -155,6 +161,13 @@ void open_tail_g(const glyph_view& g) {
     // cedilla hangs from the middle instead).
     for (int y = H / 2; y <= g.dy - H / 4; y++)
         if (g.rm(y, outside::white) > W / 3) return;
+    // The tail turns back to the left at the stem's foot: its bottom rows
+    // reach no further right than the stem (a q's foot serif, or a swash
+    // foot, spreads out on both sides of it).
+    int stem_right = W;
+    for (int y = H / 2; y <= g.dy - H / 4; y++) stem_right = std::min(stem_right, g.rm(y, outside::white));
+    for (int y = g.dy - H / 8; y <= g.dy; y++)
+        if (g.rm(y, outside::white) + 1 < stem_right) return;
     // Between the bowl and the hook the left side is open.
     bool open_left = false;
     for (int y = H / 2; y <= g.dy - H / 8 && !open_left; y++) open_left = g.lm(y, outside::white) > W / 3;

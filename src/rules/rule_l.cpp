@@ -23,6 +23,16 @@ void capital_l(const rule_context& ctx, const glyph_view& g) {
     if (foot < 0 || widest < 3 * W / 4) return;
     const int lm2 = g.lm(H / 2), sw2 = g.sw(H / 2);
     if (lm2 + sw2 > W / 2) return;
+    // The arm reaches out right of the stem a quarter of the height at
+    // least; the exit stroke of an italic l curls out by a stroke's width.
+    if (4 * (W - lm2 - sw2) < H) return;
+    // No flag: the top of an L's stem is cut square or has serifs on both
+    // sides; a top standing out to the left alone is the flag of an l (a
+    // typewriter l's foot curls out right as far as an L's arm).
+    int top_left = W, top_right = 0;
+    for (int y = 0; y <= std::max(1, H / 16); y++)
+        top_left = std::min(top_left, g.lm(y)), top_right = std::max(top_right, g.dx - g.rm(y));
+    if (top_left + 1 < lm2 && top_right < lm2 + sw2) return;
     for (int y = H / 8; y <= dy - H / 4; y++)
         if (g.lm(y) > lm2 + 1 + W / 16) return;  // the stem follows the left edge
     if (g.cross_row(dy - H / 2) != 1 || g.cross_row(H / 3) != 1 || g.cross_row(H / 8) != 1) return;

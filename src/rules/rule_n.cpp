@@ -43,6 +43,12 @@ std::uint16_t rule_n(const rule_context& ctx) {
     const int d = c + g.run(c, y, BLACK, RIGHT, W);  // second stem ends
     if (n28 == 2 && n2 == 2) {
         if (a > W / 4 || b > W / 2 || c < W / 2 || d < 3 * W / 4) return g.b->c;
+        // The left stem rises to the top (an entry flag stands out further
+        // left); a side that curves in over the top rows is the bowl of an
+        // italic a whose bottom hairline broke.
+        int stem_left = W;
+        for (int r = H / 4; r <= 3 * H / 4; r++) stem_left = std::min(stem_left, g.lm(r));
+        if (std::min(g.lm(0), g.lm(1)) > stem_left + 1 && g.lm(H / 8 + 1) > stem_left) return g.b->c;
         const int limit = g.cross_row(13 * H / 16, W / 2, dx) == 2 ? 3 * H / 8 : H / 4;
         if (!arch_over(g, b, c, limit)) return g.b->c;
         w = 100;

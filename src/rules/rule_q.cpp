@@ -110,11 +110,23 @@ void small_q(const glyph_view& g) {
     for (int r = first2; r <= dy - H / 8; r++)
         rmin = std::min(rmin, g.rm(r, outside::white)), rmax = std::max(rmax, g.rm(r, outside::white));
     if (rmax - rmin > W / 8 + 1) return;
-    // The bowl is round at the lower left (a 4 has its bar there).
+    // The bowl is round at the lower left (a 4 has its bar there): under
+    // the bowl, or for a bowl of x-height at the latest on the row above
+    // the stem alone, its bottom has come in from the left.  (A bold
+    // bowl's bottom runs into the stem as one stroke and rounds off over
+    // several rows; a 4's bar reaches out left on every row down to the
+    // stem; a ring of capital height whose tail hangs below is a Q.)
     const int bowl_mid = (first2 + bowl_end) / 2;
-    if (g.lm(bowl_end + 1, outside::white) <= g.lm(bowl_mid, outside::white) + W / 16) return;
-    // No hook to the left at the bottom (that is a g or a 9).
-    if (g.ink(0, W / 3, dy - H / 8, dy)) return;
+    int rounded = g.lm(bowl_end + 1, outside::white);
+    if (!ctx.ascends) rounded = std::max(rounded, g.lm(stem_row - 1, outside::white));
+    if (rounded <= g.lm(bowl_mid, outside::white) + W / 16) return;
+    // No hook to the left at the bottom (that is a g or a 9), unless the
+    // stroke there is a foot spreading out on both sides of the stem.
+    int stem_right = W;
+    for (int r = stem_row; r <= std::max(stem_row, dy - H / 4); r++) stem_right = std::min(stem_right, g.rm(r, outside::white));
+    bool foot_right = false;
+    for (int r = dy - H / 8; r <= dy; r++) foot_right |= g.rm(r, outside::white) + 1 < stem_right;
+    if (g.ink(0, W / 3, dy - H / 8, dy) && !foot_right) return;
 
     int w = dy - bowl_end < H / 4 ? 96 : 100;
     // Ink below the bowl's middle other than the stem (below the bowl's

@@ -1,5 +1,6 @@
 // rule_s: s and S, a spine that runs from the upper left to the lower right
 // between two bows, open on the right above and on the left below.
+#include <algorithm>
 #include <cstdlib>
 
 #include "pgm2asc/alternatives.h"
@@ -23,16 +24,27 @@ std::uint16_t rule_s(const rule_context& ctx) {
     for (int y = H / 8; y < H / 2 && !open; y++) open = g.rm(y) > W / 4;  // a 9 is closed there
     if (!open) return g.b->c;
     // A bar along the top out to the right edge is a 5 (the top of an S
-    // is an arc, highest in the middle).
-    if (g.rm(0) <= W / 16 && g.rm(1) <= W / 8) return g.b->c;
+    // is an arc, highest in the middle).  The bar of a 5 starts at its
+    // stem; an s whose upper terminal turns down at the right edge (a
+    // typewriter's serif, a serif italic's ball) reaches that edge too,
+    // but its top row starts right of the bow below, rounded off.
+    const bool rounded_top = !ctx.ascends && !ctx.descends && g.lm(0) > l4 + 1;
+    if (g.rm(0) <= W / 16 && g.rm(1) <= W / 8 && !rounded_top) return g.b->c;
     // One spine joins the upper left bow and the lower right bow.
     const int ya = H / 4, yb = 3 * H / 4;
     const int xb = dx - g.rm(yb);
     if (!path_connects(g.img, l4, ya, xb, yb, g.thr) && !joined_within(g, l4, ya, xb, yb)) return g.b->c;
     if (ctx.holes.num == 1 && ctx.holes.hole[0].y0 > H / 4) return g.b->c;
     // The upper left bow bulges outwards (a 5 has a straight stem there).
-    if (g.lm(H / 16) + g.lm(7 * H / 16) <= 2 * l4 + W / 32) return g.b->c;
-    if (l4 >= g.lm(H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
+    // In a small s of x-height the bow's outermost rows may lie a row off
+    // the quarter height: it is its furthest point between the rows
+    // compared.  (A 5 rises to the digits' height.)
+    int bow = l4;
+    if (!ctx.ascends && !ctx.descends)
+        for (int y = H / 16 + 1; y < 7 * H / 16; y++) bow = std::min(bow, g.lm(y));
+    const bool bulges = bow < g.lm(H / 16) && bow < g.lm(7 * H / 16);
+    if (g.lm(H / 16) + g.lm(7 * H / 16) <= 2 * l4 + W / 32 && !bulges) return g.b->c;
+    if (bow >= g.lm(H / 16)) return g.b->c;  // the bow bulges out below the top (an x's arm runs straight in)
     // A lower stroke heavier than the upper one (in an S both bows have
     // the same weight).
     const int top_stroke = g.run(W / 2, g.tm(W / 2), BLACK, DOWN, H),

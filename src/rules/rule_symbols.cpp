@@ -78,6 +78,10 @@ bool dollar_stubs(const glyph_view& g) {
     int bottom = dy;
     while (bottom > 2 * H / 3 && stub(bottom)) bottom--;
     if (top == 0 || bottom == dy || bottom - top < H / 2) return false;
+    // The stubs stand out for a few rows in a large box: the narrow top
+    // and bottom rows of a bold italic s's arcs are no stubs.
+    const int stub_rows = H >= 16 ? std::max(2, H / 16) : 1;
+    if (top < stub_rows || dy - bottom < stub_rows) return false;
     const int h = bottom - top;
     // The S: open on the right below its top arc, open on the left above
     // its bottom arc, one stroke across the middle.
@@ -164,6 +168,22 @@ int first_empty_row(const glyph_view& g) {
     return g.H;
 }
 
+// The stroke above the gap runs from the left half out to the right half
+// and comes back in by a quarter of the width at least, as the arc of a ?
+// does (in a box a quarter as wide as tall at least: the stroke of a !
+// read upright wobbles by a column or two in its narrow box).
+bool swings_out_and_back(const glyph_view& g, int gap) {
+    const int W = g.W;
+    if (4 * W < g.H || g.lm(0, outside::white) >= W / 2) return false;
+    int out = -1;
+    for (int y = 0; y < gap; y++) {
+        const int l = g.lm(y, outside::white);
+        out = std::max(out, l >= W / 2 ? l : -1);
+        if (out >= 0 && l + std::max(2, W / 4) <= out) return true;
+    }
+    return false;
+}
+
 bool question(const glyph_view& g) {
     const int W = g.W, H = g.H;
     if (H < 6 || W < 3 || g.ctx.holes.num > 1) return false;
@@ -172,6 +192,11 @@ bool question(const glyph_view& g) {
     if (gap < H / 2 && gap < H) return false;
     bool hook = false;
     for (int y = 1; y < std::min(gap, H / 2) && !hook; y++) hook = g.cross_row(y) == 2;
+    // A hook whose ball is joined to the arc crosses every row once: the
+    // stroke then swings from the left out to the right half and back.
+    // (Its dot must then stand in the box: below a hook alone, as the bowl
+    // of a 5 whose bar broke off, ink further down the page is no dot.)
+    if (!hook && gap < H) hook = swings_out_and_back(g, gap);
     if (!hook) return false;
     const int dot = dot_row(g, g.y0 + gap);
     if (dot < 0) return false;
@@ -190,6 +215,7 @@ void exclamation(const glyph_view& g, bool position) {
     for (int y = 0; y < gap; y++)
         if (g.cross_row(y) > 1) return;
     if (g.rm(H / 8, outside::white) - g.rm(0, outside::white) > W / 4 + 1) return;
+    if (swings_out_and_back(g, gap)) return;  // the arc of a ?
     if (dot_row(g, g.y0 + gap) < 0) return;
     // A dot standing apart under the stem inside the box (glued to it as
     // one character) is what no l or stem letter has: the mark is sure,
@@ -301,6 +327,10 @@ void sharp_s(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (H <= 6 || W < 4 || ctx.holes.num >= 3) return;
+    // It rises above the x-height as the b and the h do: a box whose top
+    // stays at or under the x-height of a line that tells its x-height from
+    // its capital height (a bold u, an a) is none.
+    if (!ctx.ascends && g.b->m1 < g.b->m2 && g.y0 >= g.b->m2) return;
     // Its top is one arch from the stem over to the right side: some row
     // of the top eighth is crossed once.  The two stems of an italic u
     // with a curling entry stand apart up to the top.

@@ -37,6 +37,13 @@ std::uint16_t rule_x(const rule_context& ctx) {
     if (!(Px < TR.x && Px <= BR.x && 2 * Px < BR.x + TR.x)) return b->c;
     if (!(2 * py(iY) > TL.y + TR.y)) return b->c;
     if (Bx - b->x0 < W / 8 || b->x0 + W - Px < W / 8 || Px - Bx > W / 2) return b->c;
+    // The left notch is where two arms meet, so the left side lies there
+    // over a few rows only.  The stem of a k (its serifs standing out at
+    // the top and the foot) keeps to that column over half the height.
+    const int notch = g.lm(py(iB) - b->y0);
+    int on_notch = 0;
+    for (int y = 0; y <= g.dy; y++) on_notch += std::abs(g.lm(y) - notch) <= 1;
+    if (2 * on_notch >= H) return b->c;
 
     // Straight arms on all eight stretches corner - notch - corner.
     const int path[9] = {TL.vector, iB, BL.vector, iHn, BR.vector, iP, TR.vector, iY, TL.vector};

@@ -102,7 +102,10 @@ void straight_z(const rule_context& ctx) {
     if (up < 0) return;
     const int ux = b->frame_points[up][0] - b->x0, uy = b->frame_points[up][1] - b->y0;
     if (8 * uy >= 5 * H || 8 * ux < 3 * W) return;
-    if (2 * W < H) w = penalise(w, 99);
+    // A z is about as wide as tall; in a box less than half as wide as
+    // tall, the "diagonal" is the stem of an italic i or l read upright a
+    // little short of its slant, between its flag and its exit curl.
+    if (2 * W < H) return;
     if (b->frame_points[up][0] - TL.x <= W / 3) w = penalise(w, 98);
     // Lower turning point: above the left end of the bottom bar.
     const int lo = frame_nearest_vector(b, BR.vector, TR.vector, b->x0, b->y1);

@@ -125,11 +125,12 @@ TEST_F(ItalicRules, OpenTailGNotForAnItalicJ) {
 class DrawnItalic : public drawn_box_test {
 protected:
     // Runs member on the drawing standing on the base line, its top at
-    // the x-height.
-    void run(const std::vector<std::string>& art, rule_member member) {
+    // the x-height, or, for a letter that ascends, at the ascender line
+    // with the x-height at row xheight.
+    void run(const std::vector<std::string>& art, rule_member member, int xheight = 0) {
         draw_art(art);
         const int h = page.height;
-        b.m1 = -(3 * h) / 4, b.m2 = 0, b.m3 = h - 1, b.m4 = h + h / 2;
+        b.m1 = xheight > 0 ? 0 : -(3 * h) / 4, b.m2 = xheight, b.m3 = h - 1, b.m4 = h + h / 2;
         rule_context ctx;
         measure_rule_context(ctx, &b, &own, 160);
         member(ctx);
@@ -185,7 +186,7 @@ TEST_F(DrawnItalic, UWithACurlingEntryIsNoSharpS) {
         "...###....#........####", "...####...##.......###.", "...####...##.......###.", "########..###.....####.",
         "#########.###########..", "..........##.######....",
     };
-    run(sharp_s, rule_symbols);
+    run(sharp_s, rule_symbols, 12);  // it rises a third above the x-height
     EXPECT_GT(rule_page::weight_of(&b, SHARP_S), 0);
 }
 
