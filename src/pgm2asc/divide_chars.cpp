@@ -29,6 +29,7 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/f_cut.h"
 #include "pgm2asc/upright_box.h"
 #include "pgm2asc/whatletter.h"
 #include "rules/probes.h"
@@ -50,18 +51,9 @@ struct piece {
 constexpr long long kDefaultDivisionBudget = 6'000'000;
 long long division_budget_per_page = kDefaultDivisionBudget;
 
-// upright: b is a copy sheared upright, whose pieces are read as they stand.
-piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget, bool upright) {
-    budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
-    box copy = *b;
-    copy.x0 = x0;
-    copy.x1 = x1;
-    copy.ref_x = x0;
-    copy.ref_y = b->y0;
-    copy.numac = 0;
-    for (char*& s : copy.alt_string) s = nullptr;
-    copy.c = UNKNOWN;
-    cut_box(&copy);
+// Reads a piece record of its own (which owns no alternatives yet) and
+// frees what the reading gave it.
+piece read_piece(box& copy, int threshold, bool upright) {
     piece p;
     p.code = upright ? whatletter_as_it_stands(&copy, threshold) : whatletter(&copy, threshold);
     p.weight = testac(&copy, p.code);
@@ -75,6 +67,21 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     }
     box_free_alternatives(&copy);
     return p;
+}
+
+// upright: b is a copy sheared upright, whose pieces are read as they stand.
+piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget, bool upright) {
+    budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
+    box copy = *b;
+    copy.x0 = x0;
+    copy.x1 = x1;
+    copy.ref_x = x0;
+    copy.ref_y = b->y0;
+    copy.numac = 0;
+    for (char*& s : copy.alt_string) s = nullptr;
+    copy.c = UNKNOWN;
+    cut_box(&copy);
+    return read_piece(copy, threshold, upright);
 }
 
 // The longest black run of row y between columns x0 and x1.
@@ -462,6 +469,57 @@ bool divide_posing_letter(job* j, box* b, pix* page, int shear, long long& budge
     return ok;
 }
 
+// The best cut of an italic f from the letter after it in b, a box sheared
+// upright lying in image (f_cut.h): every column and both ways of sharing
+// the rows above the bar are tried, and a cut counts only when the f's
+// side reads as f and the other side as a letter, both with certainty.
+// The text of the best one and its weight; an empty text when none did.
+// False when the budget ran out.
+bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string& text, int& weight) {
+    const int t = j->thresholdValue, certainty = j->certainty;
+    text.clear();
+    weight = 0;
+    for (int x = b->x0 + 2; x <= b->x1 - 2; x++)
+        for (const f_cut_rows rows : {f_cut_rows::through_bar, f_cut_rows::above_bar}) {
+            if (budget < 0) return false;
+            f_cut_piece f, rest;
+            if (!cut_glued_f(*b, *image, t, x, rows, f, rest)) break;
+            budget -= static_cast<long long>(b->x1 - b->x0 + 1) * (b->y1 - b->y0 + 1);
+            const piece pf = read_piece(f.b, t, true);
+            if (j->verbose & 2) std::fprintf(stderr, "\n# f cut at %d: %s (%d)", x - b->x0, code_to_text(pf.code, ASCII), pf.weight);
+            if (pf.code != 'f' || pf.weight < certainty) continue;
+            piece pr = read_piece(rest.b, t, true);
+            pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
+            if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
+            if (pr.weight < certainty || rejected_piece(pr.code)) continue;
+            const std::uint16_t codes[2] = {pf.code, pr.code};
+            const int ws[2] = {pf.weight, pr.weight};
+            const int q = division_weight(100, codes, ws, 2);
+            if (q <= weight) continue;
+            weight = q;
+            text.clear();
+            for (const std::uint16_t c : codes) append_code(text, c, j->output_format);
+        }
+    return true;
+}
+
+// Cuts an italic f from the letter after it in b's copy sheared upright:
+// when a cut is found its text goes first among b's readings.  False when
+// the budget ran out.
+bool cut_f_from_next(job* j, box* b, int shear, long long& budget) {
+    upright_copy u;
+    if (!upright_copy_of(b, j->thresholdValue, shear, u)) return true;
+    std::string text;
+    int weight = 0;
+    const bool ok = best_f_cut(j, &u.b, &u.image, budget, text, weight);
+    if (!text.empty()) {
+        const int W = stored_division_weight(weight, j->certainty);
+        if (j->verbose & 2) std::fprintf(stderr, "\n# f cut: %s (%3d)\n", text.c_str(), W);
+        if (W >= j->certainty) put_division_first(b, text, W);
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool divide_glued_mark(box* b, pix* page) {
@@ -528,7 +586,13 @@ int divide_chars(pix* page, int mode) {
                 }
             }
             if (!spent) spent = !divide_box(j, b, page, budget, false);
-            if (!spent && shear != 0 && posing_letter(j, b)) spent = !divide_posing_letter(j, b, page, shear, budget);
+            const bool posing = !spent && shear != 0 && posing_letter(j, b);
+            if (posing) spent = !divide_posing_letter(j, b, page, shear, budget);
+            // An italic f glued to the next letter by its bar or hook: no
+            // column divides them, so the cut follows the f.
+            const bool still_unread = b->numac == 0 || b->weights[0] < j->certainty ||
+                                      (posing && !b->alt_string[0]);
+            if (!spent && shear != 0 && still_unread && b->num_frames > 0) spent = !cut_f_from_next(j, b, shear, budget);
             if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",

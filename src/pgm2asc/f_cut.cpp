@@ -1,0 +1,148 @@
+// Cutting an italic f from the letter its crossbar or hook runs into:
+// the masks of the two sides, and a box for each traced as the component
+// scan traces a page (every dark pixel with a light neighbour on the left
+// or right starts a trace unless one passed there), so that the outline
+// rules see the piece as a letter of its own.
+#include "pgm2asc/f_cut.h"
+
+#include <algorithm>
+
+#include "segment/outline.h"
+
+namespace {
+
+constexpr unsigned char PAPER = 0xF8;
+
+bool ink(const pix& p, int x, int y, int t) {
+    return x >= 0 && y >= 0 && x < p.width && y < p.height && (p.pixels[x + y * p.width] & ~7) < t;
+}
+
+// Traces every outline of the ink of out.image into out.b (a copy of
+// model's record); false when the piece holds no ink.
+bool make_piece(const box& model, f_cut_piece& out, int t) {
+    const pix& p = out.image;
+    int l = p.width, r = -1, top = p.height, bottom = -1;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            if (ink(p, x, y, t)) l = std::min(l, x), r = std::max(r, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    if (r < 0) return false;
+    box& b = out.b;
+    b = model;
+    b.numac = 0;
+    for (char*& s : b.alt_string) s = nullptr;
+    b.c = UNKNOWN;
+    b.mod = 0;
+    b.dots = 0;
+    b.num_frames = 0;
+    b.image = &out.image;
+    b.x0 = l, b.x1 = r, b.y0 = top, b.y1 = bottom;
+    b.ref_x = -1;
+    int outer = 0;
+    for (int y = top; y <= bottom; y++)
+        for (int x = l; x <= r; x++) {
+            if (!ink(p, x, y, t)) continue;
+            constexpr struct {
+                int dx, direction;
+            } sides[2] = {{-1, 2}, {1, 6}};
+            for (const auto& s : sides) {
+                if (ink(p, x + s.dx, y, t)) continue;
+                const auto marked = [&](int px) {
+                    return px >= 0 && px < p.width && (p.pixels[px + y * p.width] & 7) == 1;
+                };
+                if (marked(x) && marked(x + s.dx)) continue;
+                const int frames = b.num_frames;
+                if (frame_vector(&b, x, y, t, 1, 1, s.direction) == -2) return true;
+                if (b.num_frames > frames && b.frame_area[b.num_frames - 1] > 0) outer++;
+                if (b.ref_x < 0) b.ref_x = x, b.ref_y = y;
+            }
+        }
+    b.x0 = l, b.x1 = r, b.y0 = top, b.y1 = bottom;
+    b.boxes = std::max(outer, 1);
+    return b.num_frames > 0;
+}
+
+void blank(const pix& image, f_cut_piece& p) {
+    p.pixels.assign(static_cast<std::size_t>(image.width) * image.height, PAPER);
+    p.image = pix{p.pixels.data(), image.width, image.height, 1};
+}
+
+}  // namespace
+
+bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, f_cut_piece& f, f_cut_piece& rest) {
+    if (b.m2 == 0 || b.m1 >= b.m2 || b.m3 <= b.m2 + 2 || x <= b.x0 || x >= b.x1) return false;
+    // The cut column: ink at the bar or the hook only.
+    const int deepest = b.m2 + (b.m3 - b.m2) / 3;
+    int low = -1;
+    for (int y = b.y0; y <= b.y1; y++)
+        if (ink(image, x, y, t)) low = y;
+    if (low < 0 || low > deepest) return false;
+    int bar_top = low;
+    while (bar_top > b.y0 && ink(image, x, bar_top - 1, t)) bar_top--;
+    // The f rises into the ascender zone left of the cut.
+    const int ascender = b.m2 - (b.m2 - b.m1) / 2;
+    bool rises = false;
+    for (int y = b.y0; y < ascender && !rises; y++)
+        for (int c = b.x0; c <= x && !rises; c++) rises = ink(image, c, y, t);
+    if (!rises) return false;
+
+    // The f's side: the left, and the ink of the right above the limit row
+    // that joins it there (8-connected), grown from the cut column.
+    const int limit = rows == f_cut_rows::through_bar ? low : bar_top - 1;
+    const int W = image.width;
+    std::vector<unsigned char> mine(static_cast<std::size_t>(W) * image.height, 0);
+    std::vector<int> stack;
+    for (int y = b.y0; y <= b.y1; y++)
+        for (int c = b.x0; c <= x; c++)
+            if (ink(image, c, y, t)) {
+                mine[static_cast<std::size_t>(c + y * W)] = 1;
+                if (c == x && y <= limit) stack.push_back(c + y * W);
+            }
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const int cx = at % W, cy = at / W;
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx <= x || nx > b.x1 || ny < b.y0 || ny > limit || !ink(image, nx, ny, t)) continue;
+                unsigned char& m = mine[static_cast<std::size_t>(nx + ny * W)];
+                if (m) continue;
+                m = 1;
+                stack.push_back(nx + ny * W);
+            }
+    }
+    blank(image, f);
+    blank(image, rest);
+    for (int y = b.y0; y <= b.y1; y++)
+        for (int c = b.x0; c <= b.x1; c++) {
+            if (!ink(image, c, y, t)) continue;
+            const std::size_t i = static_cast<std::size_t>(c + y * W);
+            (mine[i] ? f : rest).pixels[i] = static_cast<unsigned char>(image.pixels[i] & ~7);
+        }
+    return make_piece(b, f, t) && make_piece(b, rest, t);
+}
+
+std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int t, std::uint16_t code) {
+    constexpr std::uint16_t dotless_i = 0x131;
+    if (code != 'l' && code != 'L' && code != 'I' && code != '1' && code != '|' && code != dotless_i) return code;
+    const box& r = rest.b;
+    if (r.m2 == 0 || r.m1 >= r.m2 || r.y0 < r.m2 - (r.m2 - r.m1) / 4) return code;
+    for (int y = r.y0; y <= r.y0 + 2 * (r.y1 - r.y0) / 3; y++) {
+        int strokes = 0;
+        for (int c = r.x0; c <= r.x1; c++)
+            if (ink(rest.image, c, y, t) && !ink(rest.image, c - 1, y, t)) strokes++;
+        if (strokes > 1) return code;
+    }
+    // An ascender right of the cut: a column of the f's side whose ink
+    // runs down from the ascender zone over half the zone and more.
+    const box& fb = f.b;
+    const int zone = fb.m2 - fb.m1;
+    for (int c = x + 1; c <= fb.x1; c++) {
+        int run = 0;
+        for (int y = fb.y0; y <= fb.m2; y++) {
+            run = ink(f.image, c, y, t) ? run + 1 : 0;
+            if (2 * run > zone) return code;
+        }
+    }
+    return 'i';
+}
