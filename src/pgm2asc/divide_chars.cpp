@@ -469,6 +469,12 @@ bool divide_posing_letter(job* j, box* b, pix* page, int shear, long long& budge
     return ok;
 }
 
+// A stem that is no i: what the cut leaves of an l or a t, whose top the
+// f took with the bar.  No letter after an f is read so.
+bool bare_stem(std::uint16_t code) {
+    return code == 'l' || code == 'L' || code == 'I' || code == '1' || code == '|' || code == '[' || code == ']';
+}
+
 // The best cut of an italic f from the letter after it in b, a box sheared
 // upright lying in image (f_cut.h): every column and both ways of sharing
 // the rows above the bar are tried, and a cut counts only when the f's
@@ -491,7 +497,7 @@ bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string
             piece pr = read_piece(rest.b, t, true);
             pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
             if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
-            if (pr.weight < certainty || rejected_piece(pr.code)) continue;
+            if (pr.weight < certainty || rejected_piece(pr.code) || bare_stem(pr.code)) continue;
             const std::uint16_t codes[2] = {pf.code, pr.code};
             const int ws[2] = {pf.weight, pr.weight};
             const int q = division_weight(100, codes, ws, 2);

@@ -17,6 +17,12 @@ bool ink(const pix& p, int x, int y, int t) {
     return x >= 0 && y >= 0 && x < p.width && y < p.height && (p.pixels[x + y * p.width] & ~7) < t;
 }
 
+bool row_ink(const pix& p, int x0, int x1, int y, int t) {
+    for (int x = x0; x <= x1; x++)
+        if (ink(p, x, y, t)) return true;
+    return false;
+}
+
 // Traces every outline of the ink of out.image into out.b (a copy of
 // model's record); false when the piece holds no ink.
 bool make_piece(const box& model, f_cut_piece& out, int t) {
@@ -123,26 +129,50 @@ bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, 
 }
 
 std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int t, std::uint16_t code) {
-    constexpr std::uint16_t dotless_i = 0x131;
-    if (code != 'l' && code != 'L' && code != 'I' && code != '1' && code != '|' && code != dotless_i) return code;
+    // What the stem of an i is read as once the bar is off its top (a stub
+    // of the bar or of the hook can pass for an accent or a t's bar).
+    constexpr std::uint16_t stems[] = {'l', 'L', 'I', '1', '|', ']', '[', 't', 0x131, 0xEC, 0xED, 0xEE, 0xEF};
+    if (std::find(std::begin(stems), std::end(stems), code) == std::end(stems)) return code;
     const box& r = rest.b;
-    if (r.m2 == 0 || r.m1 >= r.m2 || r.y0 < r.m2 - (r.m2 - r.m1) / 4) return code;
-    for (int y = r.y0; y <= r.y0 + 2 * (r.y1 - r.y0) / 3; y++) {
+    if (r.m2 == 0 || r.m1 >= r.m2) return code;
+    // An accent read over the stem is the i's own dot (the hook may have
+    // left it to this side): the stem starts below it.
+    const int highest = r.m2 - (r.m2 - r.m1) / 4;
+    int top = r.y0;
+    if (code >= 0xEC && code <= 0xEF)
+        while (top < r.y1 && (top < highest || !row_ink(rest.image, r.x0, r.x1, top, t))) top++;
+    if (top < highest) return code;
+    for (int y = top; y <= top + 2 * (r.y1 - top) / 3; y++) {
         int strokes = 0;
         for (int c = r.x0; c <= r.x1; c++)
             if (ink(rest.image, c, y, t) && !ink(rest.image, c - 1, y, t)) strokes++;
         if (strokes > 1) return code;
     }
     // An ascender right of the cut: a column of the f's side whose ink
-    // runs down from the ascender zone over half the zone and more.
+    // runs down from the ascender zone over three quarters of it (the dot
+    // of the i, which the hook may take, is shorter).
     const box& fb = f.b;
     const int zone = fb.m2 - fb.m1;
     for (int c = x + 1; c <= fb.x1; c++) {
         int run = 0;
         for (int y = fb.y0; y <= fb.m2; y++) {
             run = ink(f.image, c, y, t) ? run + 1 : 0;
-            if (2 * run > zone) return code;
+            if (4 * run > 3 * zone) return code;
         }
+    }
+    // The stem goes on up through the bar: a t (or an l) whose top the f
+    // took with the bar, not an i, whose stem starts at the bar.
+    int low = -1;
+    for (int y = fb.y0; y <= fb.y1; y++)
+        if (ink(f.image, x, y, t)) low = y;
+    int bar_top = low;
+    while (bar_top > fb.y0 && ink(f.image, x, bar_top - 1, t)) bar_top--;
+    const int bar = low - bar_top + 1;
+    for (int c = r.x0; c <= r.x1; c++) {
+        if (!ink(rest.image, c, top, t)) continue;
+        int run = 0;
+        for (int y = top - 1; y >= fb.y0 && ink(f.image, c, y, t); y--) run++;
+        if (4 * (run - bar) > zone) return code;
     }
     return 'i';
 }
