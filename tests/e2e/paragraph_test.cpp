@@ -162,6 +162,32 @@ TEST(Paragraphs, ItalicAWithinTheXHeightIsNoSharpS) {
     EXPECT_NE(r.out.find("Paul and a tall aunt sat at a quaint bar"), std::string::npos) << r.out;
 }
 
+// An italic f reaches over the next letter with its hook and its bar, and
+// they touch it: "fi", "ft", "fo" are one box that no column divides, and a
+// cut straight down leaves the f a j and the stem of the i, its dot taken
+// by the hook, nothing certain.  The cut follows the f's bar and hook.
+// Before: "_sh", "_ne", "le_", "_rst", "a_er" in Junicode, "_mh", "ftg",
+// "ftrst" in Nimbus Roman.  The capitals of two stems and a bar beside
+// them (A, H, M) stay whole.  (The ff of "offer" is not cut yet.)
+TEST(Paragraphs, AnItalicFGluedByItsBarOrHookIsCutAlongIt) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const struct {
+        const char* page;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"italic-f-junicode.pgm.gz",
+         {"Five fish swim in a fine lake; a fig tree", "left of the first field, HAMMA AHA.", "fifth", "after",
+          "MAHA, then MIAH had a soft fit of rage."}},
+        {"italic-f-nimbus-roman.pbm",
+         {"fig tree", "left of the first", "HAMMA AHA.", "The fifth offer", "MAHA,", "soft fit of rage."}},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_tarn({dir + "tests/data/" + c.page});
+        ASSERT_EQ(r.status, 0) << c.page << "\n" << r.err;
+        for (const std::string& w : c.words) EXPECT_NE(r.out.find(w), std::string::npos) << c.page << ": " << w << "\n" << r.out;
+    }
+}
+
 // An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined
