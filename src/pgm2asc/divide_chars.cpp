@@ -479,10 +479,18 @@ bool bare_stem(std::uint16_t code) {
 // upright lying in image (f_cut.h): every column and both ways of sharing
 // the rows above the bar are tried, and a cut counts only when the f's
 // side reads as f and the other side as a letter, both with certainty.
-// The text of the best one and its weight; an empty text when none did.
+// Neighbouring columns cut much the same pieces, and a column at the edge
+// of the bar may leave a stub that changes the reading: the text that the
+// most cuts give wins, the surer on a tie, with the weight of its surest
+// cut (that of the cut's weaker side).  An empty text when no cut counted.
 // False when the budget ran out.
 bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string& text, int& weight) {
     const int t = j->thresholdValue, certainty = j->certainty;
+    struct reading {
+        std::string text;
+        int cuts, weight;
+    };
+    std::vector<reading> readings;
     text.clear();
     weight = 0;
     for (int x = b->x0 + 2; x <= b->x1 - 2; x++)
@@ -498,14 +506,18 @@ bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string
             pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
             if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
             if (pr.weight < certainty || rejected_piece(pr.code) || bare_stem(pr.code)) continue;
-            const std::uint16_t codes[2] = {pf.code, pr.code};
-            const int ws[2] = {pf.weight, pr.weight};
-            const int q = division_weight(100, codes, ws, 2);
-            if (q <= weight) continue;
-            weight = q;
-            text.clear();
-            for (const std::uint16_t c : codes) append_code(text, c, j->output_format);
+            // Both sides are certain, so the cut is as sure as its weaker
+            // side (the product of two weights would fall below certainty).
+            std::string cut;
+            for (const std::uint16_t c : {pf.code, pr.code}) append_code(cut, c, j->output_format);
+            const int q = std::min(pf.weight, pr.weight);
+            auto known = std::find_if(readings.begin(), readings.end(), [&](const reading& r) { return r.text == cut; });
+            if (known == readings.end()) readings.push_back({cut, 1, q});
+            else known->cuts++, known->weight = std::max(known->weight, q);
         }
+    int cuts = 0;
+    for (const reading& r : readings)
+        if (r.cuts > cuts || (r.cuts == cuts && r.weight > weight)) text = r.text, cuts = r.cuts, weight = r.weight;
     return true;
 }
 
@@ -519,9 +531,8 @@ bool cut_f_from_next(job* j, box* b, int shear, long long& budget) {
     int weight = 0;
     const bool ok = best_f_cut(j, &u.b, &u.image, budget, text, weight);
     if (!text.empty()) {
-        const int W = stored_division_weight(weight, j->certainty);
-        if (j->verbose & 2) std::fprintf(stderr, "\n# f cut: %s (%3d)\n", text.c_str(), W);
-        if (W >= j->certainty) put_division_first(b, text, W);
+        if (j->verbose & 2) std::fprintf(stderr, "\n# f cut: %s (%3d)\n", text.c_str(), weight);
+        put_division_first(b, text, weight);
     }
     return ok;
 }

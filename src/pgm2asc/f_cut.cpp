@@ -142,37 +142,39 @@ std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, 
     if (code >= 0xEC && code <= 0xEF)
         while (top < r.y1 && (top < highest || !row_ink(rest.image, r.x0, r.x1, top, t))) top++;
     if (top < highest) return code;
+    std::vector<int> widths;
     for (int y = top; y <= top + 2 * (r.y1 - top) / 3; y++) {
-        int strokes = 0;
+        int strokes = 0, width = 0;
         for (int c = r.x0; c <= r.x1; c++)
-            if (ink(rest.image, c, y, t) && !ink(rest.image, c - 1, y, t)) strokes++;
+            if (ink(rest.image, c, y, t)) {
+                if (!ink(rest.image, c - 1, y, t)) strokes++;
+                width++;
+            }
         if (strokes > 1) return code;
+        widths.push_back(width);
     }
-    // An ascender right of the cut: a column of the f's side whose ink
-    // runs down from the ascender zone over three quarters of it (the dot
-    // of the i, which the hook may take, is shorter).
+    // A row over twice as wide as the stem is a bar across it: the t of
+    // "ft" that the cut left whole.
+    std::vector<int> sorted(widths);
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const int stem = sorted[sorted.size() / 2];
+    for (const int w : widths)
+        if (w > 2 * stem + 1) return code;
+    // Nothing rises from the bar right of the cut: a stroke of the f's side
+    // that goes on up from the bar's top over a quarter of the ascender
+    // zone is the top of a t or an l the f took with the bar.  (The hook
+    // and the i's dot, however tall, stand apart from the bar.)
     const box& fb = f.b;
     const int zone = fb.m2 - fb.m1;
-    for (int c = x + 1; c <= fb.x1; c++) {
-        int run = 0;
-        for (int y = fb.y0; y <= fb.m2; y++) {
-            run = ink(f.image, c, y, t) ? run + 1 : 0;
-            if (4 * run > 3 * zone) return code;
-        }
-    }
-    // The stem goes on up through the bar: a t (or an l) whose top the f
-    // took with the bar, not an i, whose stem starts at the bar.
     int low = -1;
     for (int y = fb.y0; y <= fb.y1; y++)
         if (ink(f.image, x, y, t)) low = y;
     int bar_top = low;
     while (bar_top > fb.y0 && ink(f.image, x, bar_top - 1, t)) bar_top--;
-    const int bar = low - bar_top + 1;
-    for (int c = r.x0; c <= r.x1; c++) {
-        if (!ink(rest.image, c, top, t)) continue;
+    for (int c = x + 1; c <= fb.x1; c++) {
         int run = 0;
-        for (int y = top - 1; y >= fb.y0 && ink(f.image, c, y, t); y--) run++;
-        if (4 * (run - bar) > zone) return code;
+        for (int y = bar_top - 1; y >= fb.y0 && ink(f.image, c, y, t); y--) run++;
+        if (4 * run > zone) return code;
     }
     return 'i';
 }

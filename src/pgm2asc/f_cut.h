@@ -42,9 +42,10 @@ bool cut_glued_f(const box& b, const pix& image, int threshold, int x, f_cut_row
 // i or an i with an accent (a stub of the bar or the hook), is an i when
 // it stays within the x-height (its top no higher than a quarter of the
 // ascender zone above it), no row of its upper two thirds crosses two
-// strokes (the foot of an italic i may curl up), and nothing goes on up
-// from it: no ascender stands right of the cut on the f's side (the top of
-// an l that the f took with the bar) and its stem does not continue above
-// the bar (the top of a t).  Any other code is returned as it is.
+// strokes (the foot of an italic i may curl up) nor is over twice as wide
+// as the stem (a t's bar), and nothing rises from
+// the bar right of the cut on the f's side (the top of a t or an l that
+// the f took with the bar; the hook and a dot stand apart from the bar).
+// Any other code is returned as it is.
 std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int threshold,
                                  std::uint16_t code);

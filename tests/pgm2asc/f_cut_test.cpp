@@ -71,6 +71,18 @@ std::vector<std::string> ft() {
     return rows;
 }
 
+// The f with a short t whose bar reaches out to the right: the cut above
+// the bar leaves the t whole, barely rising above the x-height.
+std::vector<std::string> short_t() {
+    std::vector<std::string> rows;
+    for (const std::string& r : fi) rows.push_back(r + "....");
+    rows[1] = "...##...........";
+    rows[2] = "...#............";
+    rows[5] = "...#....##......";
+    rows[6] = "..##############";
+    return rows;
+}
+
 TEST(FCut, TheFKeepsItsHookAndBarAndTheIItsStem) {
     drawing d = draw(fi);
     f_cut_piece f, rest;
@@ -129,12 +141,14 @@ TEST(FCut, TheStemUnderTheBarIsAnIUnlessItGoesOnUp) {
         {"fi read n", fi, 'n', 'n'},  // no stem letter: left as read
         {"ft read t", ft(), 't', 't'},
         {"ft read l", ft(), 'l', 'l'},
+        {"short t with its bar read t", short_t(), 't', 't'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         drawing d = draw(c.rows);
         f_cut_piece f, rest;
-        ASSERT_TRUE(cut_glued_f(d.b, d.image, T, 6, f_cut_rows::through_bar, f, rest));
+        const bool whole_t = c.rows.size() > 0 && c.rows[6].size() > 12;
+        ASSERT_TRUE(cut_glued_f(d.b, d.image, T, 6, whole_t ? f_cut_rows::above_bar : f_cut_rows::through_bar, f, rest));
         EXPECT_EQ(stem_under_the_bar(f, rest, 6, T, c.read_as), c.expected);
     }
 }
