@@ -76,12 +76,18 @@ void blank(const pix& image, f_cut_piece& p) {
 
 bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, f_cut_piece& f, f_cut_piece& rest) {
     if (b.m2 == 0 || b.m1 >= b.m2 || b.m3 <= b.m2 + 2 || x <= b.x0 || x >= b.x1) return false;
-    // The cut column: ink at the bar or the hook only.
+    // The cut column: ink at the bar or the hook only, and under the base
+    // line (the tail of an italic f after it reaching back under this one).
     const int deepest = b.m2 + (b.m3 - b.m2) / 3;
+    // Letters stand on the base line a row or so deep: the tails lie lower.
+    const int tails = b.m4 > b.m3 ? b.m3 + (b.m4 - b.m3 + 2) / 3 : b.y1 + 1;
     int low = -1;
     for (int y = b.y0; y <= b.y1; y++)
-        if (ink(image, x, y, t)) low = y;
-    if (low < 0 || low > deepest) return false;
+        if (ink(image, x, y, t)) {
+            if (y > deepest && y < tails) return false;
+            if (y <= deepest) low = y;
+        }
+    if (low < 0) return false;
     int bar_top = low;
     while (bar_top > b.y0 && ink(image, x, bar_top - 1, t)) bar_top--;
     // The f rises into the ascender zone left of the cut.
@@ -91,17 +97,19 @@ bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, 
         for (int c = b.x0; c <= x && !rises; c++) rises = ink(image, c, y, t);
     if (!rises) return false;
 
-    // The f's side: the left, and the ink of the right above the limit row
-    // that joins it there (8-connected), grown from the cut column.
+    // The f's side: the left above the base line, and the ink joined to it
+    // (8-connected) of the right above the limit row and of the descender
+    // zone (its own tail, not that of a letter after it).
     const int limit = rows == f_cut_rows::through_bar ? low : bar_top - 1;
     const int W = image.width;
+    const auto grows_into = [&](int c, int y) { return (c > x && y <= limit) || y >= tails; };
     std::vector<unsigned char> mine(static_cast<std::size_t>(W) * image.height, 0);
     std::vector<int> stack;
-    for (int y = b.y0; y <= b.y1; y++)
+    for (int y = b.y0; y <= std::min(b.y1, tails - 1); y++)
         for (int c = b.x0; c <= x; c++)
             if (ink(image, c, y, t)) {
                 mine[static_cast<std::size_t>(c + y * W)] = 1;
-                if (c == x && y <= limit) stack.push_back(c + y * W);
+                stack.push_back(c + y * W);
             }
     while (!stack.empty()) {
         const int at = stack.back();
@@ -110,7 +118,8 @@ bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, 
         for (int dy = -1; dy <= 1; dy++)
             for (int dx = -1; dx <= 1; dx++) {
                 const int nx = cx + dx, ny = cy + dy;
-                if (nx <= x || nx > b.x1 || ny < b.y0 || ny > limit || !ink(image, nx, ny, t)) continue;
+                if (nx < b.x0 || nx > b.x1 || ny < b.y0 || ny > b.y1 || !grows_into(nx, ny) || !ink(image, nx, ny, t))
+                    continue;
                 unsigned char& m = mine[static_cast<std::size_t>(nx + ny * W)];
                 if (m) continue;
                 m = 1;
