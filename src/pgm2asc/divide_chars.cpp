@@ -606,9 +606,11 @@ int divide_chars(pix* page, int mode) {
             const bool posing = !spent && shear != 0 && posing_letter(j, b);
             if (posing) spent = !divide_posing_letter(j, b, page, shear, budget);
             // An italic f glued to the next letter by its bar or hook: no
-            // column divides them, so the cut follows the f.
+            // column divides them, so the cut follows the f.  The pair may
+            // pass for a capital of a stem and arms ("ft" as K or X).
+            const bool capital = b->numac > 0 && !b->alt_string[0] && b->c >= 'A' && b->c <= 'Z';
             const bool still_unread = b->numac == 0 || b->weights[0] < j->certainty ||
-                                      (posing && !b->alt_string[0]);
+                                      (posing && !b->alt_string[0]) || capital;
             if (!spent && shear != 0 && still_unread && b->num_frames > 0) spent = !cut_f_from_next(j, b, shear, budget);
             if (spent) {
                 if (j->verbose)

@@ -134,7 +134,10 @@ bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, 
             const std::size_t i = static_cast<std::size_t>(c + y * W);
             (mine[i] ? f : rest).pixels[i] = static_cast<unsigned char>(image.pixels[i] & ~7);
         }
-    return make_piece(b, f, t) && make_piece(b, rest, t);
+    if (!make_piece(b, f, t) || !make_piece(b, rest, t)) return false;
+    // The letter after the f stands on the base line; what the arms of a
+    // capital F or E leave right of the cut does not.
+    return rest.b.y1 >= b.m3 - (b.m3 - b.m2) / 4;
 }
 
 std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int t, std::uint16_t code) {

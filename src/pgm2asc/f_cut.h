@@ -33,7 +33,8 @@ enum class f_cut_rows { through_bar, above_bar };
 // true when column x holds ink only down to a little below the x-height
 // line (the bar or the hook crosses it there, nothing else), the left side
 // rises above the x-height into the ascender zone, and both sides hold
-// ink.  f and rest are then the two pieces.
+// ink, the right side down to the base line (the arms of an F end above
+// it).  f and rest are then the two pieces.
 bool cut_glued_f(const box& b, const pix& image, int threshold, int x, f_cut_rows rows, f_cut_piece& f,
                  f_cut_piece& rest);
 

@@ -167,8 +167,10 @@ TEST(Paragraphs, ItalicAWithinTheXHeightIsNoSharpS) {
 // cut straight down leaves the f a j and the stem of the i, its dot taken
 // by the hook, nothing certain.  The cut follows the f's bar and hook.
 // Before: "_sh", "_ne", "le_", "_rst", "a_er" in Junicode, "_mh", "ftg",
-// "ftrst" in Nimbus Roman.  The capitals of two stems and a bar beside
-// them (A, H, M) stay whole.  (The ff of "offer" is not cut yet.)
+// "ftrst" in Nimbus Roman, "leK", "giK", "aKer" in DejaVu Sans, where
+// "ft" passed for a capital.  The capitals of two stems and a bar beside
+// them (A, H, M) stay whole, and so does the F of "Five", whose arms
+// reach over the next letter as an f's bar and hook do.
 TEST(Paragraphs, AnItalicFGluedByItsBarOrHookIsCutAlongIt) {
     const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
     const struct {
@@ -180,6 +182,7 @@ TEST(Paragraphs, AnItalicFGluedByItsBarOrHookIsCutAlongIt) {
           "MAHA, then MIAH had a soft fit of rage."}},
         {"italic-f-nimbus-roman.pbm",
          {"fig tree", "left of the first", "HAMMA AHA.", "The fifth offer", "MAHA,", "soft fit of rage."}},
+        {"italic-f-dejavu-sans.pgm.gz", {read_file(dir + "tests/data/italic-f.txt")}},
     };
     for (const auto& c : cases) {
         const run_result r = run_tarn({dir + "tests/data/" + c.page});
