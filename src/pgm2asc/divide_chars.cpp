@@ -483,8 +483,9 @@ bool bare_stem(std::uint16_t code) {
 // of the bar may leave a stub that changes the reading: the text that the
 // most cuts give wins, the surer on a tie, with the weight of its surest
 // cut (that of the cut's weaker side).  An empty text when no cut counted.
+// capital: b was read as a capital with certainty.
 // False when the budget ran out.
-bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string& text, int& weight) {
+bool best_f_cut(job* j, const box* b, pix* image, bool capital, long long& budget, std::string& text, int& weight) {
     const int t = j->thresholdValue, certainty = j->certainty;
     struct reading {
         std::string text;
@@ -506,6 +507,12 @@ bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string
             pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
             if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
             if (pr.weight < certainty || rejected_piece(pr.code) || bare_stem(pr.code)) continue;
+            // A pair that passed for a capital rises to the capital line
+            // on both sides: the letter after the f is a small letter
+            // with an ascender (the t of "ft"), not what the cut leaves of
+            // a capital's arms, leg or bowl.
+            const bool small = pr.code >= 'a' && pr.code <= 'z';
+            if (capital && (!small || rest.b.y0 >= rest.b.m2 - (rest.b.m2 - rest.b.m1) / 4)) continue;
             // Both sides are certain, so the cut is as sure as its weaker
             // side (the product of two weights would fall below certainty).
             std::string cut;
@@ -524,12 +531,12 @@ bool best_f_cut(job* j, const box* b, pix* image, long long& budget, std::string
 // Cuts an italic f from the letter after it in b's copy sheared upright:
 // when a cut is found its text goes first among b's readings.  False when
 // the budget ran out.
-bool cut_f_from_next(job* j, box* b, int shear, long long& budget) {
+bool cut_f_from_next(job* j, box* b, int shear, bool capital, long long& budget) {
     upright_copy u;
     if (!upright_copy_of(b, j->thresholdValue, shear, u)) return true;
     std::string text;
     int weight = 0;
-    const bool ok = best_f_cut(j, &u.b, &u.image, budget, text, weight);
+    const bool ok = best_f_cut(j, &u.b, &u.image, capital, budget, text, weight);
     if (!text.empty()) {
         if (j->verbose & 2) std::fprintf(stderr, "\n# f cut: %s (%3d)\n", text.c_str(), weight);
         put_division_first(b, text, weight);
@@ -608,10 +615,12 @@ int divide_chars(pix* page, int mode) {
             // An italic f glued to the next letter by its bar or hook: no
             // column divides them, so the cut follows the f.  The pair may
             // pass for a capital of a stem and arms ("ft" as K or X).
-            const bool capital = b->numac > 0 && !b->alt_string[0] && b->c >= 'A' && b->c <= 'Z';
+            const bool capital = b->numac > 0 && !b->alt_string[0] && b->c >= 'A' && b->c <= 'Z' &&
+                                 b->weights[0] >= j->certainty && !posing;
             const bool still_unread = b->numac == 0 || b->weights[0] < j->certainty ||
-                                      (posing && !b->alt_string[0]) || capital;
-            if (!spent && shear != 0 && still_unread && b->num_frames > 0) spent = !cut_f_from_next(j, b, shear, budget);
+                                      (posing && !b->alt_string[0]);
+            if (!spent && shear != 0 && (still_unread || capital) && b->num_frames > 0)
+                spent = !cut_f_from_next(j, b, shear, capital && !still_unread, budget);
             if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",
