@@ -191,6 +191,26 @@ TEST(Paragraphs, AnItalicFGluedByItsBarOrHookIsCutAlongIt) {
     }
 }
 
+// The left stem and bar of an italic H (or the stem and bowl of an R) are
+// cut off as an f as readily as an f's are, and the rest then reads as a
+// mark or a letter of the x-height: "f{IKE", "NORTf{".  A capital read
+// with certainty gives way only to an f and a letter that rises above the
+// x-height, as the t of "ft" does; the capital lines read no f at all.
+TEST(Paragraphs, ItalicCapitalsAreNotCutAsAnF) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-capitals-bookman.pgm.gz"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < r.out.size();) {
+        const std::size_t end = std::min(r.out.find('\n', at), r.out.size());
+        lines.push_back(r.out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    for (const std::size_t capitals : {0u, 2u}) EXPECT_EQ(lines[capitals].find('f'), std::string::npos) << r.out;
+    EXPECT_NE(lines[2].find("NORTH"), std::string::npos) << r.out;
+}
+
 // An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined
