@@ -23,13 +23,14 @@ bool row_ink(const pix& p, int x0, int x1, int y, int t) {
     return false;
 }
 
-// Traces every outline of the ink of out.image into out.b (a copy of
-// model's record); false when the piece holds no ink.
+// Traces every outline of the ink of out.image, all of which lies within
+// model's rectangle, into out.b (a copy of model's record); false when the
+// piece holds no ink.
 bool make_piece(const box& model, f_cut_piece& out, int t) {
     const pix& p = out.image;
     int l = p.width, r = -1, top = p.height, bottom = -1;
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++)
+    for (int y = model.y0; y <= model.y1; y++)
+        for (int x = model.x0; x <= model.x1; x++)
             if (ink(p, x, y, t)) l = std::min(l, x), r = std::max(r, x), top = std::min(top, y), bottom = std::max(bottom, y);
     if (r < 0) return false;
     box& b = out.b;
