@@ -212,12 +212,16 @@ std::vector<int> line_shears(const std::vector<slant_measure>& lines) {
     // leaning lines agree (one of them clear, or three of them within a
     // degree of their median), a line leaning as they do is slanted too.
     // Upright lines measure no such lean, so upright pages stay as they are.
+    // Without a clear line the three must be half the lines at least: the
+    // strips of a hatched picture lean alike too, beside upright text.
     if (leaning.empty()) return shears;
     std::nth_element(leaning.begin(), leaning.begin() + leaning.size() / 2, leaning.end());
     const double page_degrees = leaning[leaning.size() / 2];
     const auto agree = std::count_if(leaning.begin(), leaning.end(),
                                      [&](double d) { return std::fabs(d - page_degrees) <= PAGE_SLANT_REACH; });
-    if (!any_clear && agree < 3) return shears;
+    const auto measured =
+        std::count_if(lines.begin(), lines.end(), [](const slant_measure& m) { return m.gain > 0; });
+    if (!any_clear && (agree < 3 || 2 * agree < measured)) return shears;
     for (std::size_t l = 0; l < lines.size(); l++)
         if (shears[l] == 0 && slant_like_page(lines[l], page_degrees)) shears[l] = shear_of(lines[l].degrees);
     return shears;

@@ -29,6 +29,7 @@
 #include "main/job.h"
 #include "pgm2asc/alternatives.h"
 #include "pgm2asc/char_recognition.h"
+#include "pgm2asc/f_cut.h"
 #include "pgm2asc/upright_box.h"
 #include "pgm2asc/whatletter.h"
 #include "rules/probes.h"
@@ -50,18 +51,9 @@ struct piece {
 constexpr long long kDefaultDivisionBudget = 6'000'000;
 long long division_budget_per_page = kDefaultDivisionBudget;
 
-// upright: b is a copy sheared upright, whose pieces are read as they stand.
-piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget, bool upright) {
-    budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
-    box copy = *b;
-    copy.x0 = x0;
-    copy.x1 = x1;
-    copy.ref_x = x0;
-    copy.ref_y = b->y0;
-    copy.numac = 0;
-    for (char*& s : copy.alt_string) s = nullptr;
-    copy.c = UNKNOWN;
-    cut_box(&copy);
+// Reads a piece record of its own (which owns no alternatives yet) and
+// frees what the reading gave it.
+piece read_piece(box& copy, int threshold, bool upright) {
     piece p;
     p.code = upright ? whatletter_as_it_stands(&copy, threshold) : whatletter(&copy, threshold);
     p.weight = testac(&copy, p.code);
@@ -75,6 +67,21 @@ piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& bu
     }
     box_free_alternatives(&copy);
     return p;
+}
+
+// upright: b is a copy sheared upright, whose pieces are read as they stand.
+piece recognise_piece(const box* b, int x0, int x1, int threshold, long long& budget, bool upright) {
+    budget -= static_cast<long long>(x1 - x0 + 1) * (b->y1 - b->y0 + 1);
+    box copy = *b;
+    copy.x0 = x0;
+    copy.x1 = x1;
+    copy.ref_x = x0;
+    copy.ref_y = b->y0;
+    copy.numac = 0;
+    for (char*& s : copy.alt_string) s = nullptr;
+    copy.c = UNKNOWN;
+    cut_box(&copy);
+    return read_piece(copy, threshold, upright);
 }
 
 // The longest black run of row y between columns x0 and x1.
@@ -462,6 +469,87 @@ bool divide_posing_letter(job* j, box* b, pix* page, int shear, long long& budge
     return ok;
 }
 
+// A stem that is no i: what the cut leaves of an l or a t, whose top the
+// f took with the bar.  No letter after an f is read so.
+bool bare_stem(std::uint16_t code) {
+    return code == 'l' || code == 'L' || code == 'I' || code == '1' || code == '|' || code == '[' || code == ']';
+}
+
+// The best cut of an italic f from the letter after it in b, a box sheared
+// upright lying in image (f_cut.h): every column and both ways of sharing
+// the rows above the bar are tried, and a cut counts only when the f's
+// side reads as f and the other side as a letter, both with certainty.
+// Neighbouring columns cut much the same pieces, and a column at the edge
+// of the bar may leave a stub that changes the reading: the text that the
+// most cuts give wins, the surer on a tie, with the weight of its surest
+// cut (that of the cut's weaker side).  An empty text when no cut counted.
+// capital: b was read as a capital with certainty.
+// False when the budget ran out.
+bool best_f_cut(job* j, const box* b, pix* image, bool capital, long long& budget, std::string& text, int& weight) {
+    const int t = j->thresholdValue, certainty = j->certainty;
+    struct reading {
+        std::string text;
+        int cuts, weight;
+    };
+    std::vector<reading> readings;
+    text.clear();
+    weight = 0;
+    for (int x = b->x0 + 2; x <= b->x1 - 2; x++)
+        for (const f_cut_rows rows : {f_cut_rows::through_bar, f_cut_rows::above_bar}) {
+            if (budget < 0) return false;
+            f_cut_piece f, rest;
+            if (!cut_glued_f(*b, *image, t, x, rows, f, rest)) break;
+            budget -= static_cast<long long>(b->x1 - b->x0 + 1) * (b->y1 - b->y0 + 1);
+            const piece pf = read_piece(f.b, t, true);
+            if (j->verbose & 2) std::fprintf(stderr, "\n# f cut at %d: %s (%d)", x - b->x0, code_to_text(pf.code, ASCII), pf.weight);
+            if (pf.code != 'f' || pf.weight < certainty) continue;
+            piece pr = read_piece(rest.b, t, true);
+            // A stem the rules give no name (the i of a face whose exit
+            // curl no stem rule allows) is one too, when its shape says so.
+            if (pr.code == UNKNOWN) {
+                if (stem_under_the_bar(f, rest, x, t, 'l') == 'i') pr.code = 'i', pr.weight = certainty;
+            } else {
+                pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
+            }
+            if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
+            if (pr.weight < certainty || rejected_piece(pr.code) || bare_stem(pr.code)) continue;
+            // A pair that passed for a capital rises to the capital line
+            // on both sides: the letter after the f is a small letter
+            // with an ascender (the t of "ft"), not what the cut leaves of
+            // a capital's arms, leg or bowl.
+            const bool small = pr.code >= 'a' && pr.code <= 'z';
+            if (capital && (!small || rest.b.y0 >= rest.b.m2 - (rest.b.m2 - rest.b.m1) / 4)) continue;
+            // Both sides are certain, so the cut is as sure as its weaker
+            // side (the product of two weights would fall below certainty).
+            std::string cut;
+            for (const std::uint16_t c : {pf.code, pr.code}) append_code(cut, c, j->output_format);
+            const int q = std::min(pf.weight, pr.weight);
+            auto known = std::find_if(readings.begin(), readings.end(), [&](const reading& r) { return r.text == cut; });
+            if (known == readings.end()) readings.push_back({cut, 1, q});
+            else known->cuts++, known->weight = std::max(known->weight, q);
+        }
+    int cuts = 0;
+    for (const reading& r : readings)
+        if (r.cuts > cuts || (r.cuts == cuts && r.weight > weight)) text = r.text, cuts = r.cuts, weight = r.weight;
+    return true;
+}
+
+// Cuts an italic f from the letter after it in b's copy sheared upright:
+// when a cut is found its text goes first among b's readings.  False when
+// the budget ran out.
+bool cut_f_from_next(job* j, box* b, int shear, bool capital, long long& budget) {
+    upright_copy u;
+    if (!upright_copy_of(b, j->thresholdValue, shear, u)) return true;
+    std::string text;
+    int weight = 0;
+    const bool ok = best_f_cut(j, &u.b, &u.image, capital, budget, text, weight);
+    if (!text.empty()) {
+        if (j->verbose & 2) std::fprintf(stderr, "\n# f cut: %s (%3d)\n", text.c_str(), weight);
+        put_division_first(b, text, weight);
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool divide_glued_mark(box* b, pix* page) {
@@ -528,7 +616,17 @@ int divide_chars(pix* page, int mode) {
                 }
             }
             if (!spent) spent = !divide_box(j, b, page, budget, false);
-            if (!spent && shear != 0 && posing_letter(j, b)) spent = !divide_posing_letter(j, b, page, shear, budget);
+            const bool posing = !spent && shear != 0 && posing_letter(j, b);
+            if (posing) spent = !divide_posing_letter(j, b, page, shear, budget);
+            // An italic f glued to the next letter by its bar or hook: no
+            // column divides them, so the cut follows the f.  The pair may
+            // pass for a capital of a stem and arms ("ft" as K or X).
+            const bool capital = b->numac > 0 && !b->alt_string[0] && b->c >= 'A' && b->c <= 'Z' &&
+                                 b->weights[0] >= j->certainty && !posing;
+            const bool still_unread = b->numac == 0 || b->weights[0] < j->certainty ||
+                                      (posing && !b->alt_string[0]);
+            if (!spent && shear != 0 && (still_unread || capital) && b->num_frames > 0)
+                spent = !cut_f_from_next(j, b, shear, capital && !still_unread, budget);
             if (spent) {
                 if (j->verbose)
                     std::fprintf(stderr, "\n# divide_chars: budget of %lld pixels spent, stopped at box %d of %d",

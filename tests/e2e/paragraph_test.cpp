@@ -162,6 +162,55 @@ TEST(Paragraphs, ItalicAWithinTheXHeightIsNoSharpS) {
     EXPECT_NE(r.out.find("Paul and a tall aunt sat at a quaint bar"), std::string::npos) << r.out;
 }
 
+// An italic f reaches over the next letter with its hook and its bar, and
+// they touch it: "fi", "ft", "fo" are one box that no column divides, and a
+// cut straight down leaves the f a j and the stem of the i, its dot taken
+// by the hook, nothing certain.  The cut follows the f's bar and hook.
+// Before: "_sh", "_ne", "le_", "_rst", "a_er" in Junicode, "_mh", "ftg",
+// "ftrst" in Nimbus Roman, "leK", "giK", "aKer" in DejaVu Sans, where
+// "ft" passed for a capital.  The capitals of two stems and a bar beside
+// them (A, H, M) stay whole, and so does the F of "Five", whose arms
+// reach over the next letter as an f's bar and hook do.
+TEST(Paragraphs, AnItalicFGluedByItsBarOrHookIsCutAlongIt) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const struct {
+        const char* page;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"italic-f-junicode.pgm.gz",
+         {"Five fish swim in a fine lake; a fig tree", "left of the first field, HAMMA AHA.", "fifth", "after",
+          "MAHA, then MIAH had a soft fit of rage."}},
+        {"italic-f-nimbus-roman.pbm",
+         {"fig tree", "left of the first", "HAMMA AHA.", "The fifth offer", "MAHA,", "soft fit of rage."}},
+        {"italic-f-dejavu-sans.pgm.gz", {read_file(dir + "tests/data/italic-f.txt")}},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_tarn({dir + "tests/data/" + c.page});
+        ASSERT_EQ(r.status, 0) << c.page << "\n" << r.err;
+        for (const std::string& w : c.words) EXPECT_NE(r.out.find(w), std::string::npos) << c.page << ": " << w << "\n" << r.out;
+    }
+}
+
+// The left stem and bar of an italic H (or the stem and bowl of an R) are
+// cut off as an f as readily as an f's are, and the rest then reads as a
+// mark or a letter of the x-height: "f{IKE", "NORTf{".  A capital read
+// with certainty gives way only to an f and a letter that rises above the
+// x-height, as the t of "ft" does; the capital lines read no f at all.
+TEST(Paragraphs, ItalicCapitalsAreNotCutAsAnF) {
+    const std::string dir = std::string(TARN_SOURCE_DIR) + "/";
+    const run_result r = run_tarn({dir + "tests/data/italic-capitals-bookman.pgm.gz"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < r.out.size();) {
+        const std::size_t end = std::min(r.out.find('\n', at), r.out.size());
+        lines.push_back(r.out.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    for (const std::size_t capitals : {0u, 2u}) EXPECT_EQ(lines[capitals].find('f'), std::string::npos) << r.out;
+    EXPECT_NE(lines[2].find("NORTH"), std::string::npos) << r.out;
+}
+
 // An italic face of hairlines at 150 dpi (Accanthis ADF Italic 11 pt,
 // grey): thresholding cuts the thin join of many an h into two boxes that
 // stand side by side only once sheared upright; there they are joined

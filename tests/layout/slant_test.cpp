@@ -314,6 +314,10 @@ TEST(Slant, WeakLinesAreShearedWhereThePageLeansAsTheyDo) {
          {true, true, true, true}},
         {"two weak lines are not enough on their own", {{5.1, 1.045}, {5.4, 1.05}, {0, 1.0}}, {false, false, false}},
         {"three weak leans that disagree", {{3.5, 1.04}, {6, 1.04}, {9, 1.04}}, {false, false, false}},
+        {"three leaning strips of a hatched picture among upright text",
+         {{-1.5, 1.004}, {-10.25, 1.047}, {-10.25, 1.05}, {-1.5, 1.003}, {-10.9, 1.034}, {-1.5, 1.004}, {-1, 1.004},
+          {-1.5, 1.002}, {0, 0}},
+         {false, false, false, false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         const std::vector<int> shears = line_shears(c.lines);
