@@ -120,7 +120,7 @@ struct visit_step {
     std::uint8_t move;    // the direction of the move
     std::uint8_t next;    // the direction the next visit starts from
     std::int8_t turn;     // what the visit adds to the turn
-    std::uint8_t unused;
+    std::uint8_t same_way;  // 1: the move goes the way of the move that came here
 };
 
 struct visit_table {
@@ -149,6 +149,9 @@ const visit_table& visit_steps() {
                                 v.move = static_cast<std::uint8_t>(dir);
                                 v.next = static_cast<std::uint8_t>((dir - diagonal + 6) & 7);
                                 v.turn = static_cast<std::int8_t>(j * rotation - 2 - diagonal);
+                                // A move to this pixel left the walk facing
+                                // d0 = move - diagonal + 6.
+                                v.same_way = dir == ((d0 + diagonal + 2) & 7);
                                 break;
                             }
                             if (dir == 2) marks |= 1;
@@ -163,6 +166,103 @@ const visit_table& visit_steps() {
         return t;
     }();
     return table;
+}
+
+// The state of a walk that the table steps along, kept in a record of its
+// own so that the stepping loop holds it in registers rather than in the
+// walk's frame, whose box fields any mark written may alias.
+struct walk_state {
+    int cx, cy, dir, turn, area, m, last_move, i;
+    long at;
+    long long probes_left;
+    int x0, x1, y0, y1;  // the box's extent
+    int written;         // the last point written, -1 for none
+};
+
+// What stays fixed while the table steps along.
+struct table_limits {
+    const visit_step (*table)[256];
+    const long* offsets;
+    outline_points::point* points;
+    int s;  // the frame's first point
+    int mark;
+    unsigned inner_w, inner_h;
+    long start_at;
+    int point_cap;  // steps go on only while i is below it: 0 when only every h-th move keeps a point
+    int diagonal;
+};
+
+// Steps the walk by table lookups from a visit that is ordinary (away from
+// the edge and from the start, with probes to spare) while the visits after
+// it are as ordinary: each stores its point, none thins them.  True when
+// the walk moved on to a pixel whose visit is still to do; false when the
+// current pixel is left to the plain loop.
+template <bool Thinned, class Reader>
+[[gnu::noinline]] bool walk_table(const Reader& img, const table_limits& l, walk_state& st) {
+    // Everything the loop reads is copied into locals first: a mark is a
+    // byte store, which may alias any memory the loop could otherwise keep
+    // reading from.
+    const Reader r = img;
+    const visit_step (*const table)[256] = l.table;
+    long offsets[8];
+    std::copy(l.offsets, l.offsets + 8, offsets);
+    outline_points::point* const points = l.points;
+    const int mark = l.mark, s = l.s, point_cap = l.point_cap;
+    const unsigned inner_w = l.inner_w, inner_h = l.inner_h;
+    const long start_at = l.start_at;
+    int cx = st.cx, cy = st.cy, dir = st.dir, turn = st.turn, area = st.area, m = st.m;
+    int i = st.i, written = st.written;
+    int x0 = st.x0, x1 = st.x1, y0 = st.y0, y1 = st.y1;
+    long at = st.at;
+    // Each step makes at most eight probes: the loop may step on while
+    // m is below m_limit and more than eight probes are left.  The probes
+    // themselves are counted from the turn on leaving: a step k + 1 probes
+    // long turns the walk by k * rotation - 2 - diagonal.
+    const long long probes_left = st.probes_left;
+    const int m_limit = m + static_cast<int>(std::min<long long>((probes_left - 9) / 8, 1 << 30));
+    bool moved = false;
+    for (;;) {
+        const visit_step v = table[dir][r.dark_neighbours(at)];
+        if (!v.probes) break;  // the plain loop probes this pixel
+        if (v.marks & 1) r.set_mark_at(cx - 1, cy, at + offsets[2], mark);
+        if (v.marks & 2) r.set_mark_at(cx + 1, cy, at + offsets[6], mark);
+        turn += v.turn;
+        area += v.area_a + v.area_b * cx;
+        cx += outline_directions[v.move].dx;
+        cy += outline_directions[v.move].dy;
+        at += offsets[v.move];
+        dir = v.next;
+        m++;
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
+        // The next visit.
+        if (!(static_cast<unsigned>(cx - 1) < inner_w && static_cast<unsigned>(cy - 1) < inner_h) ||
+            at == start_at || m >= m_limit || i >= point_cap) {
+            moved = true;
+            break;
+        }
+        r.set_mark_at(cx, cy, at, mark);
+        points[i][0] = cx;
+        points[i][1] = cy;
+        written = i;  // i never falls in this loop: the last is the farthest
+        // Until a thinning, the last point is the pixel before and the one
+        // before it lies behind on a straight line from it in the direction
+        // of the last move: the line goes on when this move goes the same
+        // way.
+        if (i - s > 1 && (Thinned ? continues_straight(points, i) : v.same_way))
+            points[i - 1][0] = cx, points[i - 1][1] = cy;
+        else
+            i++;
+    }
+    const int steps = m - st.m, rotation = 2 - l.diagonal;
+    const long long probes = (turn - st.turn + static_cast<long long>(steps) * (2 + l.diagonal)) / rotation + steps;
+    // The direction of the last move is the one the walk faces now, as the
+    // move left it.
+    const int last_move = steps > 0 ? (dir + l.diagonal + 2) & 7 : st.last_move;
+    st = {cx, cy, dir, turn, area, m, last_move, i, at, probes_left - probes, x0, x1, y0, y1, written};
+    return moved;
 }
 
 template <class Reader>
@@ -241,51 +341,19 @@ int trace(box* b, const Reader img, int x, int y, int mark, int diagonal, int st
         // visits after it while they are as ordinary: each stores its point,
         // none thins them.
         if constexpr (Reader::table_walk) {
-            bool moved = false;  // on to a pixel whose visit is still to do
-            bool ordinary = interior && at != start_at && probes_left > 8;
-            int written = -1;  // the last point written here
-            while (ordinary) {
-                const visit_step v = table[dir][img.dark_neighbours(at)];
-                if (!v.probes) break;  // the plain loop probes this pixel
-                if (v.marks & 1) img.set_mark_at(cx - 1, cy, at + offsets[2], mark);
-                if (v.marks & 2) img.set_mark_at(cx + 1, cy, at + offsets[6], mark);
-                probes_left -= v.probes;
-                turn += v.turn;
-                area += v.area_a + v.area_b * cx;
-                const bool same_way = v.move == last_move;
-                last_move = v.move;
-                cx += outline_directions[v.move].dx;
-                cy += outline_directions[v.move].dy;
-                at += offsets[v.move];
-                dir = v.next;
-                m++;
-                if (cx < b->x0) b->x0 = cx;
-                if (cx > b->x1) b->x1 = cx;
-                if (cy < b->y0) b->y0 = cy;
-                if (cy > b->y1) b->y1 = cy;
-                // The next visit.
-                interior = static_cast<unsigned>(cx - 1) < inner_w && static_cast<unsigned>(cy - 1) < inner_h;
-                ordinary = interior && at != start_at && probes_left > 8 && h == 1 && i < MAX_FRAME_VECTORS;
-                if (!ordinary) {
-                    moved = true;
-                    break;
-                }
-                img.set_mark_at(cx, cy, at, mark);
-                points[i][0] = cx;
-                points[i][1] = cy;
-                written = i;  // i never falls in this loop: the last is the farthest
-                // Until a thinning, the last point is the pixel before and
-                // the one before it lies behind on a straight line from it
-                // in the direction of the last move: the line goes on when
-                // this move goes the same way.
-                if (i - s > 1 && (thinned ? continues_straight(points, i) : same_way))
-                    points[i - 1][0] = cx, points[i - 1][1] = cy;
-                else
-                    i++;
+            if (interior && at != start_at && probes_left > 8) {
+                walk_state state{cx, cy, dir, turn, area, m, last_move, i, at, probes_left,
+                                 b->x0, b->x1, b->y0, b->y1, -1};
+                const table_limits limits{table, offsets, points, s, mark, inner_w, inner_h, start_at,
+                                          h == 1 ? MAX_FRAME_VECTORS : 0, diagonal};
+                const bool moved = thinned ? walk_table<true>(img, limits, state) : walk_table<false>(img, limits, state);
+                cx = state.cx, cy = state.cy, dir = state.dir, turn = state.turn, area = state.area, m = state.m;
+                last_move = state.last_move, i = state.i, at = state.at, probes_left = state.probes_left;
+                b->x0 = state.x0, b->x1 = state.x1, b->y0 = state.y0, b->y1 = state.y1;
+                b->frame_end[k] = i;
+                if (state.written >= reach) reach = state.written + 1;
+                if (moved) continue;
             }
-            b->frame_end[k] = i;
-            if (written >= reach) reach = written + 1;
-            if (moved) continue;
         }
         // Otherwise probe one neighbour after the other.
         for (;;) {

@@ -232,6 +232,9 @@ TEST(OutlineTrace, ByteWalkAgreesWithTheWalkThroughThePixelReads) {
             ASSERT_EQ(ra, rv) << "round " << round << " trace " << t;
         }
         ASSERT_EQ(ba.num_frames, bv.num_frames) << "round " << round;
+        // Points past the ones written must read (0, 0): both walks keep
+        // the store up to the farthest point written.
+        ASSERT_EQ(ba.frame_points.size(), bv.frame_points.size()) << "round " << round;
         for (int f = 0; f < ba.num_frames; f++) {
             ASSERT_EQ(frame_points_of(ba, f), frame_points_of(bv, f)) << "round " << round << " frame " << f;
             ASSERT_EQ(ba.frame_area[f], bv.frame_area[f]) << "round " << round;
