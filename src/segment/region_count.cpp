@@ -237,6 +237,7 @@ void join_runs(light_run* runs, const std::vector<int>& row_first, int h) {
             for (int k = j; k < j_end && runs[k].a < runs[i].e; k++) {
                 runs[i].touches++;
                 const int ri = find_root(runs, i), rk = find_root(runs, k);
+                // The earlier root stays: a run's parent never lies after it.
                 if (ri != rk) runs[std::max(ri, rk)].parent = std::min(ri, rk);
             }
         }
@@ -275,8 +276,11 @@ int num_hole(int x0, int x1, int y0, int y1, pix* p, int threshold, holes_list* 
     const int run_count = static_cast<int>(runs.size());
     light_run* const run = runs.data();
     for (int i = 0; i < run_count; i++) {
-        const light_run& r = run[i];
-        const int root = find_root(run, i);
+        light_run& r = run[i];
+        // A run's parent never lies after it, and the runs before this one
+        // already point at their roots: the parent's parent is the root.
+        const int root = run[r.parent].parent;
+        r.parent = root;
         if (region_of[root] < 0) {
             region_of[root] = static_cast<int>(regions.size());
             light_region g;
