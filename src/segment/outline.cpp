@@ -222,7 +222,7 @@ template <bool Thinned, class Reader>
     const int m_limit = m + static_cast<int>(std::min<long long>((probes_left - 9) / 8, 1 << 30));
     bool moved = false;
     for (;;) {
-        const visit_step v = table[dir][r.dark_neighbours(at)];
+        const visit_step& v = table[dir][r.dark_neighbours(at)];  // its fields read one by one
         if (!v.probes) break;  // the plain loop probes this pixel
         if (v.marks & 1) r.set_mark_at(cx - 1, cy, at + offsets[2], mark);
         if (v.marks & 2) r.set_mark_at(cx + 1, cy, at + offsets[6], mark);
