@@ -47,12 +47,14 @@ bool qualifies(const item& b, const item& o, long long max_d2, const slope_refer
     if (!o.usable || o.cx < b.cx) return false;
     const long long ex = o.cx - b.cx;
     const long long ey = o.cy - b.cy;
+    // The reach first: most boxes the grid offers lie on other lines or
+    // too far along this one.  The tests are independent of one another.
+    const long long R = b.w + o.w + 2;
+    if (std::llabs(ex) > 2 * R || std::llabs(ey) > R) return false;
     if (2 * o.h + 2 > 3 * b.h + 12 || 2 * b.h + 2 > 3 * o.h + 12) return false;
     if (2 * o.w + 2 > 5 * b.w + 20 || 2 * b.w + 2 > 5 * o.w + 20) return false;
     const box& B = *b.b;
     if (!(o.cx >= B.x1 - 1 || o.cx <= B.x0 + 1 || o.cy >= B.y1 - 1 || o.cy <= B.y0 + 1)) return false;
-    const long long R = b.w + o.w + 2;
-    if (std::llabs(ex) > 2 * R || std::llabs(ey) > R) return false;
     d2 = ex * ex + ey * ey;
     if (d2 <= 8 || d2 >= max_d2) return false;
     // The direction test last: it needs a non-zero distance.

@@ -48,6 +48,26 @@ upright_extent gap_columns(const box& b, const text_line_record& t, int threshol
     return shear != 0 ? sheared_extent(b, shear, threshold) : upright_extent{b.x0, b.x1};
 }
 
+// The last box's columns, kept while a pass walks a line: each gap needs
+// the columns of the box before it, which the previous gap measured
+// already, and shearing a box's rows upright is the costly part.  The key
+// holds everything the columns depend on within a pass, so a box moved or
+// put on another line is measured anew.
+struct gap_columns_memo {
+    const box* b = nullptr;
+    const pix* image = nullptr;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, m3 = 0, line = 0;
+    upright_extent e{0, 0};
+};
+
+upright_extent gap_columns(gap_columns_memo& memo, const box& b, const text_line_record& t, int threshold) {
+    if (memo.b == &b && memo.image == b.image && memo.x0 == b.x0 && memo.y0 == b.y0 && memo.x1 == b.x1 &&
+        memo.y1 == b.y1 && memo.m3 == b.m3 && memo.line == b.line)
+        return memo.e;
+    memo = gap_columns_memo{&b, b.image, b.x0, b.y0, b.x1, b.y1, b.m3, b.line, gap_columns(b, t, threshold)};
+    return memo.e;
+}
+
 int centre_distance(const upright_extent& b, const upright_extent& p) { return (b.x0 + b.x1 + 1 - p.x0 - p.x1) / 2; }
 int gap_distance(const upright_extent& b, const upright_extent& p) { return b.x0 + 1 - p.x1; }
 
@@ -56,11 +76,13 @@ int gap_distance(const upright_extent& b, const upright_extent& p) { return b.x0
 // last box seen before it (which is normally far to its right and so gives
 // no sample).
 int sample_gaps(const std::vector<box*>& boxes, box*& prev, int* mdist, int* pdist, const text_line_record& t,
-                int threshold) {
+                int threshold, gap_columns_memo& memo) {
     int n = 0;
     for (box* b : boxes) {
         if (b->y1 - b->y0 > 2 && b->c != PICTURE && prev) {
-            const upright_extent e = gap_columns(*b, t, threshold), pe = gap_columns(*prev, t, threshold);
+            // The box before first: its columns are the memo's from the last gap.
+            const upright_extent pe = gap_columns(memo, *prev, t, threshold);
+            const upright_extent e = gap_columns(memo, *b, t, threshold);
             const int d = centre_distance(e, pe);
             if (d >= 4 && d <= 149 && n < MAX_PITCH_SAMPLES) {
                 mdist[n] = d;
@@ -197,9 +219,10 @@ void find_word_pitch(job* j) {
     bool mono = false;  // the page flag; lines reuse it
     int page_value = 0;
     box* prev = nullptr;
+    gap_columns_memo memo;
 
     for (int L = 0; L < num; L++) {
-        const int n = sample_gaps(visits[static_cast<size_t>(L)], prev, mdist, pdist, t, j->thresholdValue);
+        const int n = sample_gaps(visits[static_cast<size_t>(L)], prev, mdist, pdist, t, j->thresholdValue, memo);
         if (verbose) {
             std::fprintf(stderr, "\n#  line %2d", L);
             std::fprintf(stderr, " num_gaps= %2d", n);
@@ -337,10 +360,12 @@ namespace {
 bool is_digit(const box& d) { return d.c >= '0' && d.c <= '9'; }
 
 bool starts_word(const box& box_b, const box& box_p, const text_line_record& t, int threshold, int digit_cell,
-                 int figure_gap) {
+                 int figure_gap, gap_columns_memo& memo) {
     const int l = box_b.line;
     if (l < 0 || l >= MAXlines) return false;
-    const upright_extent b = gap_columns(box_b, t, threshold), p = gap_columns(box_p, t, threshold);
+    // The box before first: its columns are the memo's from the last gap.
+    const upright_extent p = gap_columns(memo, box_p, t, threshold);
+    const upright_extent b = gap_columns(memo, box_b, t, threshold);
     const int pitch = t.pitch[l];
     if (t.mono[l] == 1) return centre_distance(b, p) >= pitch;
     // On a slanted line the gap lies between the ink sheared upright; an
@@ -474,6 +499,7 @@ int insert_spaces(pix* p, job* j) {
     {
         int last_line = -1;
         box* prev = nullptr;
+        gap_columns_memo memo;
         for (list_walk w(&j->box_list); w.more(); w.next()) {
             box* b = static_cast<box*>(w.data());
             std::uint16_t code = 0;
@@ -486,7 +512,7 @@ int insert_spaces(pix* p, job* j) {
                 if (last_line != 0 && b->line == 0 && code == 0) code = ' ';
                 if (code == 0 && starts_word(*b, *prev, t, j->thresholdValue,
                                              cells[static_cast<size_t>(std::clamp(b->line, 0, MAXlines - 1))],
-                                             figure_gap))
+                                             figure_gap, memo))
                     code = ' ';
                 if (code != 0) {
                     box* s = new_spacing_box(code, *b, *prev, p, t);

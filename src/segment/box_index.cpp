@@ -8,6 +8,12 @@
 box_table collect_boxes(list* l) {
     box_table t;
     t.l = l;
+    // The passes that take a table run over pages of thousands of boxes:
+    // growing the three vectors step by step copied them again and again.
+    const std::size_t expected = l->count > 0 ? static_cast<std::size_t>(l->count) : 0;
+    t.boxes.reserve(expected);
+    t.elems.reserve(expected);
+    t.alive.reserve(expected);
     for (element* e = l->head.next; e && e != &l->tail; e = e->next) {
         t.boxes.push_back(static_cast<box*>(e->data));
         t.elems.push_back(e);

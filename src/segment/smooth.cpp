@@ -67,7 +67,7 @@ ring_runs ring_shape(const page_view& v, int x, int y, int distance, bool dark) 
 
 }  // namespace
 
-int mean_stroke_width(const job* j, const box* b) {
+int mean_stroke_width(const job* j, const box* b, int cap) {
     pix* p = b->image ? b->image : const_cast<pix*>(&j->page);
     const int cs = j->thresholdValue;
     const int w = b->x1 - b->x0 + 1;
@@ -78,18 +78,21 @@ int mean_stroke_width(const job* j, const box* b) {
     // may run on past the box (again at most w pixels, and never past the
     // page).
     const bool direct = !(current_job && current_job->nrun > 0) && b->x0 >= 0 && b->x0 < p->width;
+    const int n = b->y1 - b->y0 - 1;
+    // The rounded mean reaches the cap once sum + n / 2 >= cap * n.
+    const long long enough = static_cast<long long>(cap) * n - n / 2;
     for (int y = b->y0 + 1; y < b->y1; y++) {
         if (!direct || y < 0 || y >= p->height || w <= 0) {
             const int white = run_length(p, b->x0, y, w, cs, 0, 3);
             sum += run_length(p, b->x0 + white, y, w, cs, 1, 3);
-            continue;
+        } else {
+            const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
+            const int x = skip_light(row, b->x0, std::min(p->width, b->x0 + w), cs);
+            sum += skip_dark(row, x, std::min(p->width, x + w), cs) - x;
         }
-        const unsigned char* row = p->pixels + static_cast<long>(y) * p->width;
-        const int x = skip_light(row, b->x0, std::min(p->width, b->x0 + w), cs);
-        sum += skip_dark(row, x, std::min(p->width, x + w), cs) - x;
+        if (sum >= enough) return cap;
     }
-    const int n = b->y1 - b->y0 - 1;
-    return n > 0 ? (sum + n / 2) / n : sum;
+    return n > 0 ? std::min(cap, (sum + n / 2) / n) : std::min(cap, sum);
 }
 
 namespace {
@@ -349,7 +352,7 @@ int smooth_big_chars(job* j) {
         const box* b = static_cast<box*>(w.data());
         visited++;
         if (b->c == PICTURE || b->x1 - b->x0 <= 5 || b->y1 - b->y0 <= 14) continue;
-        if (mean_stroke_width(j, b) <= 2) continue;
+        if (mean_stroke_width(j, b, 3) <= 2) continue;
         treated++;
         if (v.filtered) {
             // The smoothing read depends on the neighbours' raw bytes, which

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +144,28 @@ TEST(SmoothStrokeWidth, DarkRunGoesOnPastTheBoxForAtMostItsWidth) {
     repair_job light({"..........", "......####", "......####", ".........."});
     box* l = light.add(0, 0, 3, 3);
     EXPECT_EQ(mean_stroke_width(&light.j, l), 0) << "the light run ends at the box's width, and column 4 is light";
+}
+
+// With a cap the rows are read only until the mean is sure to reach it:
+// the answer must be the smaller of the full mean and the cap, also when
+// the cap is reached on the last row or exactly by the rounding.
+TEST(SmoothStrokeWidth, CappedMeanIsTheSmallerOfMeanAndCap) {
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 300; trial++) {
+        const int w = 2 + static_cast<int>(rng() % 14), h = 1 + static_cast<int>(rng() % 12);
+        // Rows of dark runs of random lengths, so the means spread over 0..w.
+        std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+        for (std::string& row : rows) {
+            const int start = static_cast<int>(rng() % static_cast<unsigned>(w));
+            const int len = static_cast<int>(rng() % static_cast<unsigned>(w - start + 1));
+            for (int x = start; x < start + len; x++) row[static_cast<size_t>(x)] = '#';
+        }
+        repair_job r(rows);
+        box* b = r.add(0, 0, w - 1, h - 1);
+        const int mean = mean_stroke_width(&r.j, b);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " mean " << mean);
+        for (int cap = 0; cap <= 8; cap++) EXPECT_EQ(mean_stroke_width(&r.j, b, cap), std::min(mean, cap)) << cap;
+    }
 }
 
 // The pass done the slow, obvious way: every pixel and ring pixel through
