@@ -18,7 +18,9 @@
 
 namespace {
 
-enum class zone { x_height, ascender, descender, both };
+// capitals: a line of capitals alone, whose x-height the line finder puts
+// at the capitals' top, its capital height two pixels above it.
+enum class zone { x_height, ascender, descender, both, capitals };
 
 // A member of the chain, or one of the rules after it.
 struct gate_rule {
@@ -50,6 +52,7 @@ public:
         if (where == zone::descender) base = (2 * H) / 3;
         if (where == zone::both) top = H / 5, base = (3 * H) / 4;
         top_ = top, base_ = base, tall_ = where == zone::ascender || where == zone::both;
+        capitals_ = where == zone::capitals;
         const int o = base - top + 1;  // the rings' height
         const int width = 40 + W + 4 * (o + 12), height = H + 40;
         std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
@@ -89,7 +92,7 @@ public:
         rule_glyph& g = page_->glyphs().front();
         const int xh = base_ - top_;
         g.b->m2 = g.b->y0 + top_, g.b->m3 = g.b->y0 + base_;
-        g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (2 * xh) / 3, g.b->m4 = g.b->m3 + xh / 2;
+        g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (capitals_ ? 2 : (2 * xh) / 3), g.b->m4 = g.b->m3 + xh / 2;
         if (rule.member)
             page_->run(g, rule.member);
         else
@@ -100,6 +103,7 @@ public:
 private:
     int top_ = 0, base_ = 0;
     bool tall_ = false;  // the drawing's top at the capital height
+    bool capitals_ = false;
     std::string path_;
     std::unique_ptr<rule_page> page_;
 };
@@ -319,6 +323,36 @@ TEST(ItalicGates, CapitalFsArmReachesOutBeyondTheStem) {
     check({
         {"bold italic r", rule_F, zone::x_height, r, U'F', 0},
         {"narrow F", rule_F, zone::ascender, narrow_f, U'F', 96},
+    });
+}
+
+// A heavy serif r, as a bolder page at 150 dpi sets it: the entry serif and
+// the arm run together into a level bar over the stem, and the foot serif
+// sits under it, so the r has every mark of a T but its height.  A T
+// stands as high as the capitals on a line of small letters and on a line
+// of capitals alone; a 7 leans and is no T at any height.
+TEST(ItalicGates, CapitalTRisesAboveTheXHeight) {
+    const std::vector<std::string> r = {
+        ".###.###.", "#########", "..###....", "..###....", "..###....", "..###....",
+        "..###....", "..###....", "..###....", "..###....", ".#####...",
+    };
+    const std::vector<std::string> t = {
+        "###########", "###########", "....###....", "....###....", "....###....",
+        "....###....", "....###....", "....###....", "....###....", "....###....",
+        "....###....", "....###....", "....###....", "....###....", "...#####...",
+    };
+    const std::vector<std::string> seven = {
+        "###########", "###########", ".......###.", "......###..", "......###..",
+        ".....###...", ".....###...", "....###....", "....###....", "...###.....",
+        "...###.....", "..###......", "..###......", ".###.......", ".###.......",
+    };
+    check({
+        {"heavy r, no T", rule_t, zone::x_height, r, U'T', 0},
+        {"T on a line of small letters", rule_t, zone::ascender, t, U'T', 99},
+        {"T on a line of capitals", rule_t, zone::capitals, t, U'T', 99},
+        {"the r's shape at capital height", rule_t, zone::capitals, r, U'T', 95},
+        {"7, no T", rule_t, zone::ascender, seven, U'T', 0},
+        {"7 on a line of capitals, no T", rule_t, zone::capitals, seven, U'T', 0},
     });
 }
 
