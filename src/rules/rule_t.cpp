@@ -12,24 +12,11 @@ namespace {
 
 using namespace stem;
 
-// A T stands as high as the capitals.  A box whose top stays at or under
-// the x-height (give or take a quarter of the gap to the capital height,
-// for overshoot) of a line that tells the two heights clearly apart is a
-// small letter: an r set heavy, its arm a level bar over a stem.  On a
-// line of capitals alone the two heights lie a pixel or two apart, and
-// there the test says nothing.
-bool within_x_height(const glyph_view& g) {
-    const box* b = g.b;
-    if (g.ctx.ascends || b->m3 <= b->m2) return false;
-    if (4 * (b->m2 - b->m1) < b->m3 - b->m2) return false;
-    return g.y0 >= b->m2 - (b->m2 - b->m1) / 4;  // the overshoot of a rounded top
-}
-
 // Returns true when the answer is certain.
 bool capital_t(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return false;
-    if (within_x_height(g)) return false;
+    if (g.within_x_height()) return false;  // a T stands as high as the capitals: a heavy r is none
     const int tl = g.tm(W / 8), tr = g.tm(dx - W / 8);
     if (tl > H / 4 || tr > H / 4 || std::abs(tl - tr) > H / 16 + 1) return false;  // a level bar
     if (!g.ink(0, dx, H / 2, H / 2)) return false;

@@ -356,6 +356,29 @@ TEST(ItalicGates, CapitalTRisesAboveTheXHeight) {
     });
 }
 
+// Nimbus Roman Italic s at 11 pt and 150 dpi (grey, thresholded): the top
+// terminal is a flat bar out to the right over a bow that starts at the
+// left edge, as a 5 is drawn, but the box keeps within the x-height.  The
+// same drawing standing up to the capitals is a 5, and so is an old-style
+// 5 that hangs below the base line from the x-height.
+TEST(ItalicGates, FiveRisesAboveTheXHeightOrHangsBelowTheLine) {
+    const std::vector<std::string> s = {
+        "...#####.", "...#...#.", "..###..#.", "...##....", "...###...",
+        "....###..", ".....##..", ".#...##..", "##...##..", "######...",
+    };
+    const std::vector<std::string> five = {
+        "..#######.", "..#######.", "..##......", "..##......", "..##......", ".######...",
+        ".#######..", "......###.", ".......##.", ".......##.", ".......##.", "##.....##.",
+        "###...###.", ".######...",
+    };
+    check({
+        {"italic s, no 5", rule_digits, zone::x_height, s, U'5', 0},
+        {"5", rule_digits, zone::ascender, five, U'5', 95},
+        {"old-style 5", rule_digits, zone::descender, five, U'5', 95},
+        {"5 on a line of capitals", rule_digits, zone::capitals, five, U'5', 95},
+    });
+}
+
 // Karla Italic l at 10 pt and 200 dpi, its copy sheared upright a little
 // short of its own slant: a plain stroke that still steps two columns
 // over nineteen rows, which is no slash.  A slash of the same height and
