@@ -379,6 +379,29 @@ TEST(ItalicGates, FiveRisesAboveTheXHeightOrHangsBelowTheLine) {
     });
 }
 
+// FreeMono Italic q at 10 pt and 200 dpi: the stem leans down to a foot
+// serif that juts out right of the stroke just above it, which a g's tail,
+// turning back left from the stem, never does.  The g of the same page,
+// its tail ending in a bar to the left, stays a g.
+TEST(ItalicGates, GsTailDoesNotStepOutRightOfTheStem) {
+    const std::vector<std::string> q = {
+        "....######..####", "...###...##.###.", "..##......###...", ".##........##...", "##.........##...",
+        "#..........##...", "#..........#....", "#.........##....", "##........##....", "###.....####....",
+        ".########.##....", "...####...#.....", "..........#.....", ".........##.....", ".........##.....",
+        ".........#......", ".....#######....",
+    };
+    const std::vector<std::string> g = {
+        "....######..###.", "...##...#######.", "..##......###...", ".##.......##....", "##.........#....",
+        "#.........##....", "#.........##....", "#.........##....", "##.......##.....", "##......###.....",
+        ".##########.....", "...####..##.....", ".........##.....", ".........#......", "........##......",
+        ".......##.......", ".#######........",
+    };
+    check({
+        {"typewriter italic q, no g", rule_g, zone::descender, q, U'g', 0},
+        {"typewriter italic g", rule_g, zone::descender, g, U'g', 95},
+    });
+}
+
 // Karla Italic l at 10 pt and 200 dpi, its copy sheared upright a little
 // short of its own slant: a plain stroke that still steps two columns
 // over nineteen rows, which is no slash.  A slash of the same height and
