@@ -402,6 +402,29 @@ TEST(ItalicGates, GsTailDoesNotStepOutRightOfTheStem) {
     });
 }
 
+// Linden Hill Italic d at 12 pt and 300 dpi (grey), its copy sheared
+// upright as recognition reads it: the bowl and the stem down its right
+// side are an italic a's, the stem's top bending left over the bowl like
+// an a's arch, but the stem rises to the capital height.  The same
+// drawing kept within the x-height still reads as an a.
+TEST(ItalicGates, SmallAKeepsToTheXHeight) {
+    const std::vector<std::string> d = {
+        ".........####....", "......########...", ".........####....", "..........###....",
+        "..........###....", "..........###....", "..........###....", "..........###....",
+        "..........###....", "..........###....", "..........###....", "..........###....",
+        "...........###...", "...........###...", "..........###....", "......###.###....",
+        ".....####.###....", "....#...#####....", "...#.....####....", "..##.....####....",
+        "..#.......###....", ".##.......###....", ".#........###....", "##........###....",
+        ".##.......####...", ".##.......####...", "###.......###....", "###......####....",
+        "###......#.##....", "###.....#..##...#", "###....##..##..#.", "####..##..###.##.",
+        "#######...#####..", "#######...####...", ".#####....###....", "..##......##.....",
+    };
+    check({
+        {"italic d, no a", rule_a, zone::ascender, d, U'a', 0},
+        {"the d's shape within the x-height", rule_a, zone::x_height, d, U'a', 95},
+    });
+}
+
 // Karla Italic l at 10 pt and 200 dpi, its copy sheared upright a little
 // short of its own slant: a plain stroke that still steps two columns
 // over nineteen rows, which is no slash.  A slash of the same height and
