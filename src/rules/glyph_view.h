@@ -198,10 +198,11 @@ struct glyph_view : glyph_measures {
     // clearly apart.  On a line of capitals or digits alone the line
     // finder puts the two a pixel or two apart, and this says nothing.
     bool within_x_height() const {
-        if (ctx.ascends || b->m3 <= b->m2) return false;
-        if (4 * (b->m2 - b->m1) < b->m3 - b->m2) return false;
-        return y0 >= b->m2 - (b->m2 - b->m1) / 4;
+        return !ctx.ascends && heights_apart() && y0 >= b->m2 - (b->m2 - b->m1) / 4;
     }
+    // Whether the line's capital height lies clearly above its x-height
+    // (by a quarter of the x-height at least).
+    bool heights_apart() const { return b->m3 > b->m2 && 4 * (b->m2 - b->m1) >= b->m3 - b->m2; }
     // Number of vectors of the outer outline (0 without outline).
     int outer() const { return b->num_frames > 0 ? b->frame_end[0] : 0; }
     // Box coordinates of vector k.

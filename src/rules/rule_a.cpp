@@ -157,8 +157,7 @@ void small_a(const glyph_view& g) {
     // The a keeps to the x-height: a box that reaches up to the capitals
     // on a line that tells the two heights clearly apart is a d, its stem
     // rising from the bowl (an accent stands apart and is gone by now).
-    const box* b = g.b;
-    if (ctx.ascends && b->m3 > b->m2 && 4 * (b->m2 - b->m1) >= b->m3 - b->m2) return;
+    if (ctx.ascends && g.heights_apart()) return;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y1 - H / 3, g.y1 - H / 3)) return;
     if (!g.page_ink(g.x1 - W / 3, g.x1, g.y0 + H / 3, g.y0 + H / 3)) return;
     if (!g.page_ink(g.x1 - W / 3, g.x1, g.y0 + H / 4, g.y0 + H / 4)) return;
