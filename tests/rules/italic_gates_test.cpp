@@ -425,6 +425,25 @@ TEST(ItalicGates, SmallAKeepsToTheXHeight) {
     });
 }
 
+// FreeSerif Italic o at 10 pt and 200 dpi: the o's hairline on top
+// breaks into a slit a pixel wide, down which the opening of a u seems to
+// reach the bottom; a u of the same size, its stems apart at the top,
+// stays a u.
+TEST(ItalicGates, UOpensWideAtTheTop) {
+    const std::vector<std::string> o = {
+        "....###.###.", "...##....###", "..###....###", ".###.....###", ".##......###", "###......###",
+        "###......###", "##......###.", "##......##..", "##.....###..", "###...###...", ".######.....",
+    };
+    const std::vector<std::string> u = {
+        "###.....###.", ".##......##.", ".##......##.", ".##......##.", ".##......##.", ".##......##.",
+        ".##......##.", ".##......##.", ".##.....###.", ".###...####.", "..#####.###.", "...###...###",
+    };
+    check({
+        {"italic o broken on top, no u", rule_u, zone::x_height, o, U'u', 0},
+        {"u", rule_u, zone::x_height, u, U'u', 95},
+    });
+}
+
 // Karla Italic l at 10 pt and 200 dpi, its copy sheared upright a little
 // short of its own slant: a plain stroke that still steps two columns
 // over nineteen rows, which is no slash.  A slash of the same height and
