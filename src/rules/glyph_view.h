@@ -191,6 +191,18 @@ struct glyph_view : glyph_measures {
         const corner &TL = tl(), &BL = bl(), &BR = br(), &TR = tr();
         return TR.x - TL.x >= W / 2 && BR.x - BL.x >= W / 2 && BL.y - TL.y >= H / 2 && BR.y - TR.y >= H / 2;
     }
+    // Whether the box keeps within the x-height: it does not reach up into
+    // the ascender zone and its top lies at or under the x-height line
+    // (give or take a quarter of the gap to the capital height, for a
+    // rounded top's overshoot), on a line that tells the two heights
+    // clearly apart.  On a line of capitals or digits alone the line
+    // finder puts the two a pixel or two apart, and this says nothing.
+    bool within_x_height() const {
+        return !ctx.ascends && heights_apart() && y0 >= b->m2 - (b->m2 - b->m1) / 4;
+    }
+    // Whether the line's capital height lies clearly above its x-height
+    // (by a quarter of the x-height at least).
+    bool heights_apart() const { return b->m3 > b->m2 && 4 * (b->m2 - b->m1) >= b->m3 - b->m2; }
     // Number of vectors of the outer outline (0 without outline).
     int outer() const { return b->num_frames > 0 ? b->frame_end[0] : 0; }
     // Box coordinates of vector k.

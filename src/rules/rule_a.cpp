@@ -154,6 +154,10 @@ void small_a(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H;
     if (W < 3 || H < 4 || ctx.holes.num > 2) return;
+    // The a keeps to the x-height: a box that reaches up to the capitals
+    // on a line that tells the two heights clearly apart is a d, its stem
+    // rising from the bowl (an accent stands apart and is gone by now).
+    if (ctx.ascends && g.heights_apart()) return;
     if (!g.page_ink(g.x0, g.x0 + W / 2, g.y1 - H / 3, g.y1 - H / 3)) return;
     if (!g.page_ink(g.x1 - W / 3, g.x1, g.y0 + H / 3, g.y0 + H / 3)) return;
     if (!g.page_ink(g.x1 - W / 3, g.x1, g.y0 + H / 4, g.y0 + H / 4)) return;

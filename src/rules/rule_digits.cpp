@@ -40,6 +40,9 @@ bool digit_5(const glyph_view& g) {
     const rule_context& ctx = g.ctx;
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 5 || g.holes() > 1) return false;
+    // A lining 5 stands as high as the capitals and an old-style one hangs
+    // below the base line; one that keeps within the x-height is an s.
+    if (!ctx.descends && g.within_x_height()) return false;
     if (g.cross_col(W / 2) != 3 && g.cross(5 * W / 8, 0, 3 * W / 8, dy) != 3) return false;
     if (g.rm(dy - 1) - g.rm(dy) >= W / 4) return false;
     // The top bar and the gap under it.

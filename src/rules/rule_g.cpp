@@ -168,6 +168,10 @@ void open_tail_g(const glyph_view& g) {
     for (int y = H / 2; y <= g.dy - H / 4; y++) stem_right = std::min(stem_right, g.rm(y, outside::white));
     for (int y = g.dy - H / 8; y <= g.dy; y++)
         if (g.rm(y, outside::white) + 1 < stem_right) return;
+    // Nor does its bottom row step out to the right of the stroke just
+    // above it, as a q's foot serif does under a leaning stem.
+    for (int y = g.dy - H / 8; y <= g.dy; y++)
+        if (g.cross_row(y - 1) == 1 && g.rm(y, outside::white) < g.rm(y - 1, outside::white)) return;
     // Between the bowl and the hook the left side is open.
     bool open_left = false;
     for (int y = H / 2; y <= g.dy - H / 8 && !open_left; y++) open_left = g.lm(y, outside::white) > W / 3;

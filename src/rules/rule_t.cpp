@@ -16,6 +16,7 @@ using namespace stem;
 bool capital_t(const rule_context& ctx, const glyph_view& g) {
     const int W = g.W, H = g.H, dx = g.dx, dy = g.dy;
     if (W < 3 || H < 4 || ctx.holes.num > 1) return false;
+    if (g.within_x_height()) return false;  // a T stands as high as the capitals: a heavy r is none
     const int tl = g.tm(W / 8), tr = g.tm(dx - W / 8);
     if (tl > H / 4 || tr > H / 4 || std::abs(tl - tr) > H / 16 + 1) return false;  // a level bar
     if (!g.ink(0, dx, H / 2, H / 2)) return false;

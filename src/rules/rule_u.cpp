@@ -1,5 +1,7 @@
 // rule_u: u and U, two stems open at the top and joined by a round bowl at
 // the bottom (the small u often with a spur on the right stem).
+#include <algorithm>
+
 #include "pgm2asc/alternatives.h"
 #include "rules/rule_family.h"
 #include "rules/stem_probes.h"
@@ -23,6 +25,12 @@ std::uint16_t rule_u(const rule_context& ctx) {
     }
     if (deepest < H / 4 || deepest > dy) return g.b->c;
     if (!g.ink(0, xd, deepest - 1, deepest - 1) || !g.ink(xd, dx, deepest - 1, deepest - 1)) return g.b->c;
+    // The opening is wide at the top, where ink first stands on both sides
+    // of it: an o or an a whose hairline on top is broken leaves a slit
+    // there a pixel wide.
+    int top = 0;
+    while (top < deepest && !(g.ink(0, xd - 1, top, top) && g.ink(xd + 1, dx, top, top))) top++;
+    if (g.run(xd, top, WHITE, LEFT, W) + g.run(xd, top, WHITE, RIGHT, W) - 1 < std::max(2, W / 6)) return g.b->c;
 
     // The left stem: one stroke in the left part of each row.
     int w = 100, budget = 2;

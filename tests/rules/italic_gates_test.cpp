@@ -18,7 +18,9 @@
 
 namespace {
 
-enum class zone { x_height, ascender, descender, both };
+// capitals: a line of capitals alone, whose x-height the line finder puts
+// at the capitals' top, its capital height two pixels above it.
+enum class zone { x_height, ascender, descender, both, capitals };
 
 // A member of the chain, or one of the rules after it.
 struct gate_rule {
@@ -50,6 +52,7 @@ public:
         if (where == zone::descender) base = (2 * H) / 3;
         if (where == zone::both) top = H / 5, base = (3 * H) / 4;
         top_ = top, base_ = base, tall_ = where == zone::ascender || where == zone::both;
+        capitals_ = where == zone::capitals;
         const int o = base - top + 1;  // the rings' height
         const int width = 40 + W + 4 * (o + 12), height = H + 40;
         std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '0'));
@@ -89,7 +92,7 @@ public:
         rule_glyph& g = page_->glyphs().front();
         const int xh = base_ - top_;
         g.b->m2 = g.b->y0 + top_, g.b->m3 = g.b->y0 + base_;
-        g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (2 * xh) / 3, g.b->m4 = g.b->m3 + xh / 2;
+        g.b->m1 = tall_ ? g.b->y0 : g.b->m2 - (capitals_ ? 2 : (2 * xh) / 3), g.b->m4 = g.b->m3 + xh / 2;
         if (rule.member)
             page_->run(g, rule.member);
         else
@@ -100,6 +103,7 @@ public:
 private:
     int top_ = 0, base_ = 0;
     bool tall_ = false;  // the drawing's top at the capital height
+    bool capitals_ = false;
     std::string path_;
     std::unique_ptr<rule_page> page_;
 };
@@ -319,6 +323,124 @@ TEST(ItalicGates, CapitalFsArmReachesOutBeyondTheStem) {
     check({
         {"bold italic r", rule_F, zone::x_height, r, U'F', 0},
         {"narrow F", rule_F, zone::ascender, narrow_f, U'F', 96},
+    });
+}
+
+// A heavy serif r, as a bolder page at 150 dpi sets it: the entry serif and
+// the arm run together into a level bar over the stem, and the foot serif
+// sits under it, so the r has every mark of a T but its height.  A T
+// stands as high as the capitals on a line of small letters and on a line
+// of capitals alone; a 7 leans and is no T at any height.
+TEST(ItalicGates, CapitalTRisesAboveTheXHeight) {
+    const std::vector<std::string> r = {
+        ".###.###.", "#########", "..###....", "..###....", "..###....", "..###....",
+        "..###....", "..###....", "..###....", "..###....", ".#####...",
+    };
+    const std::vector<std::string> t = {
+        "###########", "###########", "....###....", "....###....", "....###....",
+        "....###....", "....###....", "....###....", "....###....", "....###....",
+        "....###....", "....###....", "....###....", "....###....", "...#####...",
+    };
+    const std::vector<std::string> seven = {
+        "###########", "###########", ".......###.", "......###..", "......###..",
+        ".....###...", ".....###...", "....###....", "....###....", "...###.....",
+        "...###.....", "..###......", "..###......", ".###.......", ".###.......",
+    };
+    check({
+        {"heavy r, no T", rule_t, zone::x_height, r, U'T', 0},
+        {"T on a line of small letters", rule_t, zone::ascender, t, U'T', 99},
+        {"T on a line of capitals", rule_t, zone::capitals, t, U'T', 99},
+        {"the r's shape at capital height", rule_t, zone::capitals, r, U'T', 95},
+        {"7, no T", rule_t, zone::ascender, seven, U'T', 0},
+        {"7 on a line of capitals, no T", rule_t, zone::capitals, seven, U'T', 0},
+    });
+}
+
+// Nimbus Roman Italic s at 11 pt and 150 dpi (grey, thresholded): the top
+// terminal is a flat bar out to the right over a bow that starts at the
+// left edge, as a 5 is drawn, but the box keeps within the x-height.  The
+// same drawing standing up to the capitals is a 5, and so is an old-style
+// 5 that hangs below the base line from the x-height.
+TEST(ItalicGates, FiveRisesAboveTheXHeightOrHangsBelowTheLine) {
+    const std::vector<std::string> s = {
+        "...#####.", "...#...#.", "..###..#.", "...##....", "...###...",
+        "....###..", ".....##..", ".#...##..", "##...##..", "######...",
+    };
+    const std::vector<std::string> five = {
+        "..#######.", "..#######.", "..##......", "..##......", "..##......", ".######...",
+        ".#######..", "......###.", ".......##.", ".......##.", ".......##.", "##.....##.",
+        "###...###.", ".######...",
+    };
+    check({
+        {"italic s, no 5", rule_digits, zone::x_height, s, U'5', 0},
+        {"5", rule_digits, zone::ascender, five, U'5', 95},
+        {"old-style 5", rule_digits, zone::descender, five, U'5', 95},
+        {"5 on a line of capitals", rule_digits, zone::capitals, five, U'5', 95},
+    });
+}
+
+// FreeMono Italic q at 10 pt and 200 dpi: the stem leans down to a foot
+// serif that juts out right of the stroke just above it, which a g's tail,
+// turning back left from the stem, never does.  The g of the same page,
+// its tail ending in a bar to the left, stays a g.
+TEST(ItalicGates, GsTailDoesNotStepOutRightOfTheStem) {
+    const std::vector<std::string> q = {
+        "....######..####", "...###...##.###.", "..##......###...", ".##........##...", "##.........##...",
+        "#..........##...", "#..........#....", "#.........##....", "##........##....", "###.....####....",
+        ".########.##....", "...####...#.....", "..........#.....", ".........##.....", ".........##.....",
+        ".........#......", ".....#######....",
+    };
+    const std::vector<std::string> g = {
+        "....######..###.", "...##...#######.", "..##......###...", ".##.......##....", "##.........#....",
+        "#.........##....", "#.........##....", "#.........##....", "##.......##.....", "##......###.....",
+        ".##########.....", "...####..##.....", ".........##.....", ".........#......", "........##......",
+        ".......##.......", ".#######........",
+    };
+    check({
+        {"typewriter italic q, no g", rule_g, zone::descender, q, U'g', 0},
+        {"typewriter italic g", rule_g, zone::descender, g, U'g', 95},
+    });
+}
+
+// Linden Hill Italic d at 12 pt and 300 dpi (grey), its copy sheared
+// upright as recognition reads it: the bowl and the stem down its right
+// side are an italic a's, the stem's top bending left over the bowl like
+// an a's arch, but the stem rises to the capital height.  The same
+// drawing kept within the x-height still reads as an a.
+TEST(ItalicGates, SmallAKeepsToTheXHeight) {
+    const std::vector<std::string> d = {
+        ".........####....", "......########...", ".........####....", "..........###....",
+        "..........###....", "..........###....", "..........###....", "..........###....",
+        "..........###....", "..........###....", "..........###....", "..........###....",
+        "...........###...", "...........###...", "..........###....", "......###.###....",
+        ".....####.###....", "....#...#####....", "...#.....####....", "..##.....####....",
+        "..#.......###....", ".##.......###....", ".#........###....", "##........###....",
+        ".##.......####...", ".##.......####...", "###.......###....", "###......####....",
+        "###......#.##....", "###.....#..##...#", "###....##..##..#.", "####..##..###.##.",
+        "#######...#####..", "#######...####...", ".#####....###....", "..##......##.....",
+    };
+    check({
+        {"italic d, no a", rule_a, zone::ascender, d, U'a', 0},
+        {"the d's shape within the x-height", rule_a, zone::x_height, d, U'a', 95},
+    });
+}
+
+// FreeSerif Italic o at 10 pt and 200 dpi: the o's hairline on top
+// breaks into a slit a pixel wide, down which the opening of a u seems to
+// reach the bottom; a u of the same size, its stems apart at the top,
+// stays a u.
+TEST(ItalicGates, UOpensWideAtTheTop) {
+    const std::vector<std::string> o = {
+        "....###.###.", "...##....###", "..###....###", ".###.....###", ".##......###", "###......###",
+        "###......###", "##......###.", "##......##..", "##.....###..", "###...###...", ".######.....",
+    };
+    const std::vector<std::string> u = {
+        "###.....###.", ".##......##.", ".##......##.", ".##......##.", ".##......##.", ".##......##.",
+        ".##......##.", ".##......##.", ".##.....###.", ".###...####.", "..#####.###.", "...###...###",
+    };
+    check({
+        {"italic o broken on top, no u", rule_u, zone::x_height, o, U'u', 0},
+        {"u", rule_u, zone::x_height, u, U'u', 95},
     });
 }
 
