@@ -358,13 +358,32 @@ page_values values_unless_in(const unsigned char* image, int stride, int dx, int
     for (int i = lo; i < hi; i++) range.set(static_cast<std::size_t>(i));
     for (int y = 0; y < dy; y++) {
         const unsigned char* row = image + static_cast<long>(y) * stride;
+        // A row of black and white bytes only (every row of a 1-bit page)
+        // is known from three running words: one that flags any other
+        // byte, and the AND and OR of all, which tell whether a black and
+        // a white byte were among them.
+        std::uint64_t other = 0, all_and = ~0ull, all_or = 0;
+        int x = 0;
+        for (; x + 8 <= dx; x += 8) {
+            const std::uint64_t w = word_at(row, x);
+            other |= (w ^ (w << 1)) & 0xFEFEFEFEFEFEFEFEull;
+            all_and &= w, all_or |= w;
+        }
+        if (other == 0) {
+            if (x > 0) {
+                if (all_and != ~0ull) v.present.set(0);
+                if (all_or != 0) v.present.set(255);
+            }
+            for (; x < dx; x++) v.present.set(row[x]);
+            if ((v.present & range).any()) return {};
+            continue;
+        }
         // Word by word: a word like the one before it (paper) adds
         // nothing, one of a single value or of black and white bytes only
         // adds those, and only the others are taken byte by byte.
         std::uint64_t last = ~0ull;
         bool first = true;
-        int x = 0;
-        for (; x + 8 <= dx; x += 8) {
+        for (x = 0; x + 8 <= dx; x += 8) {
             const std::uint64_t w = word_at(row, x);
             if (w == last && !first) continue;
             last = w, first = false;

@@ -595,13 +595,20 @@ TEST(ThresholdValues, TheValuesOfAPageUnlessOneInTheRangeComesFirst) {
     // Black-and-white pages, grey ones, and pages with a single value in
     // the range somewhere (then the values are not known), against a
     // plain look at every pixel.
+    // Rows of one value only (all white, all black) and a single grey
+    // byte in a black-and-white row, in or out of the range, anywhere in
+    // the row: in its words or in the bytes after the last whole word.
     std::mt19937 rng(256);
-    for (int round = 0; round < 300; round++) {
+    for (int round = 0; round < 600; round++) {
         const int w = 1 + static_cast<int>(rng() % 90), h = 1 + static_cast<int>(rng() % 8);
         bytes img = runs_image(rng, w, h);
         if (round % 3 != 2)
             for (auto& v : img) v = v < 128 ? 0 : 255;
+        if (round % 7 == 1)
+            for (int y = 0; y < h; y++)
+                if (rng() % 2) std::fill_n(img.begin() + y * w, w, rng() % 2 ? 255 : 0);
         if (round % 5 == 0) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 256);
+        if (round % 11 == 3) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 2 ? 1 : 254);
         const int lo = static_cast<int>(rng() % 248), hi = lo + 8;
         std::bitset<256> want;
         bool in_range = false;
