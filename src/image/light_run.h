@@ -80,6 +80,16 @@ private:
         using namespace light_run_detail;
         // Where nothing can go on the run, a start past the end gives the end.
         if (x > n && least_ == (Light ? 256 : 0)) return n;
+        // Four words at once where the run goes on through all of them: the
+        // AND of bytes is at most each of them, the OR at least, so the
+        // AND light (the OR dark) makes all four light (dark).
+        while (x + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, row + x, sizeof w);
+            const std::uint64_t bound = Light ? w[0] & w[1] & w[2] & w[3] : w[0] | w[1] | w[2] | w[3];
+            if (light_bytes<High>(bound, add_) ^ (Light ? kHigh : 0)) break;
+            x += 32;
+        }
         while (x + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, row + x, sizeof w);
