@@ -366,10 +366,10 @@ page_values values_unless_in(const unsigned char* image, int stride, int dx, int
         int x = 0;
         for (; x + 8 <= dx; x += 8) {
             const std::uint64_t w = word_at(row, x);
-            other |= (w ^ (w << 1)) & 0xFEFEFEFEFEFEFEFEull;
+            other |= w ^ (w << 1);  // the bits carried across bytes masked off below
             all_and &= w, all_or |= w;
         }
-        if (other == 0) {
+        if ((other & 0xFEFEFEFEFEFEFEFEull) == 0) {
             if (x > 0) {
                 if (all_and != ~0ull) v.present.set(0);
                 if (all_or != 0) v.present.set(255);
