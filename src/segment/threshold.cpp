@@ -294,13 +294,15 @@ void add_dark_components(const unsigned char* image, int stride, int dx, int y0,
                          std::vector<component_size>& sizes) {
     std::vector<dark_run> runs;
     std::size_t prev_begin = 0, prev_end = 0;
+    // Paper and ink passed a word at a time: the light bytes are those at
+    // or above the threshold.
+    const run_scan paper = run_scan::at_least(threshold);
     for (int y = y0; y < y1; y++) {
         const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
         const std::size_t begin = runs.size();
-        // Paper passed a word at a time.
-        for (int x = skip_at_least(row, 0, dx, threshold); x < dx; x = skip_at_least(row, x, dx, threshold)) {
+        for (int x = paper.skip_light(row, 0, dx); x < dx; x = paper.skip_light(row, x, dx)) {
             const int start = x;
-            while (x < dx && row[x] < threshold) x++;
+            x = paper.skip_dark(row, x, dx);
             const int id = static_cast<int>(runs.size());
             runs.push_back({start, x - 1, y, id});
         }
