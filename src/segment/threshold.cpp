@@ -294,13 +294,15 @@ void add_dark_components(const unsigned char* image, int stride, int dx, int y0,
                          std::vector<component_size>& sizes) {
     std::vector<dark_run> runs;
     std::size_t prev_begin = 0, prev_end = 0;
+    // Paper and ink passed a word at a time: the light bytes are those at
+    // or above the threshold.
+    const run_scan paper = run_scan::at_least(threshold);
     for (int y = y0; y < y1; y++) {
         const unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
         const std::size_t begin = runs.size();
-        // Paper passed a word at a time.
-        for (int x = skip_at_least(row, 0, dx, threshold); x < dx; x = skip_at_least(row, x, dx, threshold)) {
+        for (int x = paper.skip_light(row, 0, dx); x < dx; x = paper.skip_light(row, x, dx)) {
             const int start = x;
-            while (x < dx && row[x] < threshold) x++;
+            x = paper.skip_dark(row, x, dx);
             const int id = static_cast<int>(runs.size());
             runs.push_back({start, x - 1, y, id});
         }
@@ -358,13 +360,32 @@ page_values values_unless_in(const unsigned char* image, int stride, int dx, int
     for (int i = lo; i < hi; i++) range.set(static_cast<std::size_t>(i));
     for (int y = 0; y < dy; y++) {
         const unsigned char* row = image + static_cast<long>(y) * stride;
+        // A row of black and white bytes only (every row of a 1-bit page)
+        // is known from three running words: one that flags any other
+        // byte, and the AND and OR of all, which tell whether a black and
+        // a white byte were among them.
+        std::uint64_t other = 0, all_and = ~0ull, all_or = 0;
+        int x = 0;
+        for (; x + 8 <= dx; x += 8) {
+            const std::uint64_t w = word_at(row, x);
+            other |= w ^ (w << 1);  // the bits carried across bytes masked off below
+            all_and &= w, all_or |= w;
+        }
+        if ((other & 0xFEFEFEFEFEFEFEFEull) == 0) {
+            if (x > 0) {
+                if (all_and != ~0ull) v.present.set(0);
+                if (all_or != 0) v.present.set(255);
+            }
+            for (; x < dx; x++) v.present.set(row[x]);
+            if ((v.present & range).any()) return {};
+            continue;
+        }
         // Word by word: a word like the one before it (paper) adds
         // nothing, one of a single value or of black and white bytes only
         // adds those, and only the others are taken byte by byte.
         std::uint64_t last = ~0ull;
         bool first = true;
-        int x = 0;
-        for (; x + 8 <= dx; x += 8) {
+        for (x = 0; x + 8 <= dx; x += 8) {
             const std::uint64_t w = word_at(row, x);
             if (w == last && !first) continue;
             last = w, first = false;

@@ -30,8 +30,11 @@ TEST(SkipLightAndDark, SameStopAsTheByteTestForEveryThreshold) {
     std::mt19937 rng(7);
     for (int threshold = 0; threshold <= 257; threshold++) {
         for (int round = 0; round < 40; round++) {
-            const int n = static_cast<int>(rng() % 40);
+            const int n = static_cast<int>(rng() % (round % 4 == 0 ? 140 : 40));
             std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
+            // Every fourth row long enough, and its runs long enough, to be
+            // passed many words at once.
+            const int longest = round % 4 == 0 ? 90 : 21;
             // On odd rounds values near the threshold, marks set; on even
             // ones runs of up to 20 light or dark bytes, so that the word
             // tests pass whole words of either.
@@ -43,7 +46,7 @@ TEST(SkipLightAndDark, SameStopAsTheByteTestForEveryThreshold) {
                     v = static_cast<unsigned char>(rng() % 6 ? std::clamp(near, 0, 255) : rng() % 256);
                     continue;
                 }
-                if (run-- <= 0) light = !light, run = static_cast<int>(rng() % 21);
+                if (run-- <= 0) light = !light, run = static_cast<int>(rng() % longest);
                 const int lo = light ? std::clamp(threshold, 0, 255) : 0, hi = light ? 255 : threshold - 1;
                 v = static_cast<unsigned char>(hi < lo ? rng() % 256 : lo + static_cast<int>(rng() % (hi - lo + 1)));
                 if (!light && hi >= 0) v = static_cast<unsigned char>((std::min<int>(v, hi) & ~7) | (rng() % 8));
@@ -71,11 +74,13 @@ TEST(SkipLight, SkipAtLeastStopsAtTheFirstByteBelowForEveryLeast) {
     std::mt19937 rng(8);
     for (int least = -1; least <= 257; least++) {
         for (int round = 0; round < 40; round++) {
-            const int n = static_cast<int>(rng() % 40);
+            const int n = static_cast<int>(rng() % (round % 4 == 0 ? 140 : 40));
             std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
             for (auto& v : row) {
-                const int near = least + static_cast<int>(rng() % 6) - 1;  // mostly at or just above
-                v = static_cast<unsigned char>(rng() % 8 ? std::clamp(near, 0, 255) : rng() % 256);
+                // mostly at or just above; every fourth row long stretches so
+                const bool stretch = round % 4 == 0;
+                const int near = least + static_cast<int>(rng() % 6) - (stretch ? 0 : 1);
+                v = static_cast<unsigned char>(rng() % (stretch ? 64 : 8) ? std::clamp(near, 0, 255) : rng() % 256);
             }
             for (int x = 0; x <= n; x++) {
                 int want = x;
@@ -90,12 +95,14 @@ TEST(SkipDark, SameStopAsTheByteTestForEveryThreshold) {
     std::mt19937 rng(8);
     for (int threshold = 0; threshold <= 257; threshold++) {
         for (int round = 0; round < 40; round++) {
-            const int n = static_cast<int>(rng() % 40);
+            const int n = static_cast<int>(rng() % (round % 4 == 0 ? 140 : 40));
             std::vector<unsigned char> row(static_cast<std::size_t>(n) + 8);
-            // Long dark runs (strokes) with values near the threshold, marks set.
+            // Long dark runs (strokes) with values near the threshold, marks
+            // set; every fourth row long stretches of dark alone.
+            const bool stretch = round % 4 == 0;
             for (auto& v : row) {
-                const int near = threshold + static_cast<int>(rng() % 24) - 20;
-                v = static_cast<unsigned char>(rng() % 6 ? std::clamp(near, 0, 255) : rng() % 256);
+                const int near = threshold + static_cast<int>(rng() % 24) - (stretch ? 24 : 20);
+                v = static_cast<unsigned char>(rng() % (stretch ? 64 : 6) ? std::clamp(near, 0, 255) : rng() % 256);
             }
             for (int x = 0; x <= n; x++)
                 ASSERT_EQ(skip_dark(row.data(), x, n, threshold), plain_skip_dark(row.data(), x, n, threshold))

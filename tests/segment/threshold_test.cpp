@@ -591,17 +591,70 @@ TEST(ThresholdHairlines, ComponentsJoinAcrossCornersAndBandsAreCountedApart) {
     EXPECT_EQ(d.wide, 5);
 }
 
+TEST(ThresholdHairlines, DarkComponentsAreThoseOfAPlainFill) {
+    // Rows of runs of paper and ink of every length, grey values at and
+    // about the threshold, against an eight-neighbour fill pixel by pixel.
+    std::mt19937 rng(512);
+    for (int round = 0; round < 300; round++) {
+        const int w = 1 + static_cast<int>(rng() % 120), h = 1 + static_cast<int>(rng() % 10);
+        const bytes img = runs_image(rng, w, h);
+        const int t = static_cast<int>(rng() % 258);
+        std::vector<component_size> got;
+        add_dark_components(img.data(), w, w, 0, h, t, got);
+        std::vector<component_size> want;
+        std::vector<char> seen(img.size(), 0);
+        for (int i = 0; i < w * h; i++) {
+            if (seen[i] || img[i] >= t) continue;
+            int x0 = w, x1 = -1, ya = h, yb = -1;
+            std::vector<int> stack{i};
+            seen[i] = 1;
+            while (!stack.empty()) {
+                const int k = stack.back();
+                stack.pop_back();
+                const int x = k % w, y = k / w;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), ya = std::min(ya, y), yb = std::max(yb, y);
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const int n = ny * w + nx;
+                        if (!seen[n] && img[n] < t) seen[n] = 1, stack.push_back(n);
+                    }
+            }
+            want.push_back({x1 - x0 + 1, yb - ya + 1});
+        }
+        auto order = [](std::vector<component_size>& v) {
+            std::sort(v.begin(), v.end(), [](const component_size& a, const component_size& b) {
+                return a.width != b.width ? a.width < b.width : a.height < b.height;
+            });
+        };
+        order(got), order(want);
+        ASSERT_EQ(got.size(), want.size()) << "round " << round << " threshold " << t;
+        for (std::size_t k = 0; k < got.size(); k++) {
+            ASSERT_EQ(got[k].width, want[k].width) << "round " << round;
+            ASSERT_EQ(got[k].height, want[k].height) << "round " << round;
+        }
+    }
+}
+
 TEST(ThresholdValues, TheValuesOfAPageUnlessOneInTheRangeComesFirst) {
     // Black-and-white pages, grey ones, and pages with a single value in
     // the range somewhere (then the values are not known), against a
     // plain look at every pixel.
+    // Rows of one value only (all white, all black) and a single grey
+    // byte in a black-and-white row, in or out of the range, anywhere in
+    // the row: in its words or in the bytes after the last whole word.
     std::mt19937 rng(256);
-    for (int round = 0; round < 300; round++) {
+    for (int round = 0; round < 600; round++) {
         const int w = 1 + static_cast<int>(rng() % 90), h = 1 + static_cast<int>(rng() % 8);
         bytes img = runs_image(rng, w, h);
         if (round % 3 != 2)
             for (auto& v : img) v = v < 128 ? 0 : 255;
+        if (round % 7 == 1)
+            for (int y = 0; y < h; y++)
+                if (rng() % 2) std::fill_n(img.begin() + y * w, w, rng() % 2 ? 255 : 0);
         if (round % 5 == 0) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 256);
+        if (round % 11 == 3) img[rng() % img.size()] = static_cast<unsigned char>(rng() % 2 ? 1 : 254);
         const int lo = static_cast<int>(rng() % 248), hi = lo + 8;
         std::bitset<256> want;
         bool in_range = false;
