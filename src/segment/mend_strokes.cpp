@@ -179,32 +179,28 @@ bool mend_broken_strokes(pix* page, int threshold, int verbose) {
     if (!strokes_apart(sizes)) return false;
     const std::vector<component_size> closed_sizes = band_components(page->pixels, stride, dx, dy, threshold, 3);
     const dark_pieces open = count_dark_pieces(sizes), closed = count_dark_pieces(closed_sizes);
-    const bool mended = closing_mends(open, closed) && long_runs(closed_sizes) <= long_runs(sizes);
+    if (!closing_mends(open, closed) || long_runs(closed_sizes) > long_runs(sizes)) return false;
+    if (verbose & 1)
+        std::fprintf(stderr, "# mend strokes: closed, %d -> %d components\n", open.components, closed.components);
     // A face whose hairlines fell further apart is still strokes once
-    // closed, and the larger square joins them.  Where the 3 x 3 square
-    // joined too little to be taken, the closed page must be strokes by a
-    // narrower median, three fifths of the height: at 200 dpi the letters
-    // of a sheet of signs stand near two thirds and the larger square
-    // runs them together.  A page whose closing made whole
-    // letters is no longer strokes apart and keeps the 3 x 3 step, as the
-    // larger square would only run its letters together.  Letters that
-    // stand close touch more often at this reach, so a few more may run
-    // together for each join than in the first step; a whole line run
-    // together makes long runs and wide pieces enough to fail both.
-    int size = mended ? 3 : 0, after = closed.components;
-    if (mended ? strokes_apart(closed_sizes) : strokes_apart(closed_sizes, 3, 5)) {
-        const std::vector<component_size>& base_sizes = mended ? closed_sizes : sizes;
-        const dark_pieces& base = mended ? closed : open;
+    // closed, and the larger square joins them.  A page whose closing made
+    // whole letters is no longer strokes apart and keeps the 3 x 3 step,
+    // as the larger square would only run its letters together.  Letters
+    // that stand close touch more often at this reach, so a few more may
+    // run together for each join than in the first step; a whole line
+    // run together makes long runs and wide pieces enough to fail both.
+    int size = 3;
+    if (strokes_apart(closed_sizes)) {
         const std::vector<component_size> wider_sizes = band_components(page->pixels, stride, dx, dy, threshold, 4);
         const dark_pieces wider = count_dark_pieces(wider_sizes);
-        const int joined = base.components - wider.components;
-        if (closing_mends(base, wider, 3) && 32 * (long_runs(wider_sizes) - long_runs(base_sizes)) <= joined)
-            size = 4, after = wider.components;
+        const int joined = closed.components - wider.components;
+        if (closing_mends(closed, wider, 3) && 32 * (long_runs(wider_sizes) - long_runs(closed_sizes)) <= joined) {
+            size = 4;
+            if (verbose & 1)
+                std::fprintf(stderr, "# mend strokes: closed wider, %d -> %d components\n", closed.components,
+                             wider.components);
+        }
     }
-    if (size == 0) return false;
-    if (verbose & 1)
-        std::fprintf(stderr, "# mend strokes: closed by %d x %d, %d -> %d components\n", size, size, open.components,
-                     after);
     close_dark_rows(page->pixels, stride, dx, dy, 0, dy, threshold, size);
     return true;
 }

@@ -50,9 +50,7 @@ int long_runs(const std::vector<component_size>& sizes);
 // mends strokes and makes no new long run, and returns whether it did.
 // Where the closed page is still strokes apart (hairlines lost over three
 // or four pixels), a 4 x 4 square closes it instead when that joins an
-// eighth of the pieces again (of those the 3 x 3 closing left, or of the
-// page's own where the 3 x 3 step was not taken, which then asks the
-// closed page to be strokes by three fifths), runs no more than one
-// letter into another for every three joins and makes at most one long
-// run for every 32 joins.  Bit 0 of verbose notes it.
+// eighth of the closed pieces again, runs no more than one letter into
+// another for every three joins and makes at most one long run for every
+// 32 joins.  Bit 0 of verbose notes it.
 bool mend_broken_strokes(pix* page, int threshold, int verbose);

@@ -221,8 +221,7 @@ TEST(MendStrokes, PageOfBrokenLettersIsClosed) {
         // Each letter's stems two columns apart: the closing joins them
         // and runs no letters together (they stand three apart).
         {"stems apart", 2, false, true},
-        // Three columns apart the 3 x 3 closing joins nothing, and the
-        // letters stand as close, so the wider one would run them together.
+        // Three columns apart the closing joins nothing.
         {"stems too far apart", 3, false, false},
         {"whole letters", 0, false, false},
         {"stems apart beside a barcode", 2, true, false},
@@ -244,32 +243,35 @@ TEST(MendStrokes, PageOfBrokenLettersIsClosed) {
 }
 
 TEST(MendStrokes, StrokesStillApartAreClosedWider) {
-    // Letters of three stems 3 px wide and 16 rows tall.  Two stems two
-    // columns apart and the third three further: the 3 x 3 closing joins
-    // the first two and leaves the page strokes apart, and the wider
-    // closing joins the third where the letters stand further apart than
-    // it reaches, not where it would run the line together.  All stems
-    // three apart: the 3 x 3 closing joins nothing, the page is still
-    // strokes by far, and the wider closing alone mends it.
+    // Letters of three stems: two stand two columns apart, the third three
+    // columns further.  The 3 x 3 closing joins the first two and leaves
+    // the page strokes apart; the wider closing joins the third when the
+    // letters stand further apart than it reaches, and not when it would
+    // run the line together.
     struct wider_case {
         const char* name;
-        std::vector<int> gaps;
         int spacing;
-        bool mended;
         int components;  // after the pass, of 12 letters
     };
     const wider_case cases[] = {
-        {"third stem three further, letters five apart", {2, 3}, 5, true, 12},
-        {"third stem three further, letters three apart", {2, 3}, 3, true, 24},
-        {"stems three apart, letters five apart", {3, 3}, 5, true, 12},
-        {"stems three apart, letters three apart", {3, 3}, 3, false, 36},
+        {"letters five apart", 5, 12},
+        {"letters three apart", 3, 24},
     };
     for (const auto& c : cases) {
         int w = 0, h = 0;
-        bytes img = stems_line(12, c.gaps, c.spacing, w, h);
+        bytes img = stems_line(12, {2, 3}, c.spacing, w, h);
         ASSERT_EQ(components(img, w, h), 36) << c.name;
         pix page{img.data(), w, h, 1};
-        EXPECT_EQ(mend_broken_strokes(&page, 160, 0), c.mended) << c.name;
+        EXPECT_TRUE(mend_broken_strokes(&page, 160, 0)) << c.name;
         EXPECT_EQ(components(img, w, h), c.components) << c.name;
     }
+    // Stems all three apart: the first closing joins nothing, and a page
+    // it does not mend is no page of broken strokes for the wider one
+    // either.
+    int w = 0, h = 0;
+    bytes img = stems_line(12, {3, 3}, 5, w, h);
+    const bytes before = img;
+    pix page{img.data(), w, h, 1};
+    EXPECT_FALSE(mend_broken_strokes(&page, 160, 0));
+    EXPECT_EQ(img, before);
 }
