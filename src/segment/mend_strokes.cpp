@@ -15,6 +15,11 @@ namespace {
 constexpr int kBandRows = 128;
 constexpr int kBands = 4;
 
+// The 4 x 4 square reaches three pixels: on letters under nine pixels
+// tall (8 pt at 150 dpi) that is a third of the letter, and it shuts
+// counters and the gaps between letters as readily as broken hairlines.
+constexpr int kWiderMinHeight = 9;
+
 using mask = std::vector<unsigned char>;  // 1 = ink, row by row
 
 // Row-wise: out[x] = op over in[x - lo .. x + hi], the outside white.
@@ -133,17 +138,23 @@ bool closing_mends(const dark_pieces& open, const dark_pieces& closed, int joins
     return joins_per_run * (closed.wide - open.wide) <= joined;
 }
 
+int median_height(const std::vector<component_size>& sizes) {
+    std::vector<int> heights;
+    for (const component_size& c : sizes)
+        if (c.height >= 3) heights.push_back(c.height);
+    if (heights.empty()) return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
 bool strokes_apart(const std::vector<component_size>& sizes, int num, int den) {
     // Bars (of a barcode, or rules) stand as close as strokes, and the
     // closing would run them into a block.
     for (const component_size& c : sizes)
         if (c.height >= 32 && c.height >= 16 * c.width) return false;
-    std::vector<int> heights, widths;
-    for (const component_size& c : sizes)
-        if (c.height >= 3) heights.push_back(c.height);
-    if (heights.empty()) return false;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    const int median = heights[heights.size() / 2];
+    const int median = median_height(sizes);
+    if (median == 0) return false;
+    std::vector<int> widths;
     for (const component_size& c : sizes)
         if (2 * c.height > median) widths.push_back(c.width);
     std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
@@ -151,14 +162,9 @@ bool strokes_apart(const std::vector<component_size>& sizes, int num, int den) {
 }
 
 int long_runs(const std::vector<component_size>& sizes) {
-    std::vector<int> heights;
-    for (const component_size& c : sizes)
-        if (c.height >= 3) heights.push_back(c.height);
-    if (heights.empty()) return 0;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    const int median = heights[heights.size() / 2];
+    const int median = median_height(sizes);
     int n = 0;
-    for (const component_size& c : sizes) n += c.width > 3 * median && 2 * c.height > median;
+    for (const component_size& c : sizes) n += median > 0 && c.width > 3 * median && 2 * c.height > median;
     return n;
 }
 
@@ -190,7 +196,7 @@ bool mend_broken_strokes(pix* page, int threshold, int verbose) {
     // run together for each join than in the first step; a whole line
     // run together makes long runs and wide pieces enough to fail both.
     int size = 3;
-    if (strokes_apart(closed_sizes)) {
+    if (strokes_apart(closed_sizes) && median_height(sizes) >= kWiderMinHeight) {
         const std::vector<component_size> wider_sizes = band_components(page->pixels, stride, dx, dy, threshold, 4);
         const dark_pieces wider = count_dark_pieces(wider_sizes);
         const int joined = closed.components - wider.components;

@@ -40,6 +40,10 @@ bool closing_mends(const dark_pieces& open, const dark_pieces& closed, int joins
 // num / den replaces the two thirds.
 bool strokes_apart(const std::vector<component_size>& sizes, int num = 2, int den = 3);
 
+// The median height of the components three pixels tall or more, 0 when
+// there are none.
+int median_height(const std::vector<component_size>& sizes);
+
 // The components as tall as half the median height or more and over
 // three times as wide as it: bars run into a block (the bars of a
 // barcode stand as close as the strokes of a letter), words run into one.
@@ -49,8 +53,9 @@ int long_runs(const std::vector<component_size>& sizes);
 // (as the hairline threshold raise does), closes the whole page when that
 // mends strokes and makes no new long run, and returns whether it did.
 // Where the closed page is still strokes apart (hairlines lost over three
-// or four pixels), a 4 x 4 square closes it instead when that joins an
-// eighth of the closed pieces again, runs no more than one letter into
-// another for every three joins and makes at most one long run for every
-// 32 joins.  Bit 0 of verbose notes it.
+// or four pixels) and the page's median height is nine pixels or more, a 4 x 4
+// square closes it instead when that joins an eighth of the closed pieces
+// again, runs no more than one letter into another for every three joins
+// and makes at most one long run for every 32 joins.  Bit 0 of verbose
+// notes it.
 bool mend_broken_strokes(pix* page, int threshold, int verbose);

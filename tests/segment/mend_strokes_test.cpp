@@ -52,20 +52,20 @@ bytes letters_line(int n, int gap, bool bars, int& w, int& h) {
     return img;
 }
 
-// A line of n letters `spacing` px apart, each of stems 3 px wide and 16
-// rows tall with the given white columns between them.
-bytes stems_line(int n, const std::vector<int>& gaps, int spacing, int& w, int& h) {
-    int letter = 3;
-    for (const int g : gaps) letter += g + 3;
+// A line of n letters `spacing` px apart, each of stems `stem` px wide and
+// `tall` rows tall with the given white columns between them.
+bytes stems_line(int n, const std::vector<int>& gaps, int spacing, int& w, int& h, int stem = 3, int tall = 16) {
+    int letter = stem;
+    for (const int g : gaps) letter += g + stem;
     w = 4 + n * (letter + spacing);
     h = 44;
     bytes img(static_cast<std::size_t>(w) * h, 255);
     for (int k = 0; k < n; k++) {
         int x = 2 + k * (letter + spacing);
         for (std::size_t s = 0; s <= gaps.size(); s++) {
-            for (int y = 20; y < 36; y++)
-                for (int d = 0; d < 3; d++) img[static_cast<std::size_t>(y) * w + x + d] = 0;
-            if (s < gaps.size()) x += 3 + gaps[s];
+            for (int y = 36 - tall; y < 36; y++)
+                for (int d = 0; d < stem; d++) img[static_cast<std::size_t>(y) * w + x + d] = 0;
+            if (s < gaps.size()) x += stem + gaps[s];
         }
     }
     return img;
@@ -274,4 +274,20 @@ TEST(MendStrokes, StrokesStillApartAreClosedWider) {
     pix page{img.data(), w, h, 1};
     EXPECT_FALSE(mend_broken_strokes(&page, 160, 0));
     EXPECT_EQ(img, before);
+}
+
+TEST(MendStrokes, SmallLettersAreNotClosedWider) {
+    // Letters of four stems 1 px wide, the first two stems two columns
+    // apart and the others three: the 3 x 3 closing joins the first two
+    // and leaves the page strokes apart.  Letters 16 rows tall are then
+    // closed wider into whole letters; letters 8 rows tall, whose counters
+    // the larger square would shut, keep the 3 x 3 step.
+    for (const int tall : {16, 8}) {
+        int w = 0, h = 0;
+        bytes img = stems_line(12, {2, 3, 3}, 5, w, h, 1, tall);
+        ASSERT_EQ(components(img, w, h), 48) << tall;
+        pix page{img.data(), w, h, 1};
+        EXPECT_TRUE(mend_broken_strokes(&page, 160, 0)) << tall;
+        EXPECT_EQ(components(img, w, h), tall == 16 ? 12 : 36) << tall;
+    }
 }
