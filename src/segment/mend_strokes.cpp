@@ -15,27 +15,47 @@ namespace {
 constexpr int kBandRows = 128;
 constexpr int kBands = 4;
 
+// The 4 x 4 square reaches three pixels: on letters under nine pixels
+// tall (8 pt at 150 dpi) that is a third of the letter, and it shuts
+// counters and the gaps between letters as readily as broken hairlines.
+constexpr int kWiderMinHeight = 9;
+
 using mask = std::vector<unsigned char>;  // 1 = ink, row by row
 
-// Row-wise: out[x] = op(in[x-1], in[x], in[x+1]), the outside white.
+// Row-wise: out[x] = op over in[x - lo .. x + hi], the outside white.
 template <class Op>
-void along_rows(const mask& in, mask& out, int w, int h, Op op) {
+void along_rows(const mask& in, mask& out, int w, int h, int lo, int hi, Op op) {
     for (int y = 0; y < h; y++) {
         const unsigned char* r = &in[static_cast<std::size_t>(y) * w];
         unsigned char* o = &out[static_cast<std::size_t>(y) * w];
-        for (int x = 0; x < w; x++) o[x] = op(op(x > 0 ? r[x - 1] : 0, r[x]), x + 1 < w ? r[x + 1] : 0);
+        std::copy_n(r, w, o);
+        for (int d = -lo; d <= hi; d++) {
+            if (d == 0) continue;
+            // The pixels whose neighbour at d is inside, then those whose
+            // neighbour is outside.
+            const int from = std::max(0, -d), to = std::min(w, w - d);
+            for (int x = from; x < to; x++) o[x] = op(o[x], r[x + d]);
+            for (int x = 0; x < from; x++) o[x] = op(o[x], 0);
+            for (int x = std::max(to, 0); x < w; x++) o[x] = op(o[x], 0);
+        }
     }
 }
 
 // Column-wise, likewise.
 template <class Op>
-void along_columns(const mask& in, mask& out, int w, int h, Op op) {
+void along_columns(const mask& in, mask& out, int w, int h, int lo, int hi, Op op) {
     for (int y = 0; y < h; y++) {
-        const unsigned char* up = y > 0 ? &in[static_cast<std::size_t>(y - 1) * w] : nullptr;
-        const unsigned char* r = &in[static_cast<std::size_t>(y) * w];
-        const unsigned char* down = y + 1 < h ? &in[static_cast<std::size_t>(y + 1) * w] : nullptr;
         unsigned char* o = &out[static_cast<std::size_t>(y) * w];
-        for (int x = 0; x < w; x++) o[x] = op(op(up ? up[x] : 0, r[x]), down ? down[x] : 0);
+        std::copy_n(&in[static_cast<std::size_t>(y) * w], w, o);
+        for (int d = -lo; d <= hi; d++) {
+            if (d == 0) continue;
+            if (y + d < 0 || y + d >= h) {
+                for (int x = 0; x < w; x++) o[x] = op(o[x], 0);
+                continue;
+            }
+            const unsigned char* r = &in[static_cast<std::size_t>(y + d) * w];
+            for (int x = 0; x < w; x++) o[x] = op(o[x], r[x]);
+        }
     }
 }
 
@@ -47,21 +67,23 @@ std::vector<int> band_starts(int dy) {
     return starts;
 }
 
-// The components of the bands, as they stand or closed (in a copy of each
-// band with the two rows around it that its closing reads).
+// The components of the bands, as they stand (closing 0) or closed by a
+// square of that size (in a copy of each band with the rows around it that
+// its closing reads).
 std::vector<component_size> band_components(const unsigned char* image, int stride, int dx, int dy, int threshold,
-                                             bool closed) {
+                                             int closing) {
     std::vector<component_size> sizes;
     const int rows = dy <= kBands * kBandRows ? dy : kBandRows;
     for (const int y0 : band_starts(dy)) {
-        if (!closed) {
+        if (closing == 0) {
             add_dark_components(image, stride, dx, y0, y0 + rows, threshold, sizes);
             continue;
         }
-        const int top = std::max(y0 - 2, 0), bottom = std::min(y0 + rows + 2, dy);
+        const int margin = closing - 1;
+        const int top = std::max(y0 - margin, 0), bottom = std::min(y0 + rows + margin, dy);
         std::vector<unsigned char> band(image + static_cast<std::ptrdiff_t>(top) * stride,
                                         image + static_cast<std::ptrdiff_t>(bottom) * stride);
-        close_dark_rows(band.data(), stride, dx, bottom - top, y0 - top, y0 - top + rows, threshold);
+        close_dark_rows(band.data(), stride, dx, bottom - top, y0 - top, y0 - top + rows, threshold, closing);
         add_dark_components(band.data(), stride, dx, y0 - top, y0 - top + rows, threshold, sizes);
     }
     return sizes;
@@ -79,12 +101,15 @@ bool two_level(const unsigned char* image, int stride, int dx, int dy, int every
     return true;
 }
 
-void close_dark_rows(unsigned char* image, int stride, int dx, int dy, int y0, int y1, int threshold) {
+void close_dark_rows(unsigned char* image, int stride, int dx, int dy, int y0, int y1, int threshold, int size) {
     y0 = std::max(y0, 0), y1 = std::min(y1, dy);
-    if (y0 >= y1 || dx <= 0) return;
-    // The rows y0 - 2 .. y1 + 1 decide the closing of rows y0 .. y1-1: the
-    // dilation reaches a row out, the erosion another.
-    const int top = std::max(y0 - 2, 0), bottom = std::min(y1 + 2, dy);
+    if (y0 >= y1 || dx <= 0 || size < 2) return;
+    // The square reaches size / 2 pixels one way and (size - 1) / 2 the
+    // other; the erosion reaches back the other way round.  The rows within
+    // the two reaches of the range decide its closing.
+    const int far = size / 2, near = (size - 1) / 2;
+    const int margin = far + near;
+    const int top = std::max(y0 - margin, 0), bottom = std::min(y1 + margin, dy);
     const int h = bottom - top;
     mask ink(static_cast<std::size_t>(dx) * h), tmp(ink.size()), grown(ink.size());
     for (int y = 0; y < h; y++) {
@@ -93,12 +118,12 @@ void close_dark_rows(unsigned char* image, int stride, int dx, int dy, int y0, i
     }
     auto either = [](unsigned char a, unsigned char b) { return static_cast<unsigned char>(a | b); };
     auto both = [](unsigned char a, unsigned char b) { return static_cast<unsigned char>(a & b); };
-    along_rows(ink, tmp, dx, h, either);
-    along_columns(tmp, grown, dx, h, either);
-    // Beyond the two rows read around the range the ink is taken as
-    // white; that changes only those rows, which are not written.
-    along_rows(grown, tmp, dx, h, both);
-    along_columns(tmp, grown, dx, h, both);
+    along_rows(ink, tmp, dx, h, far, near, either);
+    along_columns(tmp, grown, dx, h, far, near, either);
+    // Beyond the rows read around the range the ink is taken as white;
+    // that changes only those rows, which are not written.
+    along_rows(grown, tmp, dx, h, near, far, both);
+    along_columns(tmp, grown, dx, h, near, far, both);
     for (int y = y0; y < y1; y++) {
         unsigned char* row = image + static_cast<std::ptrdiff_t>(y) * stride;
         const unsigned char* closed = &grown[static_cast<std::size_t>(y - top) * dx];
@@ -107,10 +132,19 @@ void close_dark_rows(unsigned char* image, int stride, int dx, int dy, int y0, i
     }
 }
 
-bool closing_mends(const dark_pieces& open, const dark_pieces& closed) {
+bool closing_mends(const dark_pieces& open, const dark_pieces& closed, int joins_per_run) {
     const int joined = open.components - closed.components;
     if (joined <= 0 || 8 * joined < open.components) return false;
-    return 8 * (closed.wide - open.wide) <= joined;
+    return joins_per_run * (closed.wide - open.wide) <= joined;
+}
+
+int median_height(const std::vector<component_size>& sizes) {
+    std::vector<int> heights;
+    for (const component_size& c : sizes)
+        if (c.height >= 3) heights.push_back(c.height);
+    if (heights.empty()) return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
 }
 
 bool strokes_apart(const std::vector<component_size>& sizes, int num, int den) {
@@ -118,12 +152,9 @@ bool strokes_apart(const std::vector<component_size>& sizes, int num, int den) {
     // closing would run them into a block.
     for (const component_size& c : sizes)
         if (c.height >= 32 && c.height >= 16 * c.width) return false;
-    std::vector<int> heights, widths;
-    for (const component_size& c : sizes)
-        if (c.height >= 3) heights.push_back(c.height);
-    if (heights.empty()) return false;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    const int median = heights[heights.size() / 2];
+    const int median = median_height(sizes);
+    if (median == 0) return false;
+    std::vector<int> widths;
     for (const component_size& c : sizes)
         if (2 * c.height > median) widths.push_back(c.width);
     std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
@@ -131,14 +162,9 @@ bool strokes_apart(const std::vector<component_size>& sizes, int num, int den) {
 }
 
 int long_runs(const std::vector<component_size>& sizes) {
-    std::vector<int> heights;
-    for (const component_size& c : sizes)
-        if (c.height >= 3) heights.push_back(c.height);
-    if (heights.empty()) return 0;
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    const int median = heights[heights.size() / 2];
+    const int median = median_height(sizes);
     int n = 0;
-    for (const component_size& c : sizes) n += c.width > 3 * median && 2 * c.height > median;
+    for (const component_size& c : sizes) n += median > 0 && c.width > 3 * median && 2 * c.height > median;
     return n;
 }
 
@@ -155,13 +181,32 @@ bool mend_broken_strokes(pix* page, int threshold, int verbose) {
         add_dark_components(page->pixels, stride, dx, (dy - kBandRows) / 2, (dy + kBandRows) / 2, threshold, middle);
         if (!strokes_apart(middle, 4, 5)) return false;
     }
-    const std::vector<component_size> sizes = band_components(page->pixels, stride, dx, dy, threshold, false);
+    const std::vector<component_size> sizes = band_components(page->pixels, stride, dx, dy, threshold, 0);
     if (!strokes_apart(sizes)) return false;
-    const std::vector<component_size> closed_sizes = band_components(page->pixels, stride, dx, dy, threshold, true);
+    const std::vector<component_size> closed_sizes = band_components(page->pixels, stride, dx, dy, threshold, 3);
     const dark_pieces open = count_dark_pieces(sizes), closed = count_dark_pieces(closed_sizes);
     if (!closing_mends(open, closed) || long_runs(closed_sizes) > long_runs(sizes)) return false;
     if (verbose & 1)
         std::fprintf(stderr, "# mend strokes: closed, %d -> %d components\n", open.components, closed.components);
-    close_dark_rows(page->pixels, stride, dx, dy, 0, dy, threshold);
+    // A face whose hairlines fell further apart is still strokes once
+    // closed, and the larger square joins them.  A page whose closing made
+    // whole letters is no longer strokes apart and keeps the 3 x 3 step,
+    // as the larger square would only run its letters together.  Letters
+    // that stand close touch more often at this reach, so a few more may
+    // run together for each join than in the first step; a whole line
+    // run together makes long runs and wide pieces enough to fail both.
+    int size = 3;
+    if (strokes_apart(closed_sizes) && median_height(sizes) >= kWiderMinHeight) {
+        const std::vector<component_size> wider_sizes = band_components(page->pixels, stride, dx, dy, threshold, 4);
+        const dark_pieces wider = count_dark_pieces(wider_sizes);
+        const int joined = closed.components - wider.components;
+        if (closing_mends(closed, wider, 3) && 32 * (long_runs(wider_sizes) - long_runs(closed_sizes)) <= joined) {
+            size = 4;
+            if (verbose & 1)
+                std::fprintf(stderr, "# mend strokes: closed wider, %d -> %d components\n", closed.components,
+                             wider.components);
+        }
+    }
+    close_dark_rows(page->pixels, stride, dx, dy, 0, dy, threshold, size);
     return true;
 }
