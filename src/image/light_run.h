@@ -80,34 +80,30 @@ private:
         using namespace light_run_detail;
         // Where nothing can go on the run, a start past the end gives the end.
         if (x > n && least_ == (Light ? 256 : 0)) return n;
+        auto word = [row](int at) {
+            std::uint64_t w;
+            std::memcpy(&w, row + at, sizeof w);
+            return w;
+        };
+        // The high bits of the bytes of a word that end the run.
+        auto ends = [this](std::uint64_t w) { return light_bytes<High>(w, add_) ^ (Light ? kHigh : 0); };
         // The first word alone: most runs (of letters and the gaps
         // between them) end within it.
         if (x + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, row + x, sizeof w);
-            const std::uint64_t end = light_bytes<High>(w, add_) ^ (Light ? kHigh : 0);
-            if (end) return x + first_byte(end);
+            if (const std::uint64_t end = ends(word(x))) return x + first_byte(end);
             x += 8;
             // A longer run four words at once while it goes on through all
             // of them: the AND of bytes is at most each of them, the OR at
             // least, so the AND light (the OR dark) makes all four light
             // (dark).
             while (x + 32 <= n) {
-                std::uint64_t q[4];
-                std::memcpy(q, row + x, sizeof q);
-                const std::uint64_t bound = Light ? q[0] & q[1] & q[2] & q[3] : q[0] | q[1] | q[2] | q[3];
-                if (light_bytes<High>(bound, add_) ^ (Light ? kHigh : 0)) break;
+                const std::uint64_t a = word(x), b = word(x + 8), c = word(x + 16), d = word(x + 24);
+                if (ends(Light ? a & b & c & d : a | b | c | d)) break;
                 x += 32;
             }
         }
-        while (x + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, row + x, sizeof w);
-            // The high bits of the bytes that end the run.
-            const std::uint64_t end = light_bytes<High>(w, add_) ^ (Light ? kHigh : 0);
-            if (end) return x + first_byte(end);
-            x += 8;
-        }
+        for (; x + 8 <= n; x += 8)
+            if (const std::uint64_t end = ends(word(x))) return x + first_byte(end);
         while (x < n && (row[x] >= least_) == Light) x++;
         return x;
     }

@@ -504,13 +504,10 @@ bool best_f_cut(job* j, const box* b, pix* image, bool capital, long long& budge
             if (j->verbose & 2) std::fprintf(stderr, "\n# f cut at %d: %s (%d)", x - b->x0, code_to_text(pf.code, ASCII), pf.weight);
             if (pf.code != 'f' || pf.weight < certainty) continue;
             piece pr = read_piece(rest.b, t, true);
-            // A stem the rules give no name (the i of a face whose exit
-            // curl no stem rule allows) is one too, when its shape says so.
-            if (pr.code == UNKNOWN) {
-                if (stem_under_the_bar(f, rest, x, t, 'l') == 'i') pr.code = 'i', pr.weight = certainty;
-            } else {
-                pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
-            }
+            const bool unnamed = pr.code == UNKNOWN;
+            pr.code = stem_under_the_bar(f, rest, x, t, pr.code);
+            // A stem the rules gave no name is as sure as its shape.
+            if (unnamed && pr.code == 'i') pr.weight = certainty;
             if (j->verbose & 2) std::fprintf(stderr, " + %s (%d)", code_to_text(pr.code, ASCII), pr.weight);
             if (pr.weight < certainty || rejected_piece(pr.code) || bare_stem(pr.code)) continue;
             // A pair that passed for a capital rises to the capital line

@@ -143,8 +143,9 @@ bool cut_glued_f(const box& b, const pix& image, int t, int x, f_cut_rows rows, 
 
 std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int t, std::uint16_t code) {
     // What the stem of an i is read as once the bar is off its top (a stub
-    // of the bar or of the hook can pass for an accent or a t's bar).
-    constexpr std::uint16_t stems[] = {'l', 'L', 'I', '1', '|', ']', '[', 't', 0x131, 0xEC, 0xED, 0xEE, 0xEF};
+    // of the bar or of the hook can pass for an accent or a t's bar), or
+    // nothing at all (an exit curl that no stem rule allows).
+    constexpr std::uint16_t stems[] = {'l', 'L', 'I', '1', '|', ']', '[', 't', 0x131, 0xEC, 0xED, 0xEE, 0xEF, UNKNOWN};
     if (std::find(std::begin(stems), std::end(stems), code) == std::end(stems)) return code;
     const box& r = rest.b;
     if (r.m2 == 0 || r.m1 >= r.m2) return code;

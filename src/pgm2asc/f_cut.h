@@ -47,6 +47,7 @@ bool cut_glued_f(const box& b, const pix& image, int threshold, int x, f_cut_row
 // as the stem (a t's bar), and nothing rises from
 // the bar right of the cut on the f's side (the top of a t or an l that
 // the f took with the bar; the hook and a dot stand apart from the bar).
-// Any other code is returned as it is.
+// A stem read as nothing (UNKNOWN) is tried the same way.  Any other
+// code is returned as it is.
 std::uint16_t stem_under_the_bar(const f_cut_piece& f, const f_cut_piece& rest, int x, int threshold,
                                  std::uint16_t code);
